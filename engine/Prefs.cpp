@@ -1,0 +1,206 @@
+#include "engine/Prefs.h"
+
+#include <sqlite3.h>
+
+#include <chrono>
+#include <filesystem>
+#include <system_error>
+
+#include "engine/Log.h"
+
+namespace engine {
+
+namespace {
+// kind: 0 integer, 1 float, 2 string
+constexpr const char* kSchema =
+    "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, "
+    "value)";
+
+struct Statement {
+    sqlite3_stmt* s = nullptr;
+    Statement(sqlite3* db, const char* sql) { sqlite3_prepare_v2(db, sql, -1, &s, nullptr); }
+    ~Statement() { sqlite3_finalize(s); }
+};
+}  // namespace
+
+Prefs::~Prefs() { Close(); }
+
+Prefs& Prefs::Shared() {
+    static Prefs p;
+    return p;
+}
+
+bool Prefs::Open(const std::string& filePath) {
+    Close();
+    values_.clear();
+    dirty_.clear();
+    clearAll_ = false;
+    setAside_.clear();
+    path_ = filePath;
+    if (OpenFile() && Load()) return true;
+    SetAside(db_ ? sqlite3_errmsg(db_) : "cannot open");
+    values_.clear();
+    if (OpenFile() && Load()) return true;
+    Log::Error("the preferences store " + path_ + " cannot be used; settings will not be kept");
+    Close();
+    return false;
+}
+
+bool Prefs::OpenFile() {
+    if (db_) {
+        sqlite3_close(db_);
+        db_ = nullptr;
+    }
+    if (sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+        SQLITE_OK)
+        return false;
+    sqlite3_busy_timeout(db_, 2000);
+    return sqlite3_exec(db_, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr) == SQLITE_OK &&
+           sqlite3_exec(db_, kSchema, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+bool Prefs::Load() {
+    Statement st(db_, "SELECT key, kind, value FROM prefs");
+    if (!st.s) return false;
+    int rc;
+    while ((rc = sqlite3_step(st.s)) == SQLITE_ROW) {
+        std::string key = reinterpret_cast<const char*>(sqlite3_column_text(st.s, 0));
+        int kind = sqlite3_column_int(st.s, 1);
+        if (kind == 0) {
+            values_[key] = static_cast<std::int64_t>(sqlite3_column_int64(st.s, 2));
+        } else if (kind == 1) {
+            values_[key] = sqlite3_column_double(st.s, 2);
+        } else {
+            const unsigned char* t = sqlite3_column_text(st.s, 2);
+            values_[key] = std::string(t ? reinterpret_cast<const char*>(t) : "");
+        }
+    }
+    return rc == SQLITE_DONE;
+}
+
+void Prefs::SetAside(const std::string& reason) {
+    namespace fs = std::filesystem;
+    if (db_) {
+        sqlite3_close(db_);
+        db_ = nullptr;
+    }
+    auto stamp = std::chrono::duration_cast<std::chrono::seconds>(
+                     std::chrono::system_clock::now().time_since_epoch())
+                     .count();
+    std::string target = path_ + ".unreadable-" + std::to_string(stamp);
+    for (int i = 1; fs::exists(target); ++i)
+        target = path_ + ".unreadable-" + std::to_string(stamp) + "-" + std::to_string(i);
+    std::error_code ec;
+    fs::rename(path_, target, ec);
+    if (ec) {
+        Log::Warning("the preferences store " + path_ + " is unreadable (" + reason +
+                     ") and could not be moved aside: " + ec.message());
+        return;
+    }
+    for (const char* suffix : {"-journal", "-wal", "-shm"})
+        if (fs::exists(path_ + suffix)) fs::rename(path_ + suffix, target + suffix, ec);
+    setAside_ = target;
+    Log::Warning("the preferences store " + path_ + " is unreadable (" + reason +
+                 "); it was moved to " + target + " and the game starts from defaults");
+}
+
+void Prefs::Close() {
+    if (db_) {
+        sqlite3_close(db_);
+        db_ = nullptr;
+    }
+}
+
+void Prefs::SetInt(const std::string& key, int value) {
+    values_[key] = static_cast<std::int64_t>(value);
+    dirty_.insert(key);
+}
+void Prefs::SetFloat(const std::string& key, float value) {
+    values_[key] = static_cast<double>(value);
+    dirty_.insert(key);
+}
+void Prefs::SetString(const std::string& key, const std::string& value) {
+    values_[key] = value;
+    dirty_.insert(key);
+}
+
+int Prefs::GetInt(const std::string& key, int defaultValue) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return defaultValue;
+    if (auto* i = std::get_if<std::int64_t>(&it->second)) return static_cast<int>(*i);
+    return defaultValue;
+}
+float Prefs::GetFloat(const std::string& key, float defaultValue) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return defaultValue;
+    if (auto* f = std::get_if<double>(&it->second)) return static_cast<float>(*f);
+    return defaultValue;
+}
+std::string Prefs::GetString(const std::string& key, const std::string& defaultValue) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return defaultValue;
+    if (auto* s = std::get_if<std::string>(&it->second)) return *s;
+    return defaultValue;
+}
+bool Prefs::HasKey(const std::string& key) const { return values_.count(key) != 0; }
+
+void Prefs::DeleteKey(const std::string& key) {
+    values_.erase(key);
+    dirty_.insert(key);
+}
+
+void Prefs::DeleteAll() {
+    values_.clear();
+    dirty_.clear();
+    clearAll_ = true;
+}
+
+bool Prefs::Save() {
+    if (!db_) return false;
+    if (dirty_.empty() && !clearAll_) return true;
+    if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        Log::Error(std::string("cannot save preferences: ") + sqlite3_errmsg(db_));
+        return false;
+    }
+    bool ok = true;
+    if (clearAll_) ok = sqlite3_exec(db_, "DELETE FROM prefs", nullptr, nullptr, nullptr) == SQLITE_OK;
+    {
+        Statement put(db_, "INSERT OR REPLACE INTO prefs (key, kind, value) VALUES (?, ?, ?)");
+        Statement del(db_, "DELETE FROM prefs WHERE key = ?");
+        ok = ok && put.s && del.s;
+        for (const auto& key : dirty_) {
+            if (!ok) break;
+            auto it = values_.find(key);
+            if (it == values_.end()) {
+                sqlite3_reset(del.s);
+                sqlite3_bind_text(del.s, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+                ok = sqlite3_step(del.s) == SQLITE_DONE;
+                continue;
+            }
+            sqlite3_reset(put.s);
+            sqlite3_bind_text(put.s, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+            const Value& v = it->second;
+            if (auto* i = std::get_if<std::int64_t>(&v)) {
+                sqlite3_bind_int(put.s, 2, 0);
+                sqlite3_bind_int64(put.s, 3, *i);
+            } else if (auto* f = std::get_if<double>(&v)) {
+                sqlite3_bind_int(put.s, 2, 1);
+                sqlite3_bind_double(put.s, 3, *f);
+            } else {
+                sqlite3_bind_int(put.s, 2, 2);
+                sqlite3_bind_text(put.s, 3, std::get<std::string>(v).c_str(), -1, SQLITE_TRANSIENT);
+            }
+            ok = sqlite3_step(put.s) == SQLITE_DONE;
+        }
+    }
+    if (ok && sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) {
+        dirty_.clear();
+        clearAll_ = false;
+        return true;
+    }
+    Log::Error(std::string("cannot save preferences: ") + sqlite3_errmsg(db_));
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    return false;
+}
+
+}  // namespace engine

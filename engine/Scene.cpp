@@ -1,0 +1,331 @@
+#include "engine/Scene.h"
+
+#include <algorithm>
+
+#include "engine/Log.h"
+#include "engine/Time.h"
+
+namespace engine {
+namespace {
+Scene* g_current = nullptr;
+
+// Records outlive scenes so that a stale TaskHandle never reads freed memory.
+struct RecordPool {
+    std::vector<std::unique_ptr<TaskRecord>> all;
+    std::vector<TaskRecord*> free;
+    TaskRecord* Acquire() {
+        if (!free.empty()) {
+            TaskRecord* r = free.back();
+            free.pop_back();
+            return r;
+        }
+        all.push_back(std::make_unique<TaskRecord>());
+        return all.back().get();
+    }
+    void Release(TaskRecord* r) { free.push_back(r); }
+};
+RecordPool& pool() {
+    static RecordPool p;
+    return p;
+}
+constexpr double kTimeEpsilon = 1e-6;
+}  // namespace
+
+Scene::Scene() { g_current = this; }
+
+Scene::~Scene() {
+    // Tasks first: their frames may reference objects.
+    for (auto* r : tasks_)
+        if (!r->finished) {
+            r->running = false;
+            FinishTask(r);
+        }
+    for (auto& o : objects_)
+        for (auto& c : o->components_) {
+            if (c->destroyed_ || o->template_) continue;
+            c->destroyed_ = true;
+            if (c->enabledNotified_) {
+                c->enabledNotified_ = false;
+                c->OnDisable();
+            }
+            if (c->awoken_) c->OnDestroy();
+        }
+    for (auto* r : tasks_) pool().Release(r);
+    tasks_.clear();
+    roots_.clear();
+    objects_.clear();
+    if (g_current == this) g_current = nullptr;
+}
+
+Scene* Scene::current() { return g_current; }
+
+GameObject* Scene::NewObject(std::string name, GameObject* parent, bool asTemplate) {
+    objects_.push_back(std::unique_ptr<GameObject>(new GameObject(this, std::move(name))));
+    GameObject* o = objects_.back().get();
+    o->template_ = asTemplate || (parent && parent->template_);
+    o->parent_ = parent;
+    (parent ? parent->children_ : roots_).push_back(o);
+    return o;
+}
+
+GameObject* Scene::CreateObject(std::string name, GameObject* parent) {
+    GameObject* o = NewObject(std::move(name), parent, false);
+    if (!o->template_) o->RefreshActiveRecursive();
+    return o;
+}
+
+GameObject* Scene::CreateTemplate(std::string name) { return NewObject(std::move(name), nullptr, true); }
+
+GameObject* Scene::CloneTree(const GameObject& original, GameObject* parent) {
+    GameObject* o = NewObject(original.name, parent, false);
+    o->tag = original.tag;
+    o->layer = original.layer;
+    o->activeSelf_ = original.activeSelf_;
+    o->transform_.localPosition = original.transform_.localPosition;
+    o->transform_.localEulerAngles = original.transform_.localEulerAngles;
+    o->transform_.localScale = original.transform_.localScale;
+    for (auto& c : original.components_) {
+        if (c->destroyed_) continue;
+        auto copy = c->Clone();
+        copy->owner_ = o;
+        RegisterComponent(copy.get());
+        o->components_.push_back(std::move(copy));
+    }
+    for (auto* ch : original.children_)
+        if (!ch->destroyRequested_) CloneTree(*ch, o);
+    return o;
+}
+
+GameObject* Scene::Instantiate(const GameObject& original, GameObject* parent) {
+    GameObject* root = CloneTree(original, parent);
+    if (!parent) {
+        root->transform_.localPosition = original.transform_.position();
+        root->transform_.localEulerAngles = original.transform_.eulerAngles();
+        root->transform_.localScale = original.transform_.lossyScale();
+    }
+    root->RefreshActiveRecursive();
+    return root;
+}
+
+void Scene::RegisterComponent(Component* c) { updateList_.push_back(c); }
+
+void Scene::Destroy(GameObject* object) {
+    if (!object || object->destroyRequested_) return;
+    std::vector<GameObject*> tree;
+    CollectTree(object, tree);
+    for (auto* o : tree) o->destroyRequested_ = true;
+    destroyQueue_.push_back(object);
+}
+
+void Scene::Destroy(Component* component) {
+    if (!component || component->destroyed_) return;
+    componentDestroyQueue_.push_back(component);
+}
+
+void Scene::CollectTree(GameObject* object, std::vector<GameObject*>& out) {
+    out.push_back(object);
+    for (auto* c : object->children_) CollectTree(c, out);
+}
+
+bool Scene::AnyTaskRunning(GameObject* object) const {
+    for (auto* t : object->tasks_)
+        if (t->running) return true;
+    for (auto* c : object->children_)
+        if (AnyTaskRunning(c)) return true;
+    return false;
+}
+
+void Scene::DestroyImmediate(GameObject* object) {
+    if (!object) return;
+    if (AnyTaskRunning(object)) {
+        // Freeing a coroutine in the middle of its own step is not possible.
+        Destroy(object);
+        return;
+    }
+    object->destroyRequested_ = true;
+    DestroyNow(object);
+    CompactLists();
+    std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->scene_ == nullptr; });
+}
+
+// Tears one tree down: tasks, disable and destroy hooks, links. The objects are
+// freed by the caller once every list that points at them has been compacted.
+void Scene::DestroyNow(GameObject* object) {
+    std::vector<GameObject*> tree;
+    CollectTree(object, tree);
+    for (auto* o : tree) {
+        o->destroyRequested_ = true;
+        o->StopAllTasks();
+    }
+    auto& list = object->parent_ ? object->parent_->children_ : roots_;
+    list.erase(std::remove(list.begin(), list.end(), object), list.end());
+    object->parent_ = nullptr;
+    for (auto* o : tree) {
+        for (std::size_t i = 0; i < o->components_.size(); ++i) {
+            Component* c = o->components_[i].get();
+            if (c->destroyed_) continue;
+            c->destroyed_ = true;
+            if (c->enabledNotified_) {
+                c->enabledNotified_ = false;
+                c->OnDisable();
+            }
+            if (c->awoken_) c->OnDestroy();
+        }
+        o->activeInHierarchy_ = false;
+    }
+    for (auto* o : tree) o->scene_ = nullptr;  // marks it for freeing
+    listsDirty_ = true;
+}
+
+void Scene::ProcessDestructions() {
+    // Hooks may ask for more destructions; keep going until none are left.
+    while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
+        auto comps = std::move(componentDestroyQueue_);
+        componentDestroyQueue_.clear();
+        for (auto* c : comps) {
+            if (c->destroyed_) continue;
+            c->destroyed_ = true;
+            if (c->enabledNotified_) {
+                c->enabledNotified_ = false;
+                c->OnDisable();
+            }
+            if (c->awoken_) c->OnDestroy();
+            listsDirty_ = true;
+        }
+        auto objs = std::move(destroyQueue_);
+        destroyQueue_.clear();
+        for (auto* o : objs)
+            if (o->scene_) DestroyNow(o);
+    }
+    if (!listsDirty_) return;
+    CompactLists();
+    // Free components removed on their own.
+    for (auto& o : objects_)
+        if (o->scene_)
+            std::erase_if(o->components_,
+                          [](const std::unique_ptr<Component>& c) { return c->destroyed_; });
+    std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->scene_ == nullptr; });
+    listsDirty_ = false;
+}
+
+void Scene::CompactLists() {
+    std::erase_if(updateList_, [](Component* c) { return c->destroyed_; });
+    std::erase_if(startQueue_, [](Component* c) { return c->destroyed_; });
+}
+
+TaskHandle Scene::StartTask(GameObject* owner, FrameTask task) {
+    if (!task.valid() || !owner) return {};
+    if (!owner->activeInHierarchy_) {
+        Log::Warning("a task cannot start on the inactive object \"" + owner->name + "\"");
+        return {};
+    }
+    TaskRecord* r = pool().Acquire();
+    r->root = task.release();
+    r->leaf = r->root;
+    r->root.promise().record = r;
+    r->owner = owner;
+    r->wait = WaitKind::NextFrame;
+    r->running = r->cancelled = r->finished = false;
+    owner->tasks_.push_back(r);
+    tasks_.push_back(r);
+    TaskHandle h(r, r->generation);
+    Step(r);
+    return h;
+}
+
+void Scene::Step(TaskRecord* r) {
+    r->running = true;
+    r->lastFrame = Time::frameCount();
+    r->leaf.resume();
+    r->running = false;
+    if (r->root.done() || r->cancelled) FinishTask(r);
+}
+
+void Scene::StopTask(TaskRecord* r) {
+    if (!r || r->finished) return;
+    if (r->running) {
+        r->cancelled = true;  // freed when its current step reaches a wait
+        return;
+    }
+    FinishTask(r);
+}
+
+void Scene::FinishTask(TaskRecord* r) {
+    if (r->finished) return;
+    r->finished = true;
+    ++r->generation;
+    if (r->owner) {
+        auto& list = r->owner->tasks_;
+        list.erase(std::remove(list.begin(), list.end(), r), list.end());
+        r->owner = nullptr;
+    }
+    FrameTask::Handle root = std::exchange(r->root, {});
+    r->leaf = {};
+    r->condition = nullptr;
+    r->awaited = {};
+    if (root) root.destroy();  // locals' destructors run here, children included
+}
+
+void Scene::RunTasks() {
+    const std::int64_t frame = Time::frameCount();
+    const std::size_t n = tasks_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        TaskRecord* r = tasks_[i];
+        if (r->finished || r->lastFrame == frame) continue;
+        bool ready = false;
+        switch (r->wait) {
+            case WaitKind::NextFrame: ready = true; break;
+            case WaitKind::GameTime: ready = Time::time() + kTimeEpsilon >= r->until; break;
+            case WaitKind::RealTime: ready = Time::unscaledTime() + kTimeEpsilon >= r->until; break;
+            case WaitKind::Until: ready = r->condition && r->condition(); break;
+            case WaitKind::While: ready = !r->condition || !r->condition(); break;
+            case WaitKind::Task: ready = !r->awaited.running(); break;
+        }
+        if (r->finished) continue;  // the condition itself may have stopped it
+        if (ready) Step(r);
+    }
+    auto it = std::stable_partition(tasks_.begin(), tasks_.end(),
+                                    [](TaskRecord* r) { return !r->finished; });
+    for (auto j = it; j != tasks_.end(); ++j) pool().Release(*j);
+    tasks_.erase(it, tasks_.end());
+}
+
+std::size_t Scene::taskCount() const {
+    std::size_t n = 0;
+    for (auto* r : tasks_)
+        if (!r->finished) ++n;
+    return n;
+}
+
+GameObject* Scene::FindByName(const std::string& name) const {
+    for (auto& o : objects_)
+        if (!o->template_ && o->scene_ && o->name == name) return o.get();
+    return nullptr;
+}
+
+void Scene::Update(float realSeconds) {
+    Time::Advance(realSeconds);
+
+    const std::size_t starts = startQueue_.size();
+    for (std::size_t i = 0; i < starts && i < startQueue_.size(); ++i) {
+        Component* c = startQueue_[i];
+        if (c->started_ || c->destroyed_ || !c->isActiveAndEnabled()) continue;
+        c->started_ = true;
+        c->Start();
+    }
+    startQueue_.erase(startQueue_.begin(),
+                      startQueue_.begin() + static_cast<std::ptrdiff_t>(
+                                                std::min(starts, startQueue_.size())));
+
+    const std::size_t n = updateList_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = updateList_[i];
+        if (c->started_ && !c->destroyed_ && c->enabled_ && c->owner_->activeInHierarchy_)
+            c->Update();
+    }
+
+    RunTasks();
+    ProcessDestructions();
+}
+
+}  // namespace engine

@@ -1,0 +1,93 @@
+#pragma once
+// Owns every scene object. One Update per frame: pending Starts, component
+// updates, frame tasks, then the destructions asked for during the frame.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/FrameTask.h"
+#include "engine/GameObject.h"
+
+namespace engine {
+
+class Scene {
+public:
+    Scene();
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    // The scene being run (the most recently created one still alive).
+    static Scene* current();
+
+    GameObject* CreateObject(std::string name, GameObject* parent = nullptr);
+    // An inert object tree that is never updated and only serves as a template.
+    GameObject* CreateTemplate(std::string name);
+    // A deep copy of `original` and its children with their components' settings.
+    // Without a parent it sits at the original's world placement; with one, at the
+    // original's local placement under that parent.
+    GameObject* Instantiate(const GameObject& original, GameObject* parent = nullptr);
+
+    // Takes effect at the end of the frame; until then the object reads as present.
+    void Destroy(GameObject* object);
+    void Destroy(Component* component);
+    // At once, unless one of the object's tasks is in the middle of a step.
+    void DestroyImmediate(GameObject* object);
+
+    // One frame of `realSeconds` (scaled by Time::timeScale for game time).
+    void Update(float realSeconds);
+
+    template <class T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> out;
+        for (auto& o : objects_) {
+            if (o->template_ || (!includeInactive && !o->activeInHierarchy_)) continue;
+            for (auto* t : o->GetComponents<T>()) out.push_back(t);
+        }
+        return out;
+    }
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const {
+        for (auto& o : objects_) {
+            if (o->template_ || (!includeInactive && !o->activeInHierarchy_)) continue;
+            if (auto* t = o->GetComponent<T>()) return t;
+        }
+        return nullptr;
+    }
+    // First live object with this name, active or not.
+    GameObject* FindByName(const std::string& name) const;
+    const std::vector<GameObject*>& roots() const { return roots_; }
+    std::size_t objectCount() const { return objects_.size(); }
+    std::size_t taskCount() const;
+
+    TaskHandle StartTask(GameObject* owner, FrameTask task);
+    void StopTask(TaskRecord* record);
+
+private:
+    friend class GameObject;
+    friend class TaskHandle;
+    GameObject* NewObject(std::string name, GameObject* parent, bool asTemplate);
+    GameObject* CloneTree(const GameObject& original, GameObject* parent);
+    void Step(TaskRecord* record);
+    void FinishTask(TaskRecord* record);
+    void RunTasks();
+    void ProcessDestructions();
+    void DestroyNow(GameObject* object);
+    void CollectTree(GameObject* object, std::vector<GameObject*>& out);
+    void RegisterComponent(Component* c);
+    void QueueStart(Component* c) { startQueue_.push_back(c); }
+    void CompactLists();
+    bool AnyTaskRunning(GameObject* object) const;
+
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<GameObject*> roots_;
+    std::vector<Component*> updateList_;
+    std::vector<Component*> startQueue_;
+    std::vector<TaskRecord*> tasks_;
+    std::vector<GameObject*> destroyQueue_;
+    std::vector<Component*> componentDestroyQueue_;
+    bool listsDirty_ = false;
+};
+
+}  // namespace engine

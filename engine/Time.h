@@ -1,0 +1,40 @@
+#pragma once
+// Frame clock. Game time stops while the time scale is 0; real (unscaled) time
+// never does. One set of values per frame: every component and task of a frame
+// sees the same ones.
+
+#include <cstdint>
+
+namespace engine {
+
+class Time {
+public:
+    static float deltaTime() { return state().deltaTime; }
+    static float unscaledDeltaTime() { return state().unscaledDeltaTime; }
+    static double time() { return state().time; }
+    static double unscaledTime() { return state().unscaledTime; }
+    static float timeScale() { return state().timeScale; }
+    static void setTimeScale(float s) { state().timeScale = s < 0 ? 0 : s; }
+    static float maximumDeltaTime() { return state().maximumDeltaTime; }
+    static void setMaximumDeltaTime(float m) { state().maximumDeltaTime = m; }
+    static std::int64_t frameCount() { return state().frameCount; }
+
+    // Starts a new frame of `realSeconds`; called by the scene once per frame.
+    static void Advance(float realSeconds);
+    // Back to the state of a fresh run (tests and new scenes).
+    static void Reset();
+
+private:
+    struct State {
+        float deltaTime = 0;
+        float unscaledDeltaTime = 0;
+        double time = 0;
+        double unscaledTime = 0;
+        float timeScale = 1;
+        float maximumDeltaTime = 1.0f / 3.0f;
+        std::int64_t frameCount = 0;
+    };
+    static State& state();
+};
+
+}  // namespace engine

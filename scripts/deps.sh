@@ -1,0 +1,41 @@
+# Sourced by scripts/play and scripts/test: installs the Debian packages the
+# project needs, running apt-get update once and only when something is missing.
+MATCH3_PACKAGES=(
+  build-essential cmake pkg-config
+  libgtest-dev libgmock-dev googletest libbenchmark-dev
+  libsqlite3-dev nlohmann-json3-dev libcli11-dev
+  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
+  fonts-dejavu-core
+  xvfb xauth xdotool imagemagick
+)
+
+match3_install_deps() {
+  local missing=()
+  local p
+  for p in "${MATCH3_PACKAGES[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+      missing+=("$p")
+    fi
+  done
+  if [ ${#missing[@]} -eq 0 ]; then
+    return 0
+  fi
+  local cmd="apt-get update && apt-get install -y ${missing[*]}"
+  if [ "$(id -u)" -ne 0 ]; then
+    if command -v sudo >/dev/null 2>&1 && sudo -n true 2>/dev/null; then
+      echo "Installing: ${missing[*]}"
+      sudo apt-get update && sudo DEBIAN_FRONTEND=noninteractive apt-get install -y "${missing[@]}"
+      return $?
+    fi
+    echo "These packages are missing: ${missing[*]}" >&2
+    echo "Install them as root, then run this again:" >&2
+    echo "  sudo sh -c '$cmd'" >&2
+    return 1
+  fi
+  echo "Installing: ${missing[*]}"
+  apt-get update && DEBIAN_FRONTEND=noninteractive apt-get install -y "${missing[@]}"
+}
+
+match3_jobs() {
+  nproc 2>/dev/null || echo 2
+}
