@@ -33,15 +33,25 @@ constexpr double kMusicLoudnessDb = -18.0;
 
 using Buf = std::vector<float>;
 
-double DbToGain(double db) { return std::pow(10.0, db / 20.0); }
-double GainToDb(double g) { return g > 1e-12 ? 20.0 * std::log10(g) : -240.0; }
-double Clamp01(double x) { return std::clamp(x, 0.0, 1.0); }
+double DbToGain(double db) {
+    return std::pow(10.0, db / 20.0);
+}
+double GainToDb(double g) {
+    return g > 1e-12 ? 20.0 * std::log10(g) : -240.0;
+}
+double Clamp01(double x) {
+    return std::clamp(x, 0.0, 1.0);
+}
 double Smooth(double x) {
     x = Clamp01(x);
     return x * x * (3.0 - 2.0 * x);
 }
-double MidiToHz(double midi) { return 440.0 * std::pow(2.0, (midi - 69.0) / 12.0); }
-double Cents(double c) { return std::pow(2.0, c / 1200.0); }
+double MidiToHz(double midi) {
+    return 440.0 * std::pow(2.0, (midi - 69.0) / 12.0);
+}
+double Cents(double c) {
+    return std::pow(2.0, c / 1200.0);
+}
 
 Buf Silence(double seconds, double sr) {
     return Buf(static_cast<size_t>(std::lround(seconds * sr)), 0.0f);
@@ -51,7 +61,7 @@ Buf Silence(double seconds, double sr) {
 // Randomness: splitmix64, so results do not depend on the standard library's distributions.
 
 class Rng {
-public:
+  public:
     explicit Rng(uint64_t seed) : state_(seed * 0x9E3779B97F4A7C15ull + 0x632BE59BD9B4E019ull) {}
     uint64_t Next() {
         uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
@@ -63,7 +73,7 @@ public:
     double Bi() { return Uni() * 2.0 - 1.0; }
     double Range(double lo, double hi) { return lo + (hi - lo) * Uni(); }
 
-private:
+  private:
     uint64_t state_;
 };
 
@@ -86,7 +96,7 @@ double Blep(double t, double dt) {
 }
 
 class Osc {
-public:
+  public:
     explicit Osc(Wave wave, uint64_t seed = 1, double width = 0.5, double phase = 0.0)
         : wave_(wave), rng_(seed), width_(width), phase_(phase) {
         held_ = rng_.Bi();
@@ -128,7 +138,7 @@ public:
         return v;
     }
 
-private:
+  private:
     Wave wave_;
     Rng rng_;
     double width_;
@@ -178,7 +188,7 @@ double Vibrato(double t, double delay, double rate, double depth) {
 
 // Trapezoidal state-variable filter: stays stable while its cutoff moves every sample.
 class Svf {
-public:
+  public:
     double Lp(double x, double fc, double q, double sr) {
         Run(x, fc, q, sr);
         return lp_;
@@ -193,7 +203,7 @@ public:
         return hp_;
     }
 
-private:
+  private:
     void Run(double x, double fc, double q, double sr) {
         fc = std::clamp(fc, 5.0, 0.45 * sr);
         const double g = std::tan(kPi * fc / sr);
@@ -214,7 +224,7 @@ private:
 };
 
 class HighShelf {
-public:
+  public:
     HighShelf(double fc, double gainDb, double sr) {
         const double a = std::pow(10.0, gainDb / 40.0);
         const double w0 = 2.0 * kPi * fc / sr;
@@ -237,7 +247,7 @@ public:
         return y;
     }
 
-private:
+  private:
     double b0_, b1_, b2_, a1_, a2_;
     double x1_ = 0.0, x2_ = 0.0, y1_ = 0.0, y2_ = 0.0;
 };
@@ -589,9 +599,9 @@ Buf Snare(double sr, uint64_t seed) {
     Svf hp, lp;
     for (size_t i = 0; i < out.size(); ++i) {
         const double t = i / sr;
-        double x = 0.5 * tone.Tick(185.0 * (1.0 + 0.5 * std::exp(-t / 0.01)), sr) *
-                   Perc(t, 0.001, 0.045);
-        const double n = lp.Lp(hp.Hp(noise.Tick(0, sr), 1500.0, 0.7071, sr), 8000.0, 0.7071, sr);
+        double x =
+            0.5 * tone.Tick(185.0 * (1.0 + 0.5 * std::exp(-t / 0.01)), sr) * Perc(t, 0.001, 0.045);
+        const double n = lp.Lp(hp.Hp(noise.Tick(0, sr), 1500.0, 0.7071, sr), 6000.0, 0.7071, sr);
         x += 0.7 * n * Perc(t, 0.001, 0.11);
         out[i] = static_cast<float>(x * (1.0 - Smooth((t - 0.28) / 0.07)));
     }
@@ -685,7 +695,8 @@ Buf ChipCrush(int variant) {
     for (size_t i = 0; i < out.size(); ++i) {
         const double t = i / sr;
         if (i % grain == 0) gate = 0.4 + 0.6 * rng.Uni();
-        double x = 0.8 * pop.Tick(Sweep(t, 520.0 * p, 1500.0 * p, 0.035), sr) * Perc(t, 0.001, 0.03);
+        double x =
+            0.8 * pop.Tick(Sweep(t, 520.0 * p, 1500.0 * p, 0.035), sr) * Perc(t, 0.001, 0.03);
         x += 0.6 * gate * bp.Bp(grit.Tick(9000.0, sr), 3200.0 * p, 0.9, sr) * Perc(t, 0.001, 0.05);
         const double glint = Perc(t - 0.01, 0.002, 0.07);
         x += 0.15 * glint * (g1.Tick(2900.0 * p, sr) + g2.Tick(4350.0 * p, sr));
@@ -696,14 +707,16 @@ Buf ChipCrush(int variant) {
 
 // Impulses at a falling random rate, rung through a band-pass: the crackle of debris.
 void AddCrackle(Buf& out, double sr, Rng& rng, double from, double rate, double fade, double fc,
-                double amp) {
+                double q, double amp) {
     Svf bp;
     for (size_t i = 0; i < out.size(); ++i) {
         const double t = i / sr - from;
         double impulse = 0.0;
         if (t > 0.0 && rng.Uni() < rate * std::exp(-t / fade) / sr)
-            impulse = (rng.Uni() < 0.5 ? -1.0 : 1.0) * (0.5 + 0.5 * rng.Uni()) * std::exp(-t / fade);
-        out[i] += static_cast<float>(amp * bp.Bp(impulse, fc, 1.8, sr) * 2.0 * kPi);
+            impulse =
+                (rng.Uni() < 0.5 ? -1.0 : 1.0) * (0.5 + 0.5 * rng.Uni()) * std::exp(-t / fade);
+        // Scaled so that a grain's first swing is about `impulse * amp` whatever the band.
+        out[i] += static_cast<float>(amp * bp.Bp(impulse, fc, q, sr) * q * sr / (2.0 * kPi * fc));
     }
 }
 
@@ -724,7 +737,7 @@ Buf BombCrush(int variant) {
         x += 0.5 * hp.Hp(snap.Tick(0, sr), 1500.0, 0.7071, sr) * Perc(t, 0.0005, 0.012);
         out[i] = static_cast<float>(x);
     }
-    AddCrackle(out, sr, rng, 0.02, 260.0, 0.4, 2800.0, 0.5);
+    AddCrackle(out, sr, rng, 0.02, 260.0, 0.4, 2800.0, 1.8, 0.7);
     Reverb(out, sr, 0.75, 0.4, 0.18);
     return out;
 }
@@ -738,7 +751,8 @@ Buf CrossBombCrush(int variant) {
     Svf lp, bp;
     for (size_t i = 0; i < out.size(); ++i) {
         const double t = i / sr;
-        const double f = Sweep(t, 2200.0 * p, 160.0 * p, 0.38) * (1.0 + 0.03 * std::sin(2.0 * kPi * 28.0 * t));
+        const double f =
+            Sweep(t, 2200.0 * p, 160.0 * p, 0.38) * (1.0 + 0.03 * std::sin(2.0 * kPi * 28.0 * t));
         double x = saw.Tick(f, sr) + 0.5 * sq.Tick(1.503 * f, sr);
         x = std::tanh(1.2 * lp.Lp(x, Sweep(t, 7000.0, 700.0, 0.4), 2.5, sr));
         x *= Perc(t, 0.003, 0.22);
@@ -766,7 +780,7 @@ Buf CreateBomb(int variant) {
         out[i] += static_cast<float>(
             0.35 * env * lp.Lp(swell.Tick(Sweep(t, 180.0, 720.0, 0.32), sr), 1500.0, 0.7071, sr));
     }
-    AddCrackle(out, sr, rng, 0.1, 90.0, 0.5, 7000.0, 0.25);
+    AddCrackle(out, sr, rng, 0.1, 90.0, 0.5, 7000.0, 8.0, 0.3);
     Reverb(out, sr, 0.7, 0.3, 0.25);
     return out;
 }
@@ -774,7 +788,7 @@ Buf CreateBomb(int variant) {
 // Electric: a pulse wave gliding up two octaves while trilling a triad, ending on a metal ping.
 Buf CreateCrossBomb(int variant) {
     const double sr = kFxRate;
-    Buf out = Silence(0.95, sr);
+    Buf out = Silence(1.1, sr);
     Osc pulse(Wave::Square, 1, 0.25), air(Wave::Noise, 600 + variant);
     Svf lp, bp;
     const double trill[] = {1.0, 1.25, 1.5};
@@ -801,7 +815,8 @@ Buf BlockHit(int variant) {
     struct Mode {
         double f, amp, tau;
     };
-    const Mode modes[] = {{190, 0.5, 0.05}, {420, 1.0, 0.032}, {1150, 0.45, 0.012}, {2300, 0.2, 0.006}};
+    const Mode modes[] = {
+        {190, 0.5, 0.05}, {420, 1.0, 0.032}, {1150, 0.45, 0.012}, {2300, 0.2, 0.006}};
     std::vector<Osc> osc(4, Osc(Wave::Sine));
     Osc noise(Wave::Noise, 700 + variant);
     Svf click, lp;
@@ -810,7 +825,8 @@ Buf BlockHit(int variant) {
         const double bend = 1.0 + 0.06 * std::exp(-t / 0.004);
         double x = 0.0;
         for (int m = 0; m < 4; ++m)
-            x += modes[m].amp * osc[m].Tick(modes[m].f * p * bend, sr) * Perc(t, 0.0005, modes[m].tau);
+            x += modes[m].amp * osc[m].Tick(modes[m].f * p * bend, sr) *
+                 Perc(t, 0.0005, modes[m].tau);
         x += 0.6 * click.Lp(noise.Tick(0, sr), 3500.0, 0.7071, sr) * Perc(t, 0.0002, 0.0025);
         out[i] = static_cast<float>(lp.Lp(x, 7000.0, 0.7071, sr));
     }
@@ -860,8 +876,9 @@ Buf SwapSuccess(int /*variant*/) {
     Svf bp, lp;
     for (size_t i = 0; i < out.size(); ++i) {
         const double t = i / sr;
-        const double env = t < 0.09 ? std::pow(std::sin(0.5 * kPi * t / 0.09), 2.0)
-                                    : std::pow(std::cos(0.5 * kPi * Clamp01((t - 0.09) / 0.21)), 2.0);
+        const double env = t < 0.09
+                               ? std::pow(std::sin(0.5 * kPi * t / 0.09), 2.0)
+                               : std::pow(std::cos(0.5 * kPi * Clamp01((t - 0.09) / 0.21)), 2.0);
         const double fc =
             t < 0.14 ? Sweep(t, 350.0, 3800.0, 0.14) : Sweep(t - 0.14, 3800.0, 1500.0, 0.16);
         const double n = noise.Tick(0, sr);
@@ -916,7 +933,8 @@ Buf Shuffle(int /*variant*/) {
             const double rate = 30.0 + 25.0 * std::sin(kPi * Clamp01(t / 0.9));
             nextTick = t + (1.0 / rate) * rng.Range(0.7, 1.3);
         }
-        x += 0.5 * tickBp.Bp(tickNoise.Tick(0, sr), 3200.0, 1.0, sr) * Perc(t - tickAt, 0.0003, 0.004);
+        x += 0.5 * tickBp.Bp(tickNoise.Tick(0, sr), 3200.0, 1.0, sr) *
+             Perc(t - tickAt, 0.0003, 0.004);
         out[i] = static_cast<float>(x * env);
     }
     return out;
@@ -950,7 +968,8 @@ Buf YouWin(int /*variant*/) {
         std::vector<int> chord;
         int bass;
     };
-    const Bar bars[] = {{{60, 64, 67}, 48}, {{60, 65, 69}, 41}, {{59, 62, 67}, 43}, {{60, 64, 67}, 48}};
+    const Bar bars[] = {
+        {{60, 64, 67}, 48}, {{60, 65, 69}, 41}, {{59, 62, 67}, 43}, {{60, 64, 67}, 48}};
     for (int b = 0; b < 4; ++b) {
         const double at = b * 4 * step;
         const double len = b == 3 ? 0.8 : 4 * step - 0.02;
@@ -975,7 +994,8 @@ Buf YouLose(int /*variant*/) {
         int midi;
         double at, len;
     };
-    const Note lead[] = {{76, 0.0, 0.32}, {74, 0.36, 0.32}, {72, 0.72, 0.32}, {71, 1.08, 0.5}, {69, 1.62, 1.0}};
+    const Note lead[] = {
+        {76, 0.0, 0.32}, {74, 0.36, 0.32}, {72, 0.72, 0.32}, {71, 1.08, 0.5}, {69, 1.62, 1.0}};
     for (const Note& n : lead) MixAt(out, SoftLead(MidiToHz(n.midi), n.len, sr), n.at, 0.5, sr);
     struct Bar {
         std::vector<int> chord;
@@ -1042,8 +1062,10 @@ int PitchClass(char letter) {
 int ReadRoot(const std::string& name, std::string& rest) {
     int pc = PitchClass(name.at(0));
     size_t i = 1;
-    if (i < name.size() && name[i] == '#') pc += 1, ++i;
-    else if (i < name.size() && name[i] == 'b') pc -= 1, ++i;
+    if (i < name.size() && name[i] == '#')
+        pc += 1, ++i;
+    else if (i < name.size() && name[i] == 'b')
+        pc -= 1, ++i;
     rest = name.substr(i);
     return (pc + 12) % 12;
 }
@@ -1064,9 +1086,9 @@ struct Chord {
 
 Chord ParseChord(const std::string& name) {
     static const std::map<std::string, std::vector<int>> kQualities = {
-        {"", {0, 4, 7}},         {"m", {0, 3, 7}},         {"7", {0, 4, 7, 10}},
-        {"m7", {0, 3, 7, 10}},   {"maj7", {0, 4, 7, 11}},  {"sus4", {0, 5, 7}},
-        {"sus2", {0, 2, 7}},     {"add9", {0, 4, 7, 14}}};
+        {"", {0, 4, 7}},       {"m", {0, 3, 7}},        {"7", {0, 4, 7, 10}},
+        {"m7", {0, 3, 7, 10}}, {"maj7", {0, 4, 7, 11}}, {"sus4", {0, 5, 7}},
+        {"sus2", {0, 2, 7}},   {"add9", {0, 4, 7, 14}}};
     std::string quality;
     const int root = ReadRoot(name, quality);
     const auto it = kQualities.find(quality);
@@ -1092,8 +1114,10 @@ std::vector<int> Voicing(const Chord& c, int low) {
 std::vector<std::vector<std::string>> Bars(const std::string& text, int steps, int bars) {
     std::vector<std::vector<std::string>> out(1);
     for (const std::string& tok : Tokens(text)) {
-        if (tok == "|") out.emplace_back();
-        else out.back().push_back(tok);
+        if (tok == "|")
+            out.emplace_back();
+        else
+            out.back().push_back(tok);
     }
     if (static_cast<int>(out.size()) != bars)
         throw std::runtime_error("pattern has " + std::to_string(out.size()) + " bars, want " +
@@ -1136,7 +1160,8 @@ std::vector<Ev> ParseNotes(const std::string& text, int perBeat, int bars,
 }
 
 std::vector<Ev> Melody(const std::string& text, int perBeat, int bars) {
-    return ParseNotes(text, perBeat, bars, [](const std::string& tok, int) { return ParseNote(tok); });
+    return ParseNotes(text, perBeat, bars,
+                      [](const std::string& tok, int) { return ParseNote(tok); });
 }
 
 std::vector<Ev> Bassline(const std::string& text, const std::vector<std::string>& chords,
@@ -1157,8 +1182,10 @@ std::vector<Ev> Bassline(const std::string& text, const std::vector<std::string>
 std::vector<Ev> Hits(const std::string& text, int perBeat, int bars) {
     std::string spaced;
     for (char ch : text) {
-        if (ch == '|') spaced += " | ";
-        else if (ch != ' ') spaced += std::string(1, ch) + " ";
+        if (ch == '|')
+            spaced += " | ";
+        else if (ch != ' ')
+            spaced += std::string(1, ch) + " ";
     }
     std::vector<Ev> out;
     const auto grid = Bars(spaced, 4 * perBeat, bars);
@@ -1179,10 +1206,12 @@ std::string Repeat(const std::string& bar, int n) {
 }
 
 class Song {
-public:
+  public:
     Song(double bpm, int bars, double swing) : bpm_(bpm), bars_(bars), swing_(swing) {}
 
-    size_t Length() const { return static_cast<size_t>(std::lround(Seconds(4.0 * bars_) * kMusicRate)); }
+    size_t Length() const {
+        return static_cast<size_t>(std::lround(Seconds(4.0 * bars_) * kMusicRate));
+    }
 
     // Swing pushes the off-beat eighths late while keeping every beat where it was.
     double Seconds(double beat) const {
@@ -1199,12 +1228,13 @@ public:
     void Place(Buf& ch, const Buf& note, double beat, double gain) const {
         const size_t n = ch.size();
         const size_t at = static_cast<size_t>(std::lround(Seconds(beat) * kMusicRate)) % n;
-        for (size_t i = 0; i < note.size(); ++i) ch[(at + i) % n] += static_cast<float>(note[i] * gain);
+        for (size_t i = 0; i < note.size(); ++i)
+            ch[(at + i) % n] += static_cast<float>(note[i] * gain);
     }
 
     double Len(const Ev& e) const { return Seconds(e.beat + e.beats) - Seconds(e.beat); }
 
-private:
+  private:
     double bpm_;
     int bars_;
     double swing_;
@@ -1247,9 +1277,9 @@ Buf MusicMap() {
     const double sr = kMusicRate;
     const int bars = 16;
     const Song song(100.0, bars, 0.06);
-    const std::vector<std::string> chords = {"C",     "Am7", "Fmaj7", "G",   "C",   "Am7",
-                                             "Dm7",   "G",   "Fmaj7", "G",   "Em7", "Am7",
-                                             "Dm7",   "Em7", "Fmaj7", "G"};
+    const std::vector<std::string> chords = {"C",   "Am7", "Fmaj7", "G", "C",   "Am7",
+                                             "Dm7", "G",   "Fmaj7", "G", "Em7", "Am7",
+                                             "Dm7", "Em7", "Fmaj7", "G"};
     const std::string melody =
         " G5 . E5 . C5 . E5 G5 | A5 . . G5 E5 . . . | F5 . A5 . C6 . A5 F5 | G5 . . . D5 . . - |"
         " E5 . G5 . C6 . B5 C6 | A5 . E5 . C5 . E5 . | F5 . E5 . D5 . A5 . | G5 . . . . . - - |"
@@ -1277,9 +1307,9 @@ Buf MusicMap() {
         song.Place(shaker, Shaker(sr, seed++), e.beat, e.vel);
 
     Looped(lead, [&](Buf& x) { Echo(x, sr, song.Seconds(0.75), 0.28, 0.22, 3000.0); });
-    std::vector<Bus> buses = {{"lead", lead, 0.55, 0.5},  {"pad", pad, 0.12, 0.6},
-                              {"bass", low, 0.31, 0.05},  {"kick", kick, 0.4, 0.0},
-                              {"rim", rim, 0.32, 0.4},    {"shaker", shaker, 0.2, 0.3}};
+    std::vector<Bus> buses = {{"lead", lead, 0.55, 0.5}, {"pad", pad, 0.12, 0.6},
+                              {"bass", low, 0.31, 0.05}, {"kick", kick, 0.4, 0.0},
+                              {"rim", rim, 0.32, 0.4},   {"shaker", shaker, 0.2, 0.3}};
     return Master(buses, 0.8, 0.2);
 }
 
@@ -1294,7 +1324,8 @@ Buf MusicField() {
     const std::string melody =
         " D5 . G5 . B5 . A5 G5 | A5 . F#5 . D5 . . - | E5 . G5 . B5 . A5 G5 | G5 . E5 . C5 . . - |"
         " D5 . G5 . B5 . D6 . | C6 . B5 . A5 . F#5 . | E5 . G5 . C6 . B5 A5 | A5 . . . F#5 . . - |"
-        " B5 . . A5 G5 . E5 . | G5 . . E5 C5 . E5 . | D5 . G5 . B5 . . A5 | A5 . F#5 . D5 . E5 F#5 |"
+        " B5 . . A5 G5 . E5 . | G5 . . E5 C5 . E5 . | D5 . G5 . B5 . . A5 | A5 . F#5 . D5 . E5 F#5 "
+        "|"
         " G5 . . F#5 E5 . B4 . | C5 . E5 . G5 . C6 . | C6 . B5 . A5 . E5 . | F#5 . . . A5 . . -";
     std::string bass;
     for (int b = 0; b < bars; ++b)
@@ -1319,8 +1350,8 @@ Buf MusicField() {
             song.Place(pad, Pad(MidiToHz(m), song.Seconds(4.0) - 0.05, 1400.0, sr), 4.0 * b, 1.0);
     for (const Ev& e : Bassline(bass, chords, 2, 40))
         song.Place(low, SawBass(MidiToHz(e.midi), song.Len(e) - 0.02, sr), e.beat, 1.0);
-    const std::string kicks = Repeat("x.......x.......", 4) + " | " + Repeat("x...x...x...x...", 11) +
-                              " | x...x...x...x.o.";
+    const std::string kicks = Repeat("x.......x.......", 4) + " | " +
+                              Repeat("x...x...x...x...", 11) + " | x...x...x...x.o.";
     for (const Ev& e : Hits(kicks, 4, bars)) song.Place(kick, Kick(sr, seed++), e.beat, e.vel);
     for (const Ev& e : Hits(Repeat("....x.......x...", 15) + " | ....x.....o.x.ox", 4, bars))
         song.Place(snare, Snare(sr, seed++), e.beat, e.vel);
@@ -1328,9 +1359,9 @@ Buf MusicField() {
         song.Place(hat, Hat(0.03, sr, seed++), e.beat, e.vel);
 
     Looped(lead, [&](Buf& x) { Echo(x, sr, song.Seconds(0.75), 0.22, 0.16, 3500.0); });
-    std::vector<Bus> buses = {{"lead", lead, 0.4, 0.4},   {"arp", arp, 0.13, 0.5},
-                              {"pad", pad, 0.08, 0.6},    {"bass", low, 0.65, 0.05},
-                              {"kick", kick, 0.5, 0.0},   {"snare", snare, 0.7, 0.35},
+    std::vector<Bus> buses = {{"lead", lead, 0.4, 0.4}, {"arp", arp, 0.13, 0.5},
+                              {"pad", pad, 0.08, 0.6},  {"bass", low, 0.65, 0.05},
+                              {"kick", kick, 0.5, 0.0}, {"snare", snare, 0.5, 0.35},
                               {"hat", hat, 0.25, 0.2}};
     return Master(buses, 0.7, 0.12);
 }
@@ -1436,7 +1467,8 @@ Stats Measure(const std::vector<int16_t>& pcm, double sr, bool loop) {
         for (size_t i = 1; i < x.size(); ++i) steps.push_back(std::abs(x[i] - x[i - 1]));
         if (!steps.empty()) {
             const size_t k = steps.size() * 99 / 100;
-            std::nth_element(steps.begin(), steps.begin() + static_cast<std::ptrdiff_t>(k), steps.end());
+            std::nth_element(steps.begin(), steps.begin() + static_cast<std::ptrdiff_t>(k),
+                             steps.end());
             st.step99 = steps[k];
         }
     }
@@ -1445,8 +1477,8 @@ Stats Measure(const std::vector<int16_t>& pcm, double sr, bool loop) {
 
 int PrintStats(const std::vector<std::string>& files) {
     int bad = 0;
-    std::printf("%-28s %6s %7s %8s %8s %8s %9s %7s %7s %8s %8s\n", "file", "rate", "sec", "peak", "rms",
-                "loud", "dc", "start", "end", "seam", "step99");
+    std::printf("%-28s %6s %7s %8s %8s %8s %9s %7s %7s %8s %8s\n", "file", "rate", "sec", "peak",
+                "rms", "loud", "dc", "start", "end", "seam", "step99");
     for (const std::string& f : files) {
         const Wav w = ReadWav(f);
         // Long files are music loops: measured as a whole, and their seam matters.
@@ -1456,8 +1488,8 @@ int PrintStats(const std::vector<std::string>& files) {
         bad += over;
         std::printf("%-28s %6.0f %7.3f %8.2f %8.2f %8.2f %9.5f %7.4f %7.4f %8.4f %8.4f%s\n",
                     std::filesystem::path(f).filename().string().c_str(), w.rate, s2.seconds,
-                    s2.peakDb, s2.rmsDb, s2.loudDb, s2.dc, s2.edgeIn, s2.edgeOut, s2.seam, s2.step99,
-                    over ? "  PEAK OVER -1 dBFS" : "");
+                    s2.peakDb, s2.rmsDb, s2.loudDb, s2.dc, s2.edgeIn, s2.edgeOut, s2.seam,
+                    s2.step99, over ? "  PEAK OVER -1 dBFS" : "");
     }
     return bad ? 1 : 0;
 }
@@ -1507,7 +1539,9 @@ const std::vector<Track>& Tracks() {
     return kTracks;
 }
 
-std::string FileName(const Effect& e, int v) { return e.stem + "_" + std::to_string(v + 1) + ".wav"; }
+std::string FileName(const Effect& e, int v) {
+    return e.stem + "_" + std::to_string(v + 1) + ".wav";
+}
 
 Buf LevelEffect(Buf x, double trimDb) {
     const double sr = kFxRate;
@@ -1524,8 +1558,8 @@ Buf LevelEffect(Buf x, double trimDb) {
 std::string Manifest() {
     std::string s = "{\n  \"tracks\": [\n";
     for (size_t i = 0; i < Tracks().size(); ++i)
-        s += "    {\"name\": \"" + Tracks()[i].name + "\", \"file\": \"" + Tracks()[i].file + "\"}" +
-             (i + 1 < Tracks().size() ? ",\n" : "\n");
+        s += "    {\"name\": \"" + Tracks()[i].name + "\", \"file\": \"" + Tracks()[i].file +
+             "\"}" + (i + 1 < Tracks().size() ? ",\n" : "\n");
     s += "  ],\n  \"sounds\": [\n";
     for (size_t i = 0; i < Effects().size(); ++i) {
         const Effect& e = Effects()[i];
@@ -1551,9 +1585,10 @@ int RenderAll(const std::filesystem::path& dir) {
         if (loop && st.seam > 2.0 * st.step99) issue += " seam";
         if (loop && pcm.size() * 2 + 44 > 2'000'000) issue += " size";
         problems += !issue.empty();
-        std::printf("%-28s %5.0f Hz %6.3f s  peak %6.2f dBFS  rms %6.2f dB  loud %6.2f dB  dc %8.5f%s\n",
-                    file.c_str(), sr, st.seconds, st.peakDb, st.rmsDb, st.loudDb, st.dc,
-                    issue.empty() ? "" : ("  <--" + issue).c_str());
+        std::printf(
+            "%-28s %5.0f Hz %6.3f s  peak %6.2f dBFS  rms %6.2f dB  loud %6.2f dB  dc %8.5f%s\n",
+            file.c_str(), sr, st.seconds, st.peakDb, st.rmsDb, st.loudDb, st.dc,
+            issue.empty() ? "" : ("  <--" + issue).c_str());
     };
     for (const Effect& e : Effects())
         for (int v = 0; v < e.variants; ++v) {
