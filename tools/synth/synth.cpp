@@ -1267,6 +1267,7 @@ Buf Master(std::vector<Bus>& buses, double reverbFeedback, double reverbWet) {
     for (size_t i = 0; i < n; ++i) dry[i] += send[i];
     Looped(dry, [](Buf& x) { DcBlock(x, kMusicRate); });
     Scale(dry, DbToGain(kMusicLoudnessDb - Loudness(dry, kMusicRate, true)));
+    std::printf("    peak before the limiter %.2f dBFS\n", GainToDb(Peak(dry)));
     Looped(dry, [](Buf& x) { Limit(x, kMusicRate, kCeilingDb, 0.004, 0.15); });
     return dry;
 }
@@ -1319,8 +1320,8 @@ Buf MusicField() {
     const double sr = kMusicRate;
     const int bars = 16;
     const Song song(120.0, bars, 0.0);
-    const std::vector<std::string> chords = {"G",  "D", "Em", "C", "G",  "D", "C",  "D",
-                                             "Em", "C", "G",  "D", "Em", "C", "Am", "D"};
+    const std::vector<std::string> chords = {"G",  "D", "Em", "C", "G",  "D7", "C",  "D",
+                                             "Em", "C", "G",  "D", "Em", "C",  "Am", "D"};
     const std::string melody =
         " D5 . G5 . B5 . A5 G5 | A5 . F#5 . D5 . . - | E5 . G5 . B5 . A5 G5 | G5 . E5 . C5 . . - |"
         " D5 . G5 . B5 . D6 . | C6 . B5 . A5 . F#5 . | E5 . G5 . C6 . B5 A5 | A5 . . . F#5 . . - |"
