@@ -3,7 +3,9 @@
 // problems (missing file, unparsable SVG, wrong size, empty picture, bad slice) are listed
 // and make the exit code non-zero.
 //
-//   art_sheet <art.json> <out.png> [name-prefix,...] [--zoom N]
+//   art_sheet <art.json> <out.png> [name-prefix,...] [--zoom N] [--each DIR]
+//
+// --each also writes every selected sprite at density 1 as DIR/<name>.png.
 //
 // Pictures taller or wider than 600 px are shown scaled down on the sheet (they are still
 // rasterised and checked at full size).
@@ -177,17 +179,22 @@ struct Piece {
 
 int main(int argc, char **argv) {
   if (argc < 3) {
-    std::fprintf(stderr, "usage: %s <art.json> <out.png> [prefix,...] [--zoom N]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s <art.json> <out.png> [prefix,...] [--zoom N] [--each DIR]\n", argv[0]);
     return 2;
   }
   const std::string manifestPath = argv[1];
   const std::string outPath = argv[2];
   std::vector<std::string> prefixes;
   int zoom = 1;
+  std::string eachDir;
   for (int i = 3; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--zoom" && i + 1 < argc) {
       zoom = std::max(1, std::atoi(argv[++i]));
+      continue;
+    }
+    if (a == "--each" && i + 1 < argc) {
+      eachDir = argv[++i];
       continue;
     }
     std::stringstream ss(a);
@@ -344,6 +351,10 @@ int main(int argc, char **argv) {
         SDL_BlitScaled(img, nullptr, sheet.get(), &r);
     }
     std::printf("%-24s at %d,%d\n", pieces[i].name.c_str(), pl.x, pl.y);
+    if (!eachDir.empty()) {
+      const std::string path = eachDir + "/" + pieces[i].name + ".png";
+      if (IMG_SavePNG(pieces[i].image[0].get(), path.c_str()) != 0) problem(pieces[i].name, "cannot write " + path);
+    }
   }
   if (IMG_SavePNG(sheet.get(), outPath.c_str()) != 0) {
     std::fprintf(stderr, "cannot write %s: %s\n", outPath.c_str(), IMG_GetError());

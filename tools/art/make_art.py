@@ -468,8 +468,10 @@ def make_chip(colour):
 
 def draw_bomb_emblem(svg, cx, cy, r):
     """A round black bomb with a lit fuse, sitting on a pale glow so it reads on every colour."""
-    glow = svg.rad(cx, cy, r * 1.55, [(0, "#ffffff", 0.75), (0.62, "#ffffff", 0.55), (1, "#ffffff", 0.0)])
-    svg.el("circle", cx=f(cx), cy=f(cy), r=f(r * 1.55), fill=glow)
+    glow = svg.rad(cx, cy, r * 1.6, [(0, "#ffffff", 0.8), (0.62, "#fff6c0", 0.65), (1, "#fff6c0", 0.0)])
+    svg.el("circle", cx=f(cx), cy=f(cy), r=f(r * 1.6), fill=glow)
+    svg.el("circle", cx=f(cx), cy=f(cy), r=f(r * 1.28), fill="none", stroke="#ffffff", stroke_width="1.4",
+           stroke_opacity="0.85")
     svg.el("ellipse", cx=f(cx + 1), cy=f(cy + r * 0.85), rx=f(r * 0.9), ry=f(r * 0.35), fill="#000000",
            fill_opacity="0.25")
     body = svg.rad(cx - r * 0.35, cy - r * 0.4, r * 1.35,
@@ -500,8 +502,8 @@ def make_bomb_area(colour):
     shape = chip_shape(colour)
     draw_gem(svg, shape, PALETTES[colour], gloss=False)
     c = shape.center
-    r = 10.5 if colour in ("green", "yellow") else 11.5
-    draw_bomb_emblem(svg, c[0] - 1, c[1] + 1, r)
+    r = 11.5 if colour in ("green", "yellow") else 12.5
+    draw_bomb_emblem(svg, c[0] - 1, c[1] + (0 if colour == "green" else 1), r)
     return svg
 
 
@@ -1147,13 +1149,15 @@ def make_background_game():
 
 def make_logo_badge():
     svg = Svg(400, 200)
-    # rays behind
+    # rays behind, fading out before the picture's edge
+    rays = svg.rad(200, 100, 100, [(0, "#fff3a0", 0.7), (0.7, "#fff3a0", 0.35), (1, "#fff3a0", 0.0)],
+                   transform="matrix(2 0 0 1 -200 0)")
     for i in range(18):
         a = math.radians(i * 20 + 10)
         w = math.radians(5)
-        p1 = (200 + 260 * math.cos(a - w), 100 + 130 * math.sin(a - w))
-        p2 = (200 + 260 * math.cos(a + w), 100 + 130 * math.sin(a + w))
-        svg.el("polygon", points=pts_str([(200, 100), p1, p2]), fill="#fff3a0", fill_opacity="0.45")
+        p1 = (200 + 200 * math.cos(a - w), 100 + 100 * math.sin(a - w))
+        p2 = (200 + 200 * math.cos(a + w), 100 + 100 * math.sin(a + w))
+        svg.el("polygon", points=pts_str([(200, 100), p1, p2]), fill=rays)
     glow = svg.rad(200, 100, 200, [(0, "#ffffff", 0.6), (0.6, "#ffe08a", 0.25), (1, "#ffe08a", 0.0)],
                    transform="matrix(1 0 0 0.5 0 50)")
     svg.el("ellipse", cx="200", cy="100", rx="200", ry="100", fill=glow)
@@ -1281,12 +1285,14 @@ LEVELS = 30
 
 
 def map_centerline():
-    """Dense samples of the winding road, in SVG coordinates (y down), bottom end first."""
+    """Dense samples of the winding road, in SVG coordinates (y down), bottom end first.
+
+    It enters from below the bottom edge and ends at the castle gate near the top."""
     pts = []
     n = 700
-    for i in range(n + 1):
-        t = i / n
-        y = 3010 - t * 2900
+    for i in range(n):
+        t = i / (n - 1)
+        y = 3130 - t * 2960
         x = 512 + 300 * math.sin(2 * math.pi * 3.0 * t + 0.25) + 36 * math.sin(2 * math.pi * 7.0 * t)
         pts.append((x, y))
     return pts
@@ -1311,13 +1317,39 @@ def dist_to(pts, p):
     return min(length(sub(q, p)) for q in pts)
 
 
-def river_centerline():
+def river_wave(x):
+    return 55 * math.sin(x / 160.0) + 25 * math.sin(x / 61.0 + 1)
+
+
+def river_centerline(through):
+    """The river meanders across the map and lies flat where it passes `through`, so that the
+    bridge there crosses it squarely."""
+    crest = max(range(0, 1000), key=lambda x: river_wave(x))
+    shift = crest - through[0]
+    base = through[1] - river_wave(crest)
     pts = []
     for i in range(41):
         x = -40 + i * (MAP_W + 80) / 40.0
-        y = 1830 + 55 * math.sin(x / 160.0) + 25 * math.sin(x / 61.0 + 1)
-        pts.append((x, y))
+        pts.append((x, base + river_wave(x + shift)))
     return pts
+
+
+def level_spots(road, cum):
+    """Equal steps along the road from just above the bottom edge to just below the castle."""
+    start = next(cum[i] for i, p in enumerate(road) if p[1] <= 2950)
+    end = cum[-1] - 215
+    step = (end - start) / (LEVELS - 1)
+    return [point_at(road, cum, start + k * step)[0] for k in range(LEVELS)], start, step
+
+
+def in_triangle(p, a, b, c):
+    def side(p1, p2, p3):
+        return (p1[0] - p3[0]) * (p2[1] - p3[1]) - (p2[0] - p3[0]) * (p1[1] - p3[1])
+
+    d1, d2, d3 = side(p, a, b), side(p, b, c), side(p, c, a)
+    neg = d1 < 0 or d2 < 0 or d3 < 0
+    pos = d1 > 0 or d2 > 0 or d3 > 0
+    return not (neg and pos)
 
 
 def draw_round_tree(svg, x, y, k, rnd):
@@ -1382,7 +1414,7 @@ def draw_rock(svg, x, y, k, snowy=False):
                                           (x + 4 * k, y - 10 * k), (x - 5 * k, y - 12 * k)]), fill="#ffffff")
 
 
-def draw_mountain(svg, x, y, w, h):
+def draw_mountain(svg, x, y, w, h, ground):
     peak = (x, y - h)
     left = (x - w / 2, y)
     right = (x + w / 2, y)
@@ -1393,6 +1425,9 @@ def draw_mountain(svg, x, y, w, h):
     svg.el("polygon", points=pts_str(cap), fill="#ffffff")
     svg.el("polygon", points=pts_str([peak, (x + w * 0.18, y - h * 0.64), (x + w * 0.09, y - h * 0.58),
                                       (x + w * 0.02, y - h * 0.66)]), fill="#d8e4f6")
+    # soft mounds hide the straight foot of the mountain
+    for dx, rx, ry in [(-0.3, 0.26, 0.1), (0.05, 0.3, 0.12), (0.36, 0.22, 0.09)]:
+        svg.el("ellipse", cx=f(x + w * dx), cy=f(y + h * 0.02), rx=f(w * rx), ry=f(h * ry), fill=ground)
 
 
 def draw_house(svg, x, y, roof):
@@ -1438,8 +1473,16 @@ def make_map():
     rnd = random.Random(2024)
     road = map_centerline()
     cum = cumulative(road)
-    total = cum[-1]
-    river = river_centerline()
+    spots, spot_start, spot_step = level_spots(road, cum)
+    # the river crosses the road halfway between two level spots, about a third of the way up
+    def steepness(k):
+        p, i = point_at(road, cum, spot_start + (k + 0.5) * spot_step)
+        dy = unit(sub(road[min(i + 3, len(road) - 1)], road[max(i - 3, 0)]))[1]
+        return abs(dy) if 1650 < p[1] < 2150 else -1
+
+    k_cross = max(range(LEVELS - 1), key=steepness)
+    cross, cross_i = point_at(road, cum, spot_start + (k_cross + 0.5) * spot_step)
+    river = river_centerline(cross)
 
     # ground, bottom to top: meadow, hills, rocky foothills, snow
     ground = svg.lin(0, MAP_H, 0, 0, [(0, "#8fdc5c"), (0.3, "#7fd254"), (0.55, "#62bd4c"), (0.68, "#7fb85a"),
@@ -1470,6 +1513,12 @@ def make_map():
     svg.el("path", d="M0,0 L" + " L".join("%s,%s" % (f(x), f(y)) for x, y in sedge) + " L%d,0 Z" % MAP_W, fill=sg)
     svg.el("path", d="M" + " L".join("%s,%s" % (f(x), f(y)) for x, y in sedge), fill="none", stroke="#b8cce6",
            stroke_width="6", stroke_opacity="0.7")
+    # snow drifts
+    for _ in range(14):
+        x = rnd.uniform(0, MAP_W)
+        y = rnd.uniform(40, 600)
+        svg.el("ellipse", cx=f(x), cy=f(y), rx=f(rnd.uniform(60, 140)), ry=f(rnd.uniform(14, 30)), fill="#cddcf0",
+               fill_opacity="0.45")
 
     # mountains in the snow and foothills, kept off the road
     mountains = []
@@ -1479,7 +1528,6 @@ def make_map():
             ok = True
             for px, py in road:
                 if y - h - 20 < py < y + 40:
-                    # distance to the triangle's spine, generous
                     hw = w / 2 * max(0.0, min(1.0, (py - (y - h)) / h))
                     if abs(px - xx) < hw + 70:
                         ok = False
@@ -1487,7 +1535,7 @@ def make_map():
             if ok:
                 mountains.append((y, xx, w, h))
     for y, x, w, h in sorted(mountains):
-        draw_mountain(svg, x, y, w, h)
+        draw_mountain(svg, x, y, w, h, "#e2ecf8" if y < 660 else "#b9c49c")
 
     # the river, with sandy banks and ripples
     rpath = smooth_path(river)
@@ -1501,56 +1549,68 @@ def make_map():
         svg.el("path", d="M%s,%s q10,-6 20,0 q10,6 20,0" % (f(x - 20), f(y + 14)), fill="none", stroke="#ffffff",
                stroke_width="3", stroke_opacity="0.7", stroke_linecap="round")
     # a pond in the meadow
-    svg.el("ellipse", cx="190", cy="2500", rx="110", ry="58", fill="#e8d8a0")
-    svg.el("ellipse", cx="190", cy="2500", rx="98", ry="48", fill="#3a8ee0")
-    svg.el("ellipse", cx="184", cy="2494", rx="80", ry="36", fill="#5fb2f2")
-    svg.el("ellipse", cx="160", cy="2482", rx="30", ry="8", fill="#ffffff", fill_opacity="0.5")
-    for x, y in [(230, 2510), (150, 2515)]:
+    pond = next(p for p in [(190, 2500), (840, 2480), (180, 2750), (850, 2750), (520, 2650)]
+                if dist_to(road, p) > 180)
+    svg.el("ellipse", cx=f(pond[0]), cy=f(pond[1]), rx="110", ry="58", fill="#e8d8a0")
+    svg.el("ellipse", cx=f(pond[0]), cy=f(pond[1]), rx="98", ry="48", fill="#3a8ee0")
+    svg.el("ellipse", cx=f(pond[0] - 6), cy=f(pond[1] - 6), rx="80", ry="36", fill="#5fb2f2")
+    svg.el("ellipse", cx=f(pond[0] - 30), cy=f(pond[1] - 18), rx="30", ry="8", fill="#ffffff", fill_opacity="0.5")
+    for x, y in [(pond[0] + 40, pond[1] + 10), (pond[0] - 40, pond[1] + 15)]:
         svg.el("ellipse", cx=f(x), cy=f(y), rx="12", ry="6", fill="#4cb43c")
         svg.el("circle", cx=f(x + 3), cy=f(y - 2), r="2.5", fill="#ff8ac0")
 
     # props, drawn from the back (top) to the front (bottom)
-    props = []
+    end = road[-1]
+    castle = (end[0], end[1] + 30)
+    props = [(castle[1], "castle", castle[0], 1.0, 0.0)]
     taken = []
+    triangles = [((x - w / 2, y), (x, y - h), (x + w / 2, y)) for y, x, w, h in mountains]
 
-    def free(x, y, r_road, r_other):
-        if dist_to(road, (x, y)) < r_road:
-            return False
+    def free(x, y, r_road, r_other, tall):
+        probes = [(x, y), (x, y - tall)] if tall else [(x, y)]
+        for p in probes:
+            if dist_to(road, p) < r_road or dist_to(spots, p) < r_road + 25:
+                return False
         if dist_to(river, (x, y)) < 95:
             return False
-        if (x - 190) ** 2 / 130.0 ** 2 + (y - 2500) ** 2 / 75.0 ** 2 < 1:
+        if (x - pond[0]) ** 2 / 130.0 ** 2 + (y - pond[1]) ** 2 / 75.0 ** 2 < 1:
             return False
+        if abs(x - castle[0]) < 130 and castle[1] - 220 < y < castle[1] + 50:
+            return False
+        for a, b, c in triangles:
+            if in_triangle((x, y), a, b, c) or in_triangle((x, y + 12), a, b, c):
+                return False
         for tx, ty in taken:
             if (tx - x) ** 2 + (ty - y) ** 2 < r_other ** 2:
                 return False
         return True
 
-    def scatter(kind, count, y0, y1, r_road, r_other):
+    def scatter(kind, count, y0, y1, r_road, r_other, tall=0):
         tries = 0
         placed = 0
         while placed < count and tries < count * 40:
             tries += 1
             x = rnd.uniform(30, MAP_W - 30)
             y = rnd.uniform(y0, y1)
-            if free(x, y, r_road, r_other):
+            if free(x, y, r_road, r_other, tall):
                 taken.append((x, y))
                 props.append((y, kind, x, rnd.uniform(0.8, 1.25), rnd.random()))
                 placed += 1
 
-    scatter("house", 3, 2250, 2950, 110, 120)
-    scatter("round", 34, 2000, 3060, 80, 60)
+    scatter("house", 4, 2250, 2950, 110, 120, 40)
+    scatter("round", 34, 2000, 3060, 70, 60, 40)
     scatter("bush", 26, 2000, 3060, 60, 44)
-    scatter("round", 16, 1150, 1760, 80, 60)
-    scatter("pine", 40, 1000, 1800, 70, 46)
+    scatter("round", 16, 1150, 1760, 70, 60, 40)
+    scatter("pine", 40, 1000, 1800, 62, 46, 40)
     scatter("rock", 18, 700, 1100, 60, 50)
-    scatter("pine", 14, 700, 1050, 70, 46)
-    scatter("snowpine", 30, 60, 680, 70, 44)
+    scatter("pine", 14, 700, 1050, 62, 46, 40)
+    scatter("snowpine", 30, 60, 680, 62, 44, 40)
     scatter("snowrock", 10, 60, 680, 60, 50)
     scatter("flowers", 60, 1950, 3060, 50, 26)
     scatter("flowers", 20, 1150, 1760, 50, 26)
 
     # the road: shadowed edge, sand body, dashed middle
-    rp = smooth_path(road[::10] + [road[-1]])
+    rp = smooth_path(road[::10] if (len(road) - 1) % 10 == 0 else road[::10] + [road[-1]])
     svg.el("path", d=rp, fill="none", stroke="#000000", stroke_opacity="0.12", stroke_width="74",
            stroke_linecap="round", stroke_linejoin="round", transform="translate(4,6)")
     svg.el("path", d=rp, fill="none", stroke="#c89a58", stroke_width="70", stroke_linecap="round",
@@ -1563,49 +1623,27 @@ def make_map():
            stroke_dasharray="14 22", stroke_opacity="0.8")
 
     # a bridge where the road crosses the river
-    best = None
-    for i in range(1, len(road)):
-        x, y = road[i]
-        ry = None
-        for j in range(1, len(river)):
-            if river[j - 1][0] <= x <= river[j][0]:
-                t = (x - river[j - 1][0]) / (river[j][0] - river[j - 1][0])
-                ry = river[j - 1][1] + (river[j][1] - river[j - 1][1]) * t
-        if ry is not None and (best is None or abs(y - ry) < best[0]):
-            best = (abs(y - ry), i)
-    bi = best[1]
-    bx, by = road[bi]
-    d = unit(sub(road[min(bi + 3, len(road) - 1)], road[max(bi - 3, 0)]))
+    d = unit(sub(road[min(cross_i + 3, len(road) - 1)], road[max(cross_i - 3, 0)]))
     ang = math.degrees(math.atan2(d[1], d[0]))
-    svg.open(transform="translate(%s %s) rotate(%s)" % (f(bx), f(by), f(ang)))
-    svg.el("rect", x="-86", y="-38", width="172", height="82", rx="8", fill="#000000", fill_opacity="0.2")
-    svg.el("rect", x="-84", y="-36", width="168", height="72", rx="6", fill="#8a5428")
-    for k in range(-78, 79, 13):
+    svg.open(transform="translate(%s %s) rotate(%s)" % (f(cross[0]), f(cross[1]), f(ang)))
+    svg.el("rect", x="-68", y="-38", width="136", height="82", rx="8", fill="#000000", fill_opacity="0.2")
+    svg.el("rect", x="-66", y="-36", width="132", height="72", rx="6", fill="#8a5428")
+    for k in range(-59, 60, 13):
         svg.el("rect", x=f(k - 5.5), y="-34", width="11", height="68", rx="2", fill="#c88a4a", stroke="#6a3a14",
                stroke_width="1")
     for sy in (-38, 30):
-        svg.el("rect", x="-88", y=f(sy), width="176", height="8", rx="4", fill="#a0642e", stroke="#5a300c",
+        svg.el("rect", x="-70", y=f(sy), width="140", height="8", rx="4", fill="#a0642e", stroke="#5a300c",
                stroke_width="1.5")
-        for k in (-80, -40, 0, 40, 80):
+        for k in (-64, -21, 21, 64):
             svg.el("rect", x=f(k - 4), y=f(sy - 6), width="8", height="20", rx="3", fill="#7a4418", stroke="#4a2408",
                    stroke_width="1")
     svg.close()
 
     # level spots along the road: a soft ring under each button
-    spots = []
-    margin = total * 0.025
-    step = (total - 2 * margin) / (LEVELS - 1)
-    for k in range(LEVELS):
-        p, _ = point_at(road, cum, margin + k * step)
-        spots.append(p)
+    for p in spots:
         svg.el("ellipse", cx=f(p[0]), cy=f(p[1] + 8), rx="52", ry="30", fill="#000000", fill_opacity="0.12")
         svg.el("ellipse", cx=f(p[0]), cy=f(p[1] + 4), rx="50", ry="28", fill="#fff8e4", stroke="#d9b57a",
                stroke_width="4")
-
-    # the castle at the end of the road
-    end = road[-1]
-    cxp = end[0] + (-190 if end[0] > MAP_W / 2 else 190)
-    props.append((end[1] + 60, "castle", cxp, 1.0, 0.0))
 
     for y, kind, x, k, r in sorted(props):
         sub_rnd = random.Random(int(x * 1000 + y))
@@ -1630,6 +1668,7 @@ def make_map():
 
     points = [[round(p[0], 1), round(MAP_H - p[1], 1)] for p in spots]
     return svg, points
+
 
 
 # ---------------------------------------------------------------------------------------
