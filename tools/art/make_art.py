@@ -810,7 +810,6 @@ def make_particle_star():
     svg.el("circle", cx="16", cy="16.5", r="16", fill=g)
     pts = star_points(16, 17, 13.5, 6.2)
     svg.el("path", d=rounded_path(pts, 1.6), fill="#ffffff")
-    svg.el("path", d=rounded_path(star_points(16, 17, 7, 3.2), 0.8), fill="#fffdf0", fill_opacity="0.0")
     return svg
 
 
