@@ -1,0 +1,35 @@
+#pragma once
+// The player's progress: the highest level reached, the best score of every
+// level played (in the order the levels first got one) and the time of the last save.
+
+#include <chrono>
+#include <cstdint>
+#include <ratio>
+#include <string>
+#include <utility>
+#include <vector>
+
+class UserProfile {
+  public:
+    // 100-nanosecond ticks, the unit of the stored save time.
+    using Ticks = std::chrono::duration<std::int64_t, std::ratio<1, 10'000'000>>;
+    using DateTime = std::chrono::time_point<std::chrono::system_clock, Ticks>;
+    // 0001-01-01 00:00:00 UTC, 621355968000000000 ticks before 1970-01-01.
+    static constexpr DateTime MinDate{Ticks{-621'355'968'000'000'000LL}};
+
+    DateTime lastSave = MinDate;
+    int current_level = 1;
+    // Level number to best score, in the order the levels first got one; a
+    // profile holds a few hundred entries at most, so a list serves as the dictionary.
+    std::vector<std::pair<int, int>> score;
+
+    int GetScore(int level_number) const;
+    // Keeps the higher of the stored best and `value`.
+    void SetScore(int level_number, int value);
+    std::string ToString() const;
+    // The entry of that level, or null.
+    const int* FindScore(int level_number) const;
+
+    // "YYYY-MM-DD hh:mm:ss" in UTC.
+    static std::string FormatDate(DateTime t);
+};

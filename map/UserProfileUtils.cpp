@@ -1,0 +1,117 @@
+#include "map/UserProfileUtils.h"
+
+#include <charconv>
+#include <string_view>
+
+#include "engine/Log.h"
+#include "engine/Prefs.h"
+
+namespace {
+
+constexpr std::int64_t kUtcFlag = std::int64_t{1} << 62;
+constexpr std::int64_t kTicksMask = kUtcFlag - 1;
+// Ticks of 9999-12-31 23:59:59.9999999, the last representable save time.
+constexpr std::int64_t kMaxTicks = 3'155'378'975'999'999'999LL;
+
+std::string_view Trim(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+    return s;
+}
+
+template <class Int>
+std::optional<Int> ParseInt(std::string_view s) {
+    s = Trim(s);
+    if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+    Int v{};
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (s.empty() || ec != std::errc{} || end != s.data() + s.size()) return std::nullopt;
+    return v;
+}
+
+}  // namespace
+
+std::int64_t UserProfileUtils::ToBinary(UserProfile::DateTime t) {
+    std::int64_t ticks = (t - UserProfile::MinDate).count();
+    return (ticks & kTicksMask) | kUtcFlag;
+}
+
+std::optional<UserProfile::DateTime> UserProfileUtils::FromBinary(std::int64_t value) {
+    // The two top bits give the kind of time: UTC (bit 62) is what the game
+    // writes; a value with neither bit is taken as plain ticks. Local times
+    // (bit 63) carry a zone offset we cannot recover, so they are refused.
+    if (value < 0) return std::nullopt;
+    std::int64_t ticks = value & kTicksMask;
+    if (ticks > kMaxTicks) return std::nullopt;
+    return UserProfile::MinDate + UserProfile::Ticks{ticks};
+}
+
+std::string UserProfileUtils::ScoreToString(const UserProfile& profile) {
+    std::string out;
+    for (const auto& [level, best] : profile.score) {
+        if (!out.empty()) out += ';';
+        out += std::to_string(level);
+        out += ':';
+        out += std::to_string(best);
+    }
+    return out;
+}
+
+void UserProfileUtils::ScoreFromString(const std::string& text, UserProfile& profile) {
+    std::string_view rest = text;
+    while (true) {
+        auto cut = rest.find(';');
+        std::string_view part = rest.substr(0, cut);
+        auto colon = part.find(':');
+        if (colon == std::string_view::npos) {
+            engine::Log::Warning("profile: score entry \"" + std::string(part) +
+                                 "\" has no ':', skipped");
+        } else {
+            auto level = ParseInt<int>(part.substr(0, colon));
+            auto best = ParseInt<int>(part.substr(colon + 1));
+            if (!level || !best) {
+                engine::Log::Warning("profile: score entry \"" + std::string(part) +
+                                     "\" is not two numbers, skipped");
+            } else if (profile.FindScore(*level)) {
+                engine::Log::Warning("profile: level " + std::to_string(*level) +
+                                     " is listed twice in the scores, the later entry skipped");
+            } else {
+                profile.score.emplace_back(*level, *best);
+            }
+        }
+        if (cut == std::string_view::npos) break;
+        rest.remove_prefix(cut + 1);
+    }
+}
+
+void UserProfileUtils::WriteProfileOnDevice(UserProfile& profile) {
+    auto& prefs = engine::Prefs::Shared();
+    prefs.SetInt(currentLevelKey, profile.current_level);
+    profile.lastSave =
+        std::chrono::time_point_cast<UserProfile::Ticks>(std::chrono::system_clock::now());
+    prefs.SetString(lastSaveKey, std::to_string(ToBinary(profile.lastSave)));
+    prefs.SetString(scoreKey, ScoreToString(profile));
+    prefs.Save();
+}
+
+UserProfile UserProfileUtils::ReadProfileFromDevice() {
+    auto& prefs = engine::Prefs::Shared();
+    UserProfile profile;
+    profile.current_level = prefs.GetInt(currentLevelKey, 0);
+    if (profile.current_level == 0) profile.current_level = 1;
+
+    std::string saved = prefs.GetString(lastSaveKey);
+    if (!saved.empty()) {
+        auto value = ParseInt<std::int64_t>(saved);
+        auto date = value ? FromBinary(*value) : std::nullopt;
+        if (date)
+            profile.lastSave = *date;
+        else
+            engine::Log::Warning("profile: last save time \"" + saved +
+                                 "\" is unreadable, ignored");
+    }
+
+    std::string scores = prefs.GetString(scoreKey);
+    if (!scores.empty()) ScoreFromString(scores, profile);
+    return profile;
+}

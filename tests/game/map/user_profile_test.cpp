@@ -1,0 +1,240 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/Log.h"
+#include "engine/Prefs.h"
+#include "map/UserProfile.h"
+#include "map/UserProfileUtils.h"
+
+using engine::Prefs;
+namespace fs = std::filesystem;
+
+namespace {
+
+// The shared store, emptied, kept in memory; warnings are collected.
+class ProfileStore : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        Prefs::Shared().Close();
+        Prefs::Shared().DeleteAll();
+        engine::Log::SetEcho(false);
+        logId = engine::Log::Subscribe([this](const engine::LogEntry& e) {
+            if (e.level == engine::LogLevel::Warning) warnings.push_back(e.text);
+        });
+    }
+    void TearDown() override {
+        engine::Log::Unsubscribe(logId);
+        engine::Log::SetEcho(true);
+        Prefs::Shared().Close();
+        Prefs::Shared().DeleteAll();
+    }
+    static std::vector<std::pair<int, int>> Scores(const UserProfile& p) { return p.score; }
+    int logId = 0;
+    std::vector<std::string> warnings;
+};
+
+TEST_F(ProfileStore, FirstRunGivesLevelOneNoScoresAndTheMinimumDate) {
+    UserProfile p = UserProfileUtils::ReadProfileFromDevice();
+    EXPECT_EQ(p.current_level, 1);
+    EXPECT_TRUE(p.score.empty());
+    EXPECT_EQ(p.GetScore(1), 0);
+    EXPECT_EQ(p.GetScore(42), 0);
+    EXPECT_EQ(p.lastSave, UserProfile::MinDate);
+    EXPECT_EQ(UserProfile::FormatDate(p.lastSave), "0001-01-01 00:00:00");
+    EXPECT_TRUE(warnings.empty());
+}
+
+TEST_F(ProfileStore, StoredLevelZeroReadsAsOne) {
+    Prefs::Shared().SetInt("Profile_current_level", 0);
+    EXPECT_EQ(UserProfileUtils::ReadProfileFromDevice().current_level, 1);
+    Prefs::Shared().SetInt("Profile_current_level", 14);
+    EXPECT_EQ(UserProfileUtils::ReadProfileFromDevice().current_level, 14);
+}
+
+TEST(UserProfileScore, ALowerScoreNeverReplacesAHigherOne) {
+    UserProfile p;
+    p.SetScore(3, 500);
+    p.SetScore(3, 400);
+    EXPECT_EQ(p.GetScore(3), 500);
+    p.SetScore(3, 600);
+    EXPECT_EQ(p.GetScore(3), 600);
+    p.SetScore(4, -5);  // the entry starts at 0
+    EXPECT_EQ(p.GetScore(4), 0);
+    EXPECT_EQ(p.score.size(), 2u);
+}
+
+TEST_F(ProfileStore, WritesTheStoredTextsAndReadsThemBackInOrder) {
+    struct Case {
+        std::vector<std::pair<int, int>> sets;
+        std::string stored;
+    };
+    const Case cases[] = {
+        {{{1, 1250}, {2, 980}, {3, 2100}}, "1:1250;2:980;3:2100"},
+        {{{2, 700}, {1, 300}}, "2:700;1:300"},
+        {{{5, 10}, {5, 30}, {9, 0}}, "5:30;9:0"},
+        {{}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        UserProfile p;
+        p.current_level = 6;
+        for (auto [level, value] : c.sets) p.SetScore(level, value);
+        UserProfileUtils::WriteProfileOnDevice(p);
+        EXPECT_EQ(Prefs::Shared().GetString("Profile_score", "<missing>"), c.stored);
+        EXPECT_EQ(Prefs::Shared().GetInt("Profile_current_level"), 6);
+
+        UserProfile back = UserProfileUtils::ReadProfileFromDevice();
+        EXPECT_EQ(Scores(back), Scores(p));
+        EXPECT_EQ(back.current_level, 6);
+    }
+    EXPECT_TRUE(warnings.empty());
+}
+
+TEST_F(ProfileStore, SaveTimeIsTicksWithTheUtcBitAndSurvivesToTheTick) {
+    UserProfile p;
+    UserProfileUtils::WriteProfileOnDevice(p);
+    EXPECT_NE(p.lastSave, UserProfile::MinDate);
+    std::string stored = Prefs::Shared().GetString("Profile_last_save");
+    long long value = std::stoll(stored);
+    EXPECT_EQ(value >> 62, 1) << "bit 62 set, bit 63 clear";
+    EXPECT_EQ(value - (1LL << 62), (p.lastSave - UserProfile::MinDate).count());
+    EXPECT_EQ(UserProfileUtils::ReadProfileFromDevice().lastSave, p.lastSave);
+}
+
+TEST(UserProfileDate, BinaryFormMatchesKnownDates) {
+    using namespace std::chrono;
+    struct Case {
+        sys_days day;
+        long long stored;
+        const char* text;
+    };
+    const Case cases[] = {
+        // 1970-01-01 is 621355968000000000 ticks after 0001-01-01.
+        {sys_days{1970y / January / 1}, 621355968000000000LL + 4611686018427387904LL,
+         "1970-01-01 00:00:00"},
+        {sys_days{2024y / January / 1}, 638396640000000000LL + 4611686018427387904LL,
+         "2024-01-01 00:00:00"},
+        {sys_days{1y / January / 1}, 4611686018427387904LL, "0001-01-01 00:00:00"},
+    };
+    for (const auto& c : cases) {
+        auto t = time_point_cast<UserProfile::Ticks>(c.day);
+        EXPECT_EQ(UserProfileUtils::ToBinary(t), c.stored) << c.text;
+        auto back = UserProfileUtils::FromBinary(c.stored);
+        ASSERT_TRUE(back.has_value()) << c.text;
+        EXPECT_EQ(*back, t);
+        EXPECT_EQ(UserProfile::FormatDate(t), c.text);
+    }
+    // A time with no kind bits is plain ticks; a local time (bit 63) is refused.
+    EXPECT_EQ(UserProfileUtils::FromBinary(621355968000000000LL),
+              time_point_cast<UserProfile::Ticks>(sys_days{1970y / January / 1}));
+    EXPECT_FALSE(UserProfileUtils::FromBinary(-9223372036854775807LL).has_value());
+}
+
+TEST_F(ProfileStore, UnreadableScoreEntriesAreSkippedWithAWarningAndTheRestLoads) {
+    struct Case {
+        const char* stored;
+        std::vector<std::pair<int, int>> loaded;
+    };
+    const Case cases[] = {
+        {"1:100;x:5;2:200", {{1, 100}, {2, 200}}},
+        {"1:100;7;2:200", {{1, 100}, {2, 200}}},
+        {"1:100;1:900;2:5", {{1, 100}, {2, 5}}},
+        {"1:abc;3:30", {{3, 30}}},
+        {"1:99999999999;3:30", {{3, 30}}},
+        {"1:10;;2:20;", {{1, 10}, {2, 20}}},
+        {"4:1:2;5:50", {{5, 50}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        warnings.clear();
+        Prefs::Shared().SetInt("Profile_current_level", 3);
+        Prefs::Shared().SetString("Profile_score", c.stored);
+        UserProfile p = UserProfileUtils::ReadProfileFromDevice();
+        EXPECT_EQ(Scores(p), c.loaded);
+        EXPECT_EQ(p.current_level, 3);
+        EXPECT_FALSE(warnings.empty());
+    }
+}
+
+TEST_F(ProfileStore, AnUnreadableSaveTimeIsIgnoredWithAWarning) {
+    for (const char* stored : {"yesterday", "12abc", "-4611686018427387904"}) {
+        SCOPED_TRACE(stored);
+        warnings.clear();
+        Prefs::Shared().SetString("Profile_last_save", stored);
+        Prefs::Shared().SetString("Profile_score", "2:20");
+        UserProfile p = UserProfileUtils::ReadProfileFromDevice();
+        EXPECT_EQ(p.lastSave, UserProfile::MinDate);
+        EXPECT_EQ(p.GetScore(2), 20);
+        EXPECT_EQ(warnings.size(), 1u);
+    }
+}
+
+TEST(UserProfileText, DiagnosticLine) {
+    UserProfile p;
+    p.current_level = 4;
+    p.SetScore(1, 10);
+    p.SetScore(2, 20);
+    EXPECT_EQ(p.ToString(), "Current level: 4, Score count: 2, Last save: 0001-01-01 00:00:00, ");
+}
+
+// The store on disk, as the game uses it between runs.
+class ProfileOnDisk : public ProfileStore {
+  protected:
+    void SetUp() override {
+        ProfileStore::SetUp();
+        dir = fs::temp_directory_path() /
+              ("match3-profile-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        file = (dir / "prefs.sqlite").string();
+    }
+    void TearDown() override {
+        ProfileStore::TearDown();
+        fs::remove_all(dir);
+    }
+    fs::path dir;
+    std::string file;
+};
+
+TEST_F(ProfileOnDisk, ProgressSurvivesQuittingAndStartingAgain) {
+    ASSERT_TRUE(Prefs::Shared().Open(file));
+    UserProfile p;
+    p.current_level = 5;
+    p.SetScore(2, 700);
+    p.SetScore(1, 300);
+    UserProfileUtils::WriteProfileOnDevice(p);
+    Prefs::Shared().Close();
+
+    ASSERT_TRUE(Prefs::Shared().Open(file));
+    UserProfile back = UserProfileUtils::ReadProfileFromDevice();
+    EXPECT_EQ(back.current_level, 5);
+    EXPECT_EQ(Scores(back), (std::vector<std::pair<int, int>>{{2, 700}, {1, 300}}));
+    EXPECT_EQ(back.lastSave, p.lastSave);
+}
+
+TEST_F(ProfileOnDisk, ACorruptStoreIsSetAsideAndTheProfileStartsFresh) {
+    {
+        std::ofstream out(file, std::ios::binary);
+        out << "this is not a database, but it is somebody's progress";
+    }
+    ASSERT_TRUE(Prefs::Shared().Open(file));
+    EXPECT_FALSE(warnings.empty());
+    ASSERT_FALSE(Prefs::Shared().setAsidePath().empty());
+    EXPECT_TRUE(fs::exists(Prefs::Shared().setAsidePath()));
+
+    UserProfile p = UserProfileUtils::ReadProfileFromDevice();
+    EXPECT_EQ(p.current_level, 1);
+    EXPECT_TRUE(p.score.empty());
+
+    std::ifstream kept(Prefs::Shared().setAsidePath(), std::ios::binary);
+    std::string content((std::istreambuf_iterator<char>(kept)), {});
+    EXPECT_EQ(content, "this is not a database, but it is somebody's progress");
+}
+
+}  // namespace
