@@ -1,0 +1,337 @@
+#include "engine/anim/AnimationPlayer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "engine/GameObject.h"
+#include "engine/Ref.h"
+#include "engine/Time.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextMesh.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
+
+namespace engine {
+
+namespace {
+
+// Position inside the clip for sampling.
+float WrappedTime(const AnimationState& s) {
+    float l = s.length();
+    if (l <= 0) return 0;
+    switch (s.wrapMode) {
+        case WrapMode::Loop: {
+            float t = std::fmod(s.time, l);
+            return t < 0 ? t + l : t;
+        }
+        case WrapMode::PingPong: {
+            float t = std::fmod(s.time, 2 * l);
+            if (t < 0) t += 2 * l;
+            return t > l ? 2 * l - t : t;
+        }
+        default:
+            return Mathf::Clamp(s.time, 0.0f, l);
+    }
+}
+
+void SetColorChannel(Color& c, AnimProperty p, float v) {
+    switch (p) {
+        case AnimProperty::ColorR:
+            c.r = v;
+            break;
+        case AnimProperty::ColorG:
+            c.g = v;
+            break;
+        case AnimProperty::ColorB:
+            c.b = v;
+            break;
+        case AnimProperty::Alpha:
+            c.a = v;
+            break;
+        default:
+            break;
+    }
+}
+
+void ApplyValue(GameObject* o, AnimProperty p, float v) {
+    Transform& t = o->transform();
+    switch (p) {
+        case AnimProperty::PositionX:
+            t.localPosition.x = v;
+            break;
+        case AnimProperty::PositionY:
+            t.localPosition.y = v;
+            break;
+        case AnimProperty::PositionZ:
+            t.localPosition.z = v;
+            break;
+        case AnimProperty::RotationZ:
+            t.localEulerAngles.z = v;
+            break;
+        case AnimProperty::ScaleX:
+            t.localScale.x = v;
+            break;
+        case AnimProperty::ScaleY:
+            t.localScale.y = v;
+            break;
+        case AnimProperty::Scale:
+            t.localScale.x = t.localScale.y = v;
+            break;
+        case AnimProperty::GroupAlpha:
+            if (auto* g = o->GetComponent<CanvasGroup>()) g->alpha = v;
+            break;
+        case AnimProperty::ColorR:
+        case AnimProperty::ColorG:
+        case AnimProperty::ColorB:
+        case AnimProperty::Alpha:
+            if (auto* s = o->GetComponent<SpriteRenderer>()) SetColorChannel(s->color, p, v);
+            if (auto* g = o->GetComponent<Graphic>()) SetColorChannel(g->color, p, v);
+            if (auto* m = o->GetComponent<TextMesh>()) SetColorChannel(m->color, p, v);
+            break;
+    }
+}
+
+}  // namespace
+
+AnimationPlayer::AnimationPlayer(const AnimationPlayer& o)
+    : ComponentOf<AnimationPlayer>(o),
+      defaultClip(o.defaultClip),
+      playAutomatically(o.playAutomatically),
+      useUnscaledTime(o.useUnscaledTime),
+      speed(o.speed) {
+    for (auto& s : o.states_) states_.push_back(std::make_unique<AnimationState>(*s));
+}
+
+void AnimationPlayer::AddClip(ClipPtr clip, const std::string& name) {
+    if (!clip) return;
+    std::string n = name.empty() ? clip->name : name;
+    if (AnimationState* s = GetState(n)) {
+        s->clip = clip;
+        s->wrapMode = clip->wrapMode;
+        return;
+    }
+    auto s = std::make_unique<AnimationState>();
+    s->name = n;
+    s->clip = clip;
+    s->wrapMode = clip->wrapMode;
+    states_.push_back(std::move(s));
+    if (defaultClip.empty()) defaultClip = n;
+}
+
+void AnimationPlayer::AddClip(const AnimationClip& clip, const std::string& name) {
+    AddClip(std::make_shared<const AnimationClip>(clip), name);
+}
+
+void AnimationPlayer::RemoveClip(const std::string& name) {
+    std::erase_if(states_,
+                  [&](const std::unique_ptr<AnimationState>& s) { return s->name == name; });
+}
+
+ClipPtr AnimationPlayer::GetClip(const std::string& name) const {
+    AnimationState* s = GetState(name);
+    return s ? s->clip : nullptr;
+}
+
+AnimationState* AnimationPlayer::GetState(const std::string& name) const {
+    for (auto& s : states_)
+        if (s->name == name) return s.get();
+    return nullptr;
+}
+
+bool AnimationPlayer::Play() {
+    return Play(defaultClip);
+}
+
+bool AnimationPlayer::Play(const std::string& name) {
+    AnimationState* target = GetState(name);
+    if (!target) return false;
+    for (auto& s : states_)
+        if (s.get() != target && s->enabled) {
+            s->enabled = false;
+            s->time = 0;
+        }
+    if (!target->enabled) {
+        target->time = 0;
+        target->fresh = true;
+    }
+    target->enabled = true;
+    target->weight = target->targetWeight = 1;
+    target->fadeRate = 0;
+    return true;
+}
+
+void AnimationPlayer::Stop() {
+    for (auto& s : states_) {
+        s->enabled = false;
+        s->time = 0;
+        s->fadeRate = 0;
+    }
+}
+
+void AnimationPlayer::Stop(const std::string& name) {
+    if (AnimationState* s = GetState(name)) {
+        s->enabled = false;
+        s->time = 0;
+        s->fadeRate = 0;
+    }
+}
+
+void AnimationPlayer::CrossFade(const std::string& name, float seconds) {
+    AnimationState* target = GetState(name);
+    if (!target) return;
+    if (seconds <= 0) {
+        Play(name);
+        return;
+    }
+    float rate = 1.0f / seconds;
+    for (auto& s : states_) {
+        if (s.get() == target || !s->enabled) continue;
+        s->targetWeight = 0;
+        s->fadeRate = rate;
+    }
+    if (!target->enabled) {
+        target->time = 0;
+        target->fresh = true;
+        target->weight = 0;
+        target->enabled = true;
+    }
+    target->targetWeight = 1;
+    target->fadeRate = rate;
+}
+
+bool AnimationPlayer::IsPlaying(const std::string& name) const {
+    AnimationState* s = GetState(name);
+    return s && s->enabled;
+}
+
+bool AnimationPlayer::isPlaying() const {
+    return std::any_of(states_.begin(), states_.end(),
+                       [](const std::unique_ptr<AnimationState>& s) { return s->enabled; });
+}
+
+void AnimationPlayer::Rewind(const std::string& name) {
+    if (AnimationState* s = GetState(name)) s->time = 0;
+}
+
+float AnimationPlayer::GetTime(const std::string& name) const {
+    AnimationState* s = GetState(name);
+    return s ? s->time : 0.0f;
+}
+
+void AnimationPlayer::SetTime(const std::string& name, float seconds) {
+    if (AnimationState* s = GetState(name)) s->time = seconds;
+}
+
+float AnimationPlayer::GetLength(const std::string& name) const {
+    AnimationState* s = GetState(name);
+    return s ? s->length() : 0.0f;
+}
+
+void AnimationPlayer::Sample() {
+    Apply();
+}
+
+void AnimationPlayer::Apply() {
+    GameObject* self = gameObject();
+    if (!self) return;
+    struct Acc {
+        float sum = 0, weight = 0;
+    };
+    std::map<std::pair<std::string, AnimProperty>, Acc> acc;
+    for (auto& s : states_) {
+        if (!s->enabled || !s->clip || s->weight <= 0) continue;
+        float t = WrappedTime(*s);
+        for (auto& c : s->clip->curves) {
+            if (c.keys.empty()) continue;
+            Acc& a = acc[{c.path, c.property}];
+            a.sum += c.Evaluate(t) * s->weight;
+            a.weight += s->weight;
+        }
+    }
+    const std::string* lastPath = nullptr;
+    GameObject* target = nullptr;
+    for (auto& [key, a] : acc) {
+        if (!lastPath || *lastPath != key.first) {
+            lastPath = &key.first;
+            target = key.first.empty() ? self : self->Find(key.first);
+        }
+        if (target && a.weight > 0) ApplyValue(target, key.second, a.sum / a.weight);
+    }
+}
+
+void AnimationPlayer::FireEvents(AnimationState& s, float from, float to) {
+    if (!s.clip || s.clip->events.empty() || to < from) return;
+    const bool includeStart = s.fresh;
+    s.fresh = false;
+    float l = s.length();
+    auto fire = [&](float a, float b, bool inclusiveStart) {
+        for (auto& e : s.clip->events)
+            if ((e.time > a || (inclusiveStart && e.time >= a)) && e.time <= b) {
+                Ref<AnimationPlayer> alive(this);
+                gameObject()->SendMessage(e.functionName, std::any(e.stringParameter));
+                if (!alive) return false;
+            }
+        return true;
+    };
+    Ref<AnimationPlayer> alive(this);
+    if (s.wrapMode == WrapMode::Loop || s.wrapMode == WrapMode::PingPong) {
+        if (l <= 0) return;
+        long first = static_cast<long>(std::floor(from / l));
+        long last = static_cast<long>(std::floor(to / l));
+        for (long k = first; k <= last && k - first < 1000; ++k) {
+            float a = std::max(from - k * l, 0.0f), b = std::min(to - k * l, l);
+            bool crossed = from < k * l;
+            // The end of one cycle is the start of the next: fire it once.
+            if (b >= l && k < last) b = l - 1e-6f;
+            if (!fire(a, b, includeStart || crossed)) return;
+            if (!alive) return;
+        }
+    } else {
+        fire(from, std::min(to, l), includeStart);
+    }
+}
+
+void AnimationPlayer::Advance(float seconds) {
+    Ref<AnimationPlayer> alive(this);
+    std::vector<AnimationState*> finished;
+    // Names, not pointers: an event may add or remove clips.
+    std::vector<std::string> names;
+    for (auto& s : states_)
+        if (s->enabled) names.push_back(s->name);
+    for (auto& n : names) {
+        AnimationState* s = GetState(n);
+        if (!s || !s->enabled) continue;
+        if (s->fadeRate > 0) {
+            float step = s->fadeRate * seconds;
+            s->weight = Mathf::MoveTowards(s->weight, s->targetWeight, step);
+            if (s->weight == s->targetWeight) s->fadeRate = 0;
+        }
+        float from = s->time;
+        s->time += seconds * speed * s->speed;
+        FireEvents(*s, from, s->time);
+        if (!alive) return;
+    }
+    for (auto& s : states_) {
+        if (!s->enabled) continue;
+        if (s->targetWeight == 0 && s->weight <= 0 && s->fadeRate == 0) finished.push_back(s.get());
+        if (s->wrapMode == WrapMode::Once && s->time >= s->length()) finished.push_back(s.get());
+    }
+    Apply();
+    for (AnimationState* s : finished) {
+        s->enabled = false;
+        s->time = 0;
+        s->weight = s->targetWeight = 1;
+        s->fadeRate = 0;
+    }
+}
+
+void AnimationPlayer::OnEnable() {
+    if (playAutomatically && !defaultClip.empty()) Play();
+}
+
+void AnimationPlayer::Update() {
+    Advance(useUnscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime());
+}
+
+}  // namespace engine

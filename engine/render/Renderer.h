@@ -1,0 +1,18 @@
+#pragma once
+// What every drawn thing in the world shares: its drawing layer and its order
+// within that layer.
+
+#include <string>
+
+#include "engine/Component.h"
+
+namespace engine {
+
+class Renderer : public Component {
+  public:
+    std::string sortingLayerName = "Default";
+    int sortingOrder = 0;
+    int sortingLayerValue() const;
+};
+
+}  // namespace engine
