@@ -1,0 +1,27 @@
+#include "board/LevelCheck.h"
+
+#include <filesystem>
+
+#include "board/LevelFile.h"
+#include "session/RuleFile.h"
+
+int CheckLevels(const std::string& dir, std::ostream& out) {
+    std::filesystem::path folder = std::filesystem::path(dir).lexically_normal();
+    if (folder.filename().empty()) folder = folder.parent_path();  // "levels/"
+    std::filesystem::path beside = folder.parent_path() / "rules.json";
+    std::error_code ec;
+    std::string rules = std::filesystem::exists(beside, ec) ? beside.string() : "assets/rules.json";
+    return CheckLevels(dir, rules, out);
+}
+
+int CheckLevels(const std::string& dir, const std::string& rulesPath, std::ostream& out) {
+    std::vector<LoadProblem> problems;
+    RuleTables tables;
+    LoadRuleTables(rulesPath, tables, problems);
+    LevelFileRules rules;
+    for (const ChipInfo& info : tables.chipInfos) rules.chipKinds.insert(info.name);
+    LevelSet set = ReadLevelDirectory(dir, rules);
+    problems.insert(problems.end(), set.problems.begin(), set.problems.end());
+    for (const LoadProblem& p : problems) out << p.ToString() << "\n";
+    return problems.empty() ? 0 : 1;
+}

@@ -1,0 +1,228 @@
+#include "board/LevelFile.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "board/Level.h"
+#include "content/JsonFields.h"
+
+namespace {
+
+LegendCell Cell(std::string chip, bool generator = false, std::string block = "") {
+    LegendCell c;
+    c.record.chip = std::move(chip);
+    c.record.generator = generator;
+    c.record.block_type = std::move(block);
+    return c;
+}
+
+std::string Quoted(char c) {
+    if (c >= 0x21 && c < 0x7f) return std::string("'") + c + "'";
+    std::ostringstream s;
+    s << "byte 0x" << std::hex << (static_cast<unsigned>(static_cast<unsigned char>(c)));
+    return s.str();
+}
+
+void ReadLegendEntry(const std::string& key, const nlohmann::json& value, const std::string& path,
+                     const LevelFileRules& rules, std::map<char, LegendCell>& legend,
+                     std::vector<LoadProblem>& problems) {
+    const std::string where = "legend." + key;
+    if (key.size() != 1 || static_cast<unsigned char>(key[0]) <= 0x20 ||
+        static_cast<unsigned char>(key[0]) >= 0x7f) {
+        problems.push_back({path, where, "a legend key must be one visible character"});
+        return;
+    }
+    if (BuiltInLegend().count(key[0])) {
+        problems.push_back({path, where, "redefines a built-in character"});
+        return;
+    }
+    if (!value.is_object()) {
+        problems.push_back({path, where, "must be an object"});
+        return;
+    }
+    JsonFields f(value, path, where, problems);
+    f.RejectUnknown({"generator", "chip", "color_id", "block_type", "block_level"});
+    LegendCell cell;
+    SlotSettings& r = cell.record;
+    f.Bool("generator", r.generator, false);
+    if (f.String("chip", r.chip, false) && !r.chip.empty() && !rules.chipKinds.count(r.chip))
+        f.Problem(where + ".chip", "unknown chip kind \"" + r.chip + "\"");
+    f.Int("color_id", r.color_id, false, 0, 6);
+    if (f.String("block_type", r.block_type, false) && !r.block_type.empty()) {
+        auto it = rules.blockTypes.find(r.block_type);
+        if (it == rules.blockTypes.end())
+            f.Problem(where + ".block_type", "unknown block type \"" + r.block_type + "\"");
+        else
+            f.Int("block_level", r.block_level, false, 0, it->second - 1);
+    } else if (f.Has("block_level")) {
+        f.Problem(where + ".block_level", "is given without a block_type");
+    }
+    legend[key[0]] = cell;
+}
+
+}  // namespace
+
+const std::map<char, LegendCell>& BuiltInLegend() {
+    static const std::map<char, LegendCell> legend = [] {
+        std::map<char, LegendCell> l;
+        LegendCell hole;
+        hole.hole = true;
+        l['.'] = hole;
+        l['-'] = Cell("");
+        l['o'] = Cell("SimpleChip");
+        l['^'] = Cell("SimpleChip", true);
+        l['#'] = Cell("", false, "Block");
+        return l;
+    }();
+    return legend;
+}
+
+std::shared_ptr<LevelProfile> ParseLevel(const std::string& text, const std::string& path,
+                                         const LevelFileRules& rules,
+                                         std::vector<LoadProblem>& problems) {
+    const std::size_t before = problems.size();
+    nlohmann::json doc;
+    try {
+        doc = nlohmann::json::parse(text);
+    } catch (const nlohmann::json::parse_error& e) {
+        std::string what = e.what();
+        auto pos = what.find("parse error");
+        problems.push_back(
+            {path, "file",
+             "is not valid JSON (" + (pos == std::string::npos ? what : what.substr(pos)) + ")"});
+        return nullptr;
+    }
+    if (!doc.is_object()) {
+        problems.push_back({path, "file", "must hold one JSON object"});
+        return nullptr;
+    }
+
+    auto profile = std::make_shared<LevelProfile>();
+    LevelProfile& p = *profile;
+    JsonFields f(doc, path, "", problems);
+    f.RejectUnknown({"levelID", "width", "height", "colorCount", "targetSugarDropsCount",
+                     "firstStarScore", "secondStarScore", "thirdStarScore", "limit", "legend",
+                     "board"});
+    f.Int("levelID", p.levelID, false);
+    bool sized = f.Int("width", p.width, true, 1, LevelProfile::maxSize);
+    sized = f.Int("height", p.height, true, 1, LevelProfile::maxSize) && sized;
+    f.Int("colorCount", p.colorCount, true, 1, 6);
+    f.Int("targetSugarDropsCount", p.targetSugarDropsCount, false, 0);
+    bool first = f.Int("firstStarScore", p.firstStarScore, true, 0);
+    bool second = f.Int("secondStarScore", p.secondStarScore, true, 0);
+    bool third = f.Int("thirdStarScore", p.thirdStarScore, true, 0);
+    if (first && second && p.secondStarScore <= p.firstStarScore)
+        f.Problem("secondStarScore", "must be above firstStarScore (" +
+                                         std::to_string(p.firstStarScore) + "), is " +
+                                         std::to_string(p.secondStarScore));
+    if (second && third && p.thirdStarScore <= p.secondStarScore)
+        f.Problem("thirdStarScore", "must be above secondStarScore (" +
+                                        std::to_string(p.secondStarScore) + "), is " +
+                                        std::to_string(p.thirdStarScore));
+    f.Int("limit", p.limit, true, 1);
+
+    std::map<char, LegendCell> legend = BuiltInLegend();
+    if (f.Has("legend")) {
+        const nlohmann::json& l = f["legend"];
+        if (!l.is_object())
+            f.Problem("legend", "must be an object");
+        else
+            for (auto it = l.begin(); it != l.end(); ++it)
+                ReadLegendEntry(it.key(), it.value(), path, rules, legend, problems);
+    }
+
+    if (!f.Has("board")) {
+        f.Problem("board", "is missing");
+    } else if (const nlohmann::json& rows = f["board"];
+               !rows.is_array() ||
+               !std::all_of(rows.begin(), rows.end(), [](auto& r) { return r.is_string(); })) {
+        f.Problem("board", "must be a list of rows of text");
+    } else if (sized) {
+        const int rowCount = static_cast<int>(rows.size());
+        if (rowCount != p.height)
+            f.Problem("board", "has " + std::to_string(rowCount) + " rows, height is " +
+                                   std::to_string(p.height));
+        std::set<char> reported;
+        // Cells are listed bottom row first, left to right.
+        for (int r = std::min(rowCount, p.height) - 1; r >= 0; --r) {
+            const std::string row = rows[static_cast<std::size_t>(r)].get<std::string>();
+            const std::string where = "board[" + std::to_string(r) + "]";
+            const int y = p.height - 1 - r;
+            if (static_cast<int>(row.size()) > p.width)
+                f.Problem(where, "cell " + int2(p.width, y).ToString() +
+                                     " lies outside the board of width " + std::to_string(p.width));
+            else if (static_cast<int>(row.size()) < p.width)
+                f.Problem(where, "has " + std::to_string(row.size()) + " cells, width is " +
+                                     std::to_string(p.width));
+            for (int x = 0; x < std::min(static_cast<int>(row.size()), p.width); ++x) {
+                char c = row[static_cast<std::size_t>(x)];
+                auto it = legend.find(c);
+                if (it == legend.end()) {
+                    if (reported.insert(c).second)
+                        f.Problem(where + "[" + std::to_string(x) + "]",
+                                  "unknown character " + Quoted(c));
+                    continue;
+                }
+                if (it->second.hole) continue;
+                SlotSettings s = it->second.record;
+                s.position = int2(x, y);
+                p.slots->push_back(s);
+            }
+        }
+        if (p.slots->empty() && problems.size() == before) f.Problem("board", "has no cells");
+    }
+
+    if (problems.size() != before) return nullptr;
+    return profile;
+}
+
+std::shared_ptr<LevelProfile> ReadLevelFile(const std::string& path, const LevelFileRules& rules,
+                                            std::vector<LoadProblem>& problems) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        problems.push_back({path, "file", "cannot be read"});
+        return nullptr;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    return ParseLevel(text.str(), path, rules, problems);
+}
+
+std::vector<std::string> ListLevelFiles(const std::string& dir) {
+    std::vector<std::string> files;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(dir, ec))
+        if (entry.is_regular_file(ec) && entry.path().extension() == ".json")
+            files.push_back(entry.path().string());
+    std::sort(files.begin(), files.end(), [](const std::string& a, const std::string& b) {
+        return std::filesystem::path(a).filename() < std::filesystem::path(b).filename();
+    });
+    return files;
+}
+
+LevelSet ReadLevelDirectory(const std::string& dir, const LevelFileRules& rules) {
+    LevelSet set;
+    std::error_code ec;
+    if (!std::filesystem::is_directory(dir, ec)) {
+        set.problems.push_back({dir, "folder", "is not a readable folder"});
+        return set;
+    }
+    set.files = ListLevelFiles(dir);
+    if (set.files.empty()) set.problems.push_back({dir, "folder", "holds no level files"});
+    for (const std::string& file : set.files)
+        set.profiles.push_back(ReadLevelFile(file, rules, set.problems));
+    return set;
+}
+
+void RegisterLevels(engine::Scene& scene, const LevelSet& set) {
+    engine::GameObject* parent = scene.CreateObject("Levels");
+    for (std::size_t i = 0; i < set.files.size(); ++i) {
+        std::string name = std::filesystem::path(set.files[i]).stem().string();
+        engine::GameObject* o = scene.CreateObject(name, parent);
+        if (i < set.profiles.size() && set.profiles[i]) o->AddComponent<Level>(set.profiles[i]);
+    }
+    // The registry keeps the profiles; the objects have served their purpose.
+    scene.Destroy(parent);
+}

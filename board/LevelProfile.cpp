@@ -1,0 +1,3 @@
+#include "board/LevelProfile.h"
+
+std::shared_ptr<LevelProfile> LevelProfile::main;

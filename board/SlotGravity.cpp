@@ -1,0 +1,7 @@
+#include "board/SlotGravity.h"
+
+#include "board/Slot.h"
+
+void SlotGravity::Awake() {
+    slot = GetComponent<Slot>();
+}

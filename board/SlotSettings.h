@@ -1,0 +1,24 @@
+#pragma once
+// The record of one cell of a level; a coordinate without a record is a hole.
+
+#include <string>
+
+#include "board/int2.h"
+
+struct SlotSettings {
+    int2 position;
+    bool generator = false;
+    // A chip kind name of the rules' chip table, or empty for no chip.
+    std::string chip;
+    // 0: colour chosen by the first generation; k >= 1: colour group k.
+    int color_id = 0;
+    // Template key of the obstacle on the cell, or empty.
+    std::string block_type;
+    int block_level = 0;
+
+    SlotSettings() = default;
+    SlotSettings(int _x, int _y) : position(_x, _y) {}
+    explicit SlotSettings(int2 _position) : position(_position) {}
+
+    SlotSettings GetClone() const { return *this; }
+};

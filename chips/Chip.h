@@ -1,0 +1,107 @@
+#pragma once
+// One piece on the board: its cell, colour and kind, and the flags through which
+// the session's tasks coordinate (busy, destroying, gravity).
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "chips/IAnimateChip.h"
+#include "chips/IChipLogic.h"
+#include "engine/Component.h"
+#include "engine/Math.h"
+#include "engine/Ref.h"
+#include "engine/RefList.h"
+
+class Slot;
+
+class Chip : public engine::ComponentOf<Chip>, public IAnimateChip {
+  public:
+    // The cell holding the chip; none while detached. Kept in step by Slot::setChip.
+    engine::Ref<Slot> slot;
+    std::string chipType = "None";
+    // Colour id: 0..5 index colors and chipTypes; universalColorId matches every
+    // colour; uncoloredId never matches.
+    std::int32_t id = 0;
+    std::int32_t powerId = 0;
+    bool move = false;
+    bool destroyable = true;
+    // Stamp of the last landing (SessionAssistant::GetMovementID).
+    std::int32_t movementID = 0;
+    engine::Vector3 impulse;
+    float velocity = 0;
+    bool _busy = false;
+    bool _gravity = true;
+    bool destroying = false;
+    engine::Vector3 lastPosition;
+    engine::Vector3 zVector;
+    // The kind component on the same object, found at set-up.
+    IChipLogic* logic = nullptr;
+    std::function<void()> onPress = [] {};
+    std::function<void()> onUnpress = [] {};
+
+    // Chips whose busy is true, in the order they became busy. The board is quiet
+    // exactly when it is empty.
+    static engine::RefList<Chip> busyList;
+    // Chips whose gravity is false; while any is listed nothing falls or is generated.
+    static engine::RefList<Chip> gravityBlockers;
+    static constexpr std::int32_t universalColorId = 10;
+    static constexpr std::int32_t uncoloredId = -1;
+    static constexpr std::array<engine::Color, 6> colors{{{0.75f, 0.3f, 0.3f, 1},
+                                                          {0.3f, 0.75f, 0.3f, 1},
+                                                          {0.3f, 0.5f, 0.75f, 1},
+                                                          {0.75f, 0.75f, 0.3f, 1},
+                                                          {0.75f, 0.3f, 0.75f, 1},
+                                                          {0.75f, 0.5f, 0.3f, 1}}};
+    static const std::array<std::string, 6> chipTypes;
+
+    Chip() = default;
+    // A copy starts detached and outside the static lists, whatever its original was.
+    Chip(const Chip& o);
+
+    bool busy() const { return _busy; }
+    void setBusy(bool value);
+    bool gravity() const { return _gravity; }
+    void setGravity(bool value);
+
+    bool IsMatcheble() const;
+    bool IsUncolored() const { return id == uncoloredId; }
+    bool IsUniversalColor() const { return id == universalColorId; }
+    bool IsColored() const { return id >= 0 && id < static_cast<std::int32_t>(colors.size()); }
+    // Rating as a match partner: 1, plus per endangered chip this kind's weight and
+    // 10 for each blocked straight neighbour of its cell.
+    int GetPotencial();
+    int GetPotencial(int i);
+    std::vector<Chip*>& GetDangeredChips(std::vector<Chip*>& stack);
+
+    void ParentRemove();
+    void DestroyChip();
+    // Takes the chip off the board without its destruction effects.
+    void HideChip(bool collection = false);
+    void Minimize();
+    void Reset();
+
+    // Clips. Until the chip's clips are wired to the animation player these do
+    // nothing and report nothing playing (chips/ChipAnimation.cpp).
+    void AnimationInitialize();
+    void Play(const std::string& name);
+    void Stop(const std::string& name);
+    bool IsPlaying(const std::string& name) const;
+    bool IsPlaying() const;
+    std::vector<std::string> GetClipNames() override { return {"Flashing", "Awake"}; }
+
+    engine::FrameTask DestroyChipRoutine();
+    engine::FrameTask HidingRoutine();
+    engine::FrameTask MinimizingRoutine();
+
+    // Set-up, when the object made from a template comes into being: clips, then
+    // the core set-up, then the "Awake" clip, then the motion task.
+    void Awake() override;
+    void OnDestroy() override;
+
+  protected:
+    // The core of the set-up: the kind component and the kind name.
+    void SetUp();
+};

@@ -1,0 +1,3 @@
+#include "content/ProjectParameters.h"
+
+ProjectParameters* ProjectParameters::main = nullptr;

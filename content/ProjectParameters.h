@@ -1,0 +1,26 @@
+#pragma once
+// The global tunables of play.
+
+#include "engine/Component.h"
+
+class ProjectParameters : public engine::ComponentOf<ProjectParameters> {
+  public:
+    static ProjectParameters* main;
+
+    // Not read by the rules: 2 by 2 squares always match.
+    bool square_combination = true;
+    // World units per second squared, and the cap of the fall speed.
+    float chip_acceleration = 20;
+    float chip_max_velocity = 17;
+    // Seconds a swap of two chips takes.
+    float swap_duration = 0.2f;
+    // Distance between neighbouring cell centres in world units.
+    float slot_offset = 0.7f;
+    // Music volume at a full music setting.
+    float music_volume_max = 0.4f;
+
+    void Awake() override { main = this; }
+    void OnDestroy() override {
+        if (main == this) main = nullptr;
+    }
+};

@@ -1,0 +1,11 @@
+#pragma once
+// The game's templates, built in code and registered by name. Each kind of
+// template has its own builder here; RegisterTemplates adds them all.
+
+class ContentAssistant;
+
+// Adds every template to the registry's list and sets the registry up again.
+void RegisterTemplates(ContentAssistant& content);
+
+// The cell: a Slot with its SlotGravity.
+void RegisterCellTemplates(ContentAssistant& content);

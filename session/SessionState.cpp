@@ -1,0 +1,56 @@
+#include <algorithm>
+
+#include "board/LevelProfile.h"
+#include "chips/Chip.h"
+#include "session/SessionAssistant.h"
+
+SessionAssistant* SessionAssistant::main = nullptr;
+
+void SessionAssistant::Awake() {
+    main = this;
+    std::stable_sort(
+        combinations.begin(), combinations.end(),
+        [](const Combinations& a, const Combinations& b) { return a.priority < b.priority; });
+}
+
+void SessionAssistant::OnDestroy() {
+    if (main == this) main = nullptr;
+}
+
+void SessionAssistant::Reset() {
+    SessionAssistant* s = main;
+    if (!s) return;
+    s->stars = 0;
+    s->eventCount = 0;
+    s->lastMovementId = 0;
+    s->score = 0;
+    s->isPlaying = false;
+    s->movesCount = LevelProfile::main ? LevelProfile::main->limit : 0;
+    s->reachedTheTarget = false;
+    s->outOfLimit = false;
+    s->targetRoutineIsOver = false;
+    s->limitationRoutineIsOver = false;
+    s->iteraction = true;
+}
+
+float SessionAssistant::GetResource() const {
+    if (!LevelProfile::main || LevelProfile::main->limit == 0) return 0;
+    return static_cast<float>(movesCount) / static_cast<float>(LevelProfile::main->limit);
+}
+
+bool SessionAssistant::CanIWait() const {
+    return isPlaying && Chip::busyList.empty();
+}
+
+const ChipInfo* SessionAssistant::FindChipInfo(const std::string& name) const {
+    for (const ChipInfo& info : chipInfos)
+        if (info.name == name) return &info;
+    return nullptr;
+}
+
+const Mix* Mix::FindMix(const std::string& _a, const std::string& _b) {
+    if (!SessionAssistant::main) return nullptr;
+    for (const Mix& m : SessionAssistant::main->mixes)
+        if (m.Compare(_a, _b)) return &m;
+    return nullptr;
+}

@@ -1,0 +1,258 @@
+#include "game/TestWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "board/Level.h"
+#include "board/Utils.h"
+#include "content/ParameterFile.h"
+#include "content/Templates.h"
+#include "engine/Random.h"
+#include "engine/Time.h"
+#include "game/StandInKinds.h"
+#include "session/RuleFile.h"
+
+namespace {
+const char kColourLetters[] = "RGBYPO";
+}
+
+const TestWorld::Legend& TestWorld::DefaultLegend() {
+    static const Legend legend = [] {
+        Legend l;
+        for (int i = 0; i < 6; ++i) {
+            std::string key = "SimpleChip" + Chip::chipTypes[static_cast<std::size_t>(i)];
+            char upper = kColourLetters[i];
+            l[upper] = {key};
+            l[static_cast<char>(upper - 'A' + 'a')] = {key, true};
+        }
+        l['^'] = {"", true};
+        l['-'] = {};
+        l['.'] = {"", false, -1, true};
+        l['#'] = {"", false, 0};
+        l['1'] = {"", false, 1};
+        l['2'] = {"", false, 2};
+        l['*'] = {"SimpleBombRed"};
+        l['+'] = {"CrossBombRed"};
+        l['@'] = {"Stone"};
+        l['$'] = {"Sugar"};
+        return l;
+    }();
+    return legend;
+}
+
+TestWorld::StaticsReset::StaticsReset() {
+    engine::Time::Reset();
+    engine::Random::Seed(1);
+    Slot::all.Clear();
+    Slot::folder = nullptr;
+    Chip::busyList.clear();
+    Chip::gravityBlockers.clear();
+    Level::all.clear();
+    LevelProfile::main.reset();
+    SessionAssistant::main = nullptr;
+    ContentAssistant::main = nullptr;
+    ProjectParameters::main = nullptr;
+}
+
+std::string TestWorld::AssetPath(const std::string& relative) {
+    return std::string(MATCH3_SOURCE_DIR) + "/assets/" + relative;
+}
+
+TestWorld::TestWorld() {
+    RuleTables rules;
+    std::vector<LoadProblem> problems;
+    LoadRuleTables(AssetPath("rules.json"), rules, problems);
+    for (const auto& p : problems) ADD_FAILURE() << p.ToString();
+    Build(std::move(rules));
+}
+
+TestWorld::TestWorld(RuleTables rules) {
+    Build(std::move(rules));
+}
+
+void TestWorld::Build(RuleTables rules) {
+    parameters = scene.CreateObject("ProjectParameters")->AddComponent<ProjectParameters>();
+    std::vector<LoadProblem> problems;
+    LoadProjectParameters(AssetPath("parameters.json"), *parameters, problems);
+    for (const auto& p : problems) ADD_FAILURE() << p.ToString();
+
+    content = scene.CreateObject("ContentAssistant")->AddComponent<ContentAssistant>();
+    RegisterTemplates(*content);
+    AddStandInTemplates(*content);
+    content->Initialize();
+
+    session =
+        scene.CreateObject("SessionAssistant")->AddComponent<SessionAssistant>(std::move(rules));
+}
+
+TestWorld::~TestWorld() {
+    // The scene's teardown runs the components' destroy hooks; what is left are
+    // registries that would otherwise point into this world.
+    Slot::all.Clear();
+    LevelProfile::main.reset();
+    Level::all.clear();
+}
+
+engine::Vector3 TestWorld::CellPosition(int x, int y) const {
+    float offset = parameters->slot_offset;
+    engine::Vector3 extent(static_cast<float>(width_ - 1) * offset,
+                           static_cast<float>(height_ - 1) * offset, 0);
+    return engine::Vector3(static_cast<float>(x) * offset, static_cast<float>(y) * offset, 0) -
+           extent * 0.5f;
+}
+
+void TestWorld::Board(const std::vector<std::string>& rows, const Legend& extra) {
+    Legend legend = DefaultLegend();
+    for (const auto& [c, cell] : extra) legend[c] = cell;
+
+    height_ = static_cast<int>(rows.size());
+    width_ = rows.empty() ? 0 : static_cast<int>(rows[0].size());
+    for (const std::string& r : rows)
+        if (static_cast<int>(r.size()) != width_) ADD_FAILURE() << "picture rows differ in length";
+
+    if (Slot::folder) scene.Destroy(Slot::folder.get());
+    level = std::make_shared<LevelProfile>();
+    level->width = width_;
+    level->height = height_;
+    LevelProfile::main = level;
+    SessionAssistant::Reset();
+
+    engine::GameObject* folder = scene.CreateObject("Slots");
+    Slot::folder = folder;
+    Slot::all.Clear();
+
+    // Cells bottom row first, left to right, as level files list them.
+    for (int y = 0; y < height_; ++y) {
+        const std::string& row = rows[static_cast<std::size_t>(height_ - 1 - y)];
+        for (int x = 0; x < width_ && x < static_cast<int>(row.size()); ++x) {
+            auto it = legend.find(row[static_cast<std::size_t>(x)]);
+            if (it == legend.end()) {
+                ADD_FAILURE() << "no legend for '" << row[static_cast<std::size_t>(x)] << "'";
+                continue;
+            }
+            const Cell& cell = it->second;
+            if (cell.hole) continue;
+            SlotSettings record(x, y);
+            record.generator = cell.generator;
+            if (cell.block >= 0) {
+                record.block_type = "Block";
+                record.block_level = cell.block;
+            }
+            level->slots->push_back(record);
+
+            engine::GameObject* o = content->GetItem("SlotEmpty", CellPosition(x, y));
+            o->name = "Slot_" + std::to_string(x) + "x" + std::to_string(y);
+            o->SetParent(folder, true);
+            Slot* slot = o->GetComponent<Slot>();
+            slot->coord = int2(x, y);
+            Slot::all.Add(slot->coord, slot);
+            // Generator cells get their generator component here once it exists.
+            if (cell.generator) slot->generator = true;
+            if (cell.block >= 0) PutBlock(x, y, cell.block);
+            if (!cell.chip.empty() && (!slot->block || slot->block->CanItContainChip()))
+                Put(x, y, cell.chip);
+        }
+    }
+    Slot::Initialize();
+    // The gravity shadows are computed here once the gravity rules exist.
+}
+
+Chip* TestWorld::ChipAt(int x, int y) const {
+    Slot* s = SlotAt(x, y);
+    return s ? s->chip() : nullptr;
+}
+
+Chip* TestWorld::Put(int x, int y, const std::string& key) {
+    Slot* slot = SlotAt(x, y);
+    if (!slot) {
+        ADD_FAILURE() << "no cell at " << int2(x, y).ToString();
+        return nullptr;
+    }
+    engine::GameObject* o = content->GetItem(key, slot->transform().position());
+    if (!o) {
+        ADD_FAILURE() << "no template \"" << key << "\"";
+        return nullptr;
+    }
+    o->name = key;
+    Chip* chip = o->GetComponent<Chip>();
+    if (!chip) {
+        ADD_FAILURE() << "template \"" << key << "\" has no Chip";
+        return nullptr;
+    }
+    slot->setChip(chip);
+    return chip;
+}
+
+IBlock* TestWorld::PutBlock(int x, int y, int blockLevel, const std::string& key) {
+    Slot* slot = SlotAt(x, y);
+    if (!slot) {
+        ADD_FAILURE() << "no cell at " << int2(x, y).ToString();
+        return nullptr;
+    }
+    engine::GameObject* o = content->GetItem(key);
+    IBlock* block = o ? o->GetComponent<IBlock>() : nullptr;
+    if (!block) {
+        ADD_FAILURE() << "no obstacle template \"" << key << "\"";
+        return nullptr;
+    }
+    o->SetParent(slot->gameObject(), true);
+    o->transform().localPosition = engine::Vector3::zero();
+    o->name = key + "_" + std::to_string(x) + "x" + std::to_string(y);
+    slot->block = block;
+    block->slot = slot;
+    block->level = blockLevel;
+    block->Initialize();
+    return block;
+}
+
+void TestWorld::AddTemplate(engine::GameObject* t, const std::string& category) {
+    content->cItems.push_back({t, category});
+    content->Initialize();
+}
+
+void TestWorld::Play() {
+    session->isPlaying = true;
+    session->iteraction = true;
+}
+
+void TestWorld::Step(int frames) {
+    for (int i = 0; i < frames; ++i) scene.Update(dt);
+}
+
+void TestWorld::StepSeconds(float seconds) {
+    Step(static_cast<int>(std::ceil(seconds / dt - 1e-4f)));
+}
+
+std::vector<std::string> TestWorld::Picture() const {
+    std::vector<std::string> rows;
+    for (int y = height_ - 1; y >= 0; --y) {
+        std::string row;
+        for (int x = 0; x < width_; ++x) {
+            Slot* s = SlotAt(x, y);
+            char c = '?';
+            if (!s) {
+                c = '.';
+            } else if (IBlock* b = s->block.get()) {
+                c = b->level <= 0 ? '#' : static_cast<char>('0' + std::min(b->level, 9));
+            } else if (Chip* chip = s->chip()) {
+                if (chip->chipType == "SimpleChip" && chip->IsColored())
+                    c = kColourLetters[chip->id];
+                else if (chip->chipType == "SimpleBomb")
+                    c = '*';
+                else if (chip->chipType == "CrossBomb")
+                    c = '+';
+                else if (chip->chipType == "Stone")
+                    c = '@';
+                else if (chip->chipType == "Sugar")
+                    c = '$';
+                if (s->generator && c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+            } else {
+                c = s->generator ? '^' : '-';
+            }
+            row.push_back(c);
+        }
+        rows.push_back(row);
+    }
+    return rows;
+}
