@@ -1,0 +1,273 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "board/Level.h"
+#include "board/LevelCheck.h"
+#include "board/LevelFile.h"
+#include "game/TestWorld.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+LevelFileRules Rules() {
+    LevelFileRules r;
+    r.chipKinds = {"SimpleChip", "SimpleBomb", "CrossBomb", "Sugar", "Stone"};
+    return r;
+}
+
+std::string LevelsDir() {
+    return TestWorld::AssetPath("levels");
+}
+
+// A valid level to break one field of.
+nlohmann::json Good() {
+    return nlohmann::json::parse(R"({
+        "width": 3, "height": 2, "colorCount": 4,
+        "firstStarScore": 10, "secondStarScore": 20, "thirdStarScore": 30,
+        "limit": 5,
+        "legend": { "a": { "block_type": "Block", "block_level": 2 },
+                    "s": { "chip": "Stone" },
+                    "2": { "chip": "SimpleChip", "color_id": 2 } },
+        "board": ["^.a", "os2"]
+    })");
+}
+
+class TempDir {
+  public:
+    TempDir() {
+        path =
+            fs::temp_directory_path() /
+            ("match3-levels-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+             "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(path);
+        fs::create_directories(path / "levels");
+    }
+    ~TempDir() { fs::remove_all(path); }
+    void Write(const std::string& name, const std::string& text) const {
+        std::ofstream(path / "levels" / name) << text;
+    }
+    std::string levels() const { return (path / "levels").string(); }
+    fs::path path;
+};
+
+TEST(LevelFiles, AGoodFileGivesTheProfileAndItsCellsBottomRowFirst) {
+    std::vector<LoadProblem> problems;
+    auto p = ParseLevel(Good().dump(), "good.json", Rules(), problems);
+    ASSERT_TRUE(p) << (problems.empty() ? "" : problems[0].ToString());
+    EXPECT_EQ(p->width, 3);
+    EXPECT_EQ(p->colorCount, 4);
+    EXPECT_EQ(p->limit, 5);
+    EXPECT_EQ(p->thirdStarScore, 30);
+    const auto& s = *p->slots;
+    ASSERT_EQ(s.size(), 5u);  // one hole
+    EXPECT_EQ(s[0].position, int2(0, 0));
+    EXPECT_EQ(s[0].chip, "SimpleChip");
+    EXPECT_EQ(s[1].chip, "Stone");
+    EXPECT_EQ(s[2].color_id, 2);
+    EXPECT_EQ(s[3].position, int2(0, 1));
+    EXPECT_TRUE(s[3].generator);
+    EXPECT_EQ(s[3].chip, "SimpleChip");
+    EXPECT_EQ(s[4].position, int2(2, 1));
+    EXPECT_EQ(s[4].block_type, "Block");
+    EXPECT_EQ(s[4].block_level, 2);
+    EXPECT_EQ(s[4].chip, "");
+}
+
+TEST(LevelFiles, EachBrokenFieldIsReportedWithItsFieldAndReason) {
+    struct Case {
+        const char* what;
+        std::function<void(nlohmann::json&)> breakIt;
+        const char* field;
+        const char* reason;
+    };
+    const std::vector<Case> cases = {
+        {"width 13", [](auto& j) { j["width"] = 13; }, "width", "between 1 and 12, is 13"},
+        {"height 0", [](auto& j) { j["height"] = 0; }, "height", "between 1 and 12"},
+        {"width text", [](auto& j) { j["width"] = "3"; }, "width", "whole number"},
+        {"colours 7", [](auto& j) { j["colorCount"] = 7; }, "colorCount", "between 1 and 6"},
+        {"no limit", [](auto& j) { j.erase("limit"); }, "limit", "is missing"},
+        {"limit 0", [](auto& j) { j["limit"] = 0; }, "limit", "1 or more"},
+        {"negative star", [](auto& j) { j["firstStarScore"] = -1; }, "firstStarScore", "0 or more"},
+        {"stars descending", [](auto& j) { j["thirdStarScore"] = 15; }, "thirdStarScore",
+         "above secondStarScore (20)"},
+        {"cell outside", [](auto& j) { j["board"][1] = "os2o"; }, "board[1]",
+         "cell (3, 0) lies outside the board of width 3"},
+        {"row short", [](auto& j) { j["board"][0] = "^."; }, "board[0]", "has 2 cells, width is 3"},
+        {"rows", [](auto& j) { j["board"].push_back("ooo"); }, "board", "has 3 rows, height is 2"},
+        {"unknown char", [](auto& j) { j["board"][1] = "oQ2"; }, "board[1][1]",
+         "unknown character 'Q'"},
+        {"unknown chip", [](auto& j) { j["legend"]["s"]["chip"] = "Rock"; }, "legend.s.chip",
+         "unknown chip kind \"Rock\""},
+        {"unknown block", [](auto& j) { j["legend"]["a"]["block_type"] = "Ice"; },
+         "legend.a.block_type", "unknown block type \"Ice\""},
+        {"block level 3", [](auto& j) { j["legend"]["a"]["block_level"] = 3; },
+         "legend.a.block_level", "between 0 and 2"},
+        {"colour group 7", [](auto& j) { j["legend"]["2"]["color_id"] = 7; }, "legend.2.color_id",
+         "between 0 and 6"},
+        {"built-in redefined",
+         [](auto& j) {
+             j["legend"]["o"] = {{"chip", "Stone"}};
+         },
+         "legend.o", "built-in"},
+        {"long key", [](auto& j) { j["legend"]["ab"] = nlohmann::json::object(); }, "legend.ab",
+         "one visible character"},
+        {"typo", [](auto& j) { j["limmit"] = 5; }, "limmit", "not a known field"},
+        {"legend typo", [](auto& j) { j["legend"]["s"]["chips"] = "Stone"; }, "legend.s.chips",
+         "not a known field"},
+        {"all holes",
+         [](auto& j) {
+             j["board"] = {"...", "..."};
+         },
+         "board", "has no cells"},
+        {"board text", [](auto& j) { j["board"] = "ooo"; }, "board", "list of rows"},
+    };
+    for (const Case& c : cases) {
+        nlohmann::json j = Good();
+        c.breakIt(j);
+        std::vector<LoadProblem> problems;
+        auto p = ParseLevel(j.dump(), "lvl.json", Rules(), problems);
+        EXPECT_FALSE(p) << c.what;
+        ASSERT_EQ(problems.size(), 1u) << c.what << ": " << problems.size() << " problems";
+        EXPECT_EQ(problems[0].path, "lvl.json") << c.what;
+        EXPECT_EQ(problems[0].field, c.field) << c.what;
+        EXPECT_NE(problems[0].reason.find(c.reason), std::string::npos)
+            << c.what << ": " << problems[0].reason;
+    }
+}
+
+TEST(LevelFiles, BadJsonIsReportedWithItsPlace) {
+    std::vector<LoadProblem> problems;
+    EXPECT_FALSE(ParseLevel("{\n  \"width\": 3,\n  \"height\": }", "bad.json", Rules(), problems));
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0].ToString().rfind("bad.json: file: is not valid JSON", 0), 0u)
+        << problems[0].ToString();
+    EXPECT_NE(problems[0].reason.find("line 3"), std::string::npos) << problems[0].reason;
+
+    problems.clear();
+    EXPECT_FALSE(ParseLevel("[1, 2]", "list.json", Rules(), problems));
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0].field, "file");
+}
+
+TEST(LevelFiles, EveryProblemOfAFileIsListed) {
+    nlohmann::json j = Good();
+    j["width"] = 13;
+    j["limit"] = 0;
+    j["legend"]["s"]["chip"] = "Rock";
+    std::vector<LoadProblem> problems;
+    EXPECT_FALSE(ParseLevel(j.dump(), "lvl.json", Rules(), problems));
+    std::set<std::string> fields;
+    for (auto& p : problems) fields.insert(p.field);
+    EXPECT_EQ(fields, (std::set<std::string>{"width", "limit", "legend.s.chip"}));
+}
+
+TEST(LevelFiles, TheShippedLevelsAreValidAndVaried) {
+    LevelSet set = ReadLevelDirectory(LevelsDir(), Rules());
+    for (const auto& p : set.problems) ADD_FAILURE() << p.ToString();
+    ASSERT_GE(set.profiles.size(), 5u);
+    std::set<int> colours;
+    bool holes = false;
+    std::set<int> blockLevels;
+    for (const auto& p : set.profiles) {
+        ASSERT_TRUE(p);
+        colours.insert(p->colorCount);
+        holes = holes || static_cast<int>(p->slots->size()) < p->width * p->height;
+        bool generator = false;
+        for (const SlotSettings& s : *p->slots) {
+            if (!s.block_type.empty()) blockLevels.insert(s.block_level);
+            generator = generator || s.generator;
+        }
+        EXPECT_TRUE(generator) << "level " << p->levelID << " has no generator";
+        // Winnable with three-chip matches alone (9 points a move).
+        EXPECT_LE(p->firstStarScore, 9 * p->limit) << "level " << p->levelID;
+    }
+    EXPECT_GE(colours.size(), 3u);
+    EXPECT_TRUE(holes);
+    EXPECT_EQ(blockLevels, (std::set<int>{0, 1, 2}));
+    // File names sort in map order.
+    EXPECT_EQ(fs::path(set.files.front()).filename(), "001.json");
+}
+
+TEST(LevelFiles, ABrokenFileIsLeftOutAndTheOthersKeepTheirNumbers) {
+    TempDir dir;
+    nlohmann::json one = Good(), three = Good();
+    three["limit"] = 33;
+    nlohmann::json two = Good();
+    two["width"] = 13;
+    dir.Write("001.json", one.dump(2));
+    dir.Write("002.json", two.dump(2));
+    dir.Write("003.json", three.dump(2));
+    dir.Write("notes.txt", "not a level");
+
+    LevelSet set = ReadLevelDirectory(dir.levels(), Rules());
+    ASSERT_EQ(set.files.size(), 3u);
+    ASSERT_EQ(set.problems.size(), 1u);
+    EXPECT_NE(set.problems[0].path.find("002.json"), std::string::npos);
+
+    TestWorld w;
+    RegisterLevels(w.scene, set);
+    EXPECT_EQ(Level::all.size(), 2u);
+    EXPECT_EQ(Level::all.count(2), 0u);
+    EXPECT_EQ(Level::all.at(1)->limit, 5);
+    EXPECT_EQ(Level::all.at(3)->limit, 33);
+    EXPECT_EQ(Level::all.at(3)->level, 3);
+    w.Step();
+    EXPECT_EQ(w.scene.FindByName("Levels"), nullptr);
+}
+
+TEST(LevelCheckCommand, PassesOnTheShippedLevels) {
+    std::ostringstream out;
+    EXPECT_EQ(CheckLevels(LevelsDir(), out), 0) << out.str();
+    EXPECT_EQ(out.str(), "");
+}
+
+TEST(LevelCheckCommand, NamesTheFileAndFieldOfABrokenCopy) {
+    TempDir dir;
+    fs::copy(LevelsDir(), dir.levels(),
+             fs::copy_options::overwrite_existing | fs::copy_options::recursive);
+    fs::copy(TestWorld::AssetPath("rules.json"), dir.path / "rules.json");
+    nlohmann::json j;
+    std::ifstream(dir.path / "levels" / "003.json") >> j;
+    j["width"] = 13;
+    dir.Write("003.json", j.dump(2));
+    std::ostringstream out;
+    EXPECT_EQ(CheckLevels(dir.levels() + "/", out), 1);
+    EXPECT_EQ(out.str(), (dir.path / "levels" / "003.json").string() +
+                             ": width: must be between 1 and 12, is 13\n");
+}
+
+TEST(LevelCheckCommand, KindsComeFromTheRulesFile) {
+    TempDir dir;
+    nlohmann::json j = Good();
+    dir.Write("001.json", j.dump());
+    std::ofstream(dir.path / "rules.json") << R"({"chipInfos": [
+        {"name": "SimpleChip", "contentName": "SimpleChip"},
+        {"name": "SimpleBomb", "contentName": "SimpleBomb"},
+        {"name": "CrossBomb", "contentName": "CrossBomb"}],
+        "combinations": [], "mixes": []})";
+    std::ostringstream out;
+    EXPECT_EQ(CheckLevels(dir.levels(), out), 1);
+    EXPECT_NE(out.str().find("001.json: legend.s.chip: unknown chip kind \"Stone\""),
+              std::string::npos)
+        << out.str();
+}
+
+TEST(LevelCheckCommand, AMissingOrEmptyFolderFails) {
+    TempDir dir;
+    std::ostringstream out;
+    EXPECT_EQ(CheckLevels(dir.levels(), TestWorld::AssetPath("rules.json"), out), 1);
+    EXPECT_NE(out.str().find("holds no level files"), std::string::npos) << out.str();
+    std::ostringstream out2;
+    EXPECT_EQ(
+        CheckLevels((dir.path / "nowhere").string(), TestWorld::AssetPath("rules.json"), out2), 1);
+    EXPECT_NE(out2.str().find("nowhere: folder:"), std::string::npos) << out2.str();
+}
+
+}  // namespace
