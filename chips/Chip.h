@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "board/Side.h"
 #include "chips/IAnimateChip.h"
 #include "chips/IChipLogic.h"
 #include "engine/Component.h"
@@ -100,6 +101,11 @@ class Chip : public engine::ComponentOf<Chip>, public IAnimateChip {
     // the core set-up, then the "Awake" clip, then the motion task.
     void Awake() override;
     void OnDestroy() override;
+
+    // --- The player's swap (session/PlayerSwap.cpp)
+    // Asks the session to swap `chip` with the chip of its cell's neighbour on
+    // `side`; nothing without a cell or a neighbour. Board input's handler.
+    static void Swap(Chip* chip, Side side);
 
   protected:
     // The core of the set-up: the kind component and the kind name.

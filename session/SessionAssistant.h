@@ -5,10 +5,18 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/FrameTask.h"
+#include "engine/Ref.h"
+#include "session/Move.h"
 #include "session/RuleTables.h"
+#include "session/Solution.h"
+
+class Chip;
+class Slot;
 
 class SessionAssistant : public engine::ComponentOf<SessionAssistant> {
   public:
@@ -59,4 +67,31 @@ class SessionAssistant : public engine::ComponentOf<SessionAssistant> {
     bool CanIWait() const;
     // The chip kind of that name, or none.
     const ChipInfo* FindChipInfo(const std::string& name) const;
+
+    // --- Matches (MatchRules.cpp)
+    // The line match with origin `slot`: lines of at least three through it.
+    std::optional<Solution> MatchAnaliz(Slot* slot);
+    // The square match with origin `slot`: the 2 by 2 squares containing it.
+    std::optional<Solution> MatchSquareAnaliz(Slot* slot);
+    // Every cell's line match then square match, in the registry's order.
+    std::vector<Solution> FindSolutions();
+    // Resolves the best non-overlapping solutions of the list (which it reorders):
+    // scores and destroys their chips, hits the obstacles beside them and lets
+    // a large enough match leave a bomb.
+    void MatchSolutions(std::vector<Solution>& solutions);
+
+    // --- The player's swap (PlayerSwap.cpp)
+    // Starts the swap task of `a` with its neighbour `b` and returns at once.
+    void SwapByPlayer(Chip* a, Chip* b, bool onlyForMatching, bool byAI);
+    // The same for the chips in the cells of a found move, if both hold one.
+    void SwapByPlayer(const Move& move, bool onlyForMatching, bool byAI);
+    // Plain exchange of two chips' cells with fresh stamps, no animation and no
+    // rule checks.
+    void Swap(Chip* a, Chip* b);
+    // The bomb mix of two chips, by the mix table.
+    void MixChips(Chip* a, Chip* b);
+    // The swap task: refusals, the exchange animated, and the kept, failed or
+    // mixed ending.
+    engine::FrameTask SwapByPlayerRoutine(engine::Ref<Chip> a, engine::Ref<Chip> b,
+                                          bool onlyForMatching, bool byAI);
 };
