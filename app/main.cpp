@@ -1,0 +1,137 @@
+// match3: the game's executable. Parses the command line, then either checks
+// the level files or runs the game (in a window, or headless).
+
+#include <CLI/CLI.hpp>
+
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <regex>
+#include <string>
+
+#include "app/GameApp.h"
+#include "board/LevelCheck.h"
+#include "engine/DataDir.h"
+#include "engine/Log.h"
+#include "engine/Prefs.h"
+#include "engine/Random.h"
+#include "engine/Scene.h"
+#include "platform/Platform.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: match3 [--headless] [--frames N] [--dt SECONDS] [--screenshot FILE.png] [--seed N]\n"
+    "              [--gallery] [--data-dir DIR] [--check-levels [DIR]] [--size WxH] [--help]";
+
+std::string DefaultAssets() {
+    if (std::filesystem::exists("assets/art/art.json")) return "assets";
+    return std::string(MATCH3_SOURCE_DIR) + "/assets";
+}
+
+bool HasDisplay() {
+#if defined(__linux__)
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    if (driver && *driver) return true;
+    const char* x = std::getenv("DISPLAY");
+    const char* w = std::getenv("WAYLAND_DISPLAY");
+    return (x && *x) || (w && *w);
+#else
+    return true;
+#endif
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App cli{"match3: a match-three puzzle game", "match3"};
+    platform::PlatformOptions opt;
+    bool gallery = false;
+    long long seed = -1;
+    std::string dataDir, size, checkDir;
+    bool silent = false;
+    cli.add_flag("--headless", opt.headless, "Run without a window, at a fixed time step");
+    cli.add_option("--dt", opt.dt, "Fixed frame time in seconds (default 1/60 headless)")
+        ->check(CLI::PositiveNumber);
+    cli.add_option("--frames", opt.frames, "Stop after N frames")->check(CLI::NonNegativeNumber);
+    cli.add_option("--screenshot", opt.screenshot, "Write the last frame to FILE.png");
+    cli.add_option("--seed", seed, "Seed the random generators")->check(CLI::NonNegativeNumber);
+    cli.add_flag("--gallery", gallery, "Show every piece of art with its name");
+    cli.add_option("--data-dir", dataDir, "Folder of the player's data (prefs.sqlite)");
+    auto* check = cli.add_option("--check-levels", checkDir,
+                                 "Validate the level files of DIR (default assets/levels) and exit")
+                      ->expected(0, 1);
+    cli.add_option("--size", size,
+                   "Window size in points, or headless surface size in pixels (WxH)")
+        ->check(CLI::Validator(
+            [](std::string& s) {
+                return std::regex_match(s, std::regex(R"(\d{2,5}x\d{2,5})")) ? std::string()
+                                                                             : "expected WxH";
+            },
+            "WxH"));
+    cli.add_option("--font", opt.fontPath, "TrueType font for all text");
+    cli.add_option("--assets", opt.assetsDir, "Folder of the game's assets");
+    cli.add_flag("--touch", opt.touch, "Behave as a touch platform");
+    cli.add_flag("--fullscreen", opt.fullscreen, "Start in full screen (F11 toggles)");
+    cli.add_flag("--silent", silent, "Do not open the sound device");
+    opt.assetsDir = DefaultAssets();
+
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::CallForHelp&) {
+        std::cout << cli.help();
+        return 0;
+    } catch (const CLI::ParseError& e) {
+        std::cerr << "match3: " << e.what() << "\n" << kUsage << "\n";
+        return 2;
+    }
+
+    if (check->count() > 0) {
+        std::string dir = checkDir.empty() ? opt.assetsDir + "/levels" : checkDir;
+        return CheckLevels(dir, std::cout);
+    }
+
+    if (!opt.headless && !HasDisplay()) {
+        std::cerr << "match3: there is no display to open a window on. Run headless instead, e.g.\n"
+                     "  match3 --headless --gallery --screenshot gallery.png\n"
+                     "  match3 --headless --frames 600 --screenshot last.png\n";
+        return 1;
+    }
+    if (!size.empty()) {
+        auto x = size.find('x');
+        opt.width = std::stoi(size.substr(0, x));
+        opt.height = std::stoi(size.substr(x + 1));
+    } else if (opt.headless && gallery) {
+        // A bigger sheet, so that every name is readable in the picture.
+        opt.width = 1440;
+        opt.height = 2560;
+    }
+    if (opt.headless && opt.frames < 0 && !opt.screenshot.empty()) opt.frames = 1;
+    if (opt.headless && opt.frames < 0) {
+        std::cerr << "match3: --headless needs --frames N (or --screenshot)\n" << kUsage << "\n";
+        return 2;
+    }
+    opt.audio = !silent;
+
+    engine::Random::Seed(seed >= 0 ? static_cast<std::uint64_t>(seed)
+                                   : static_cast<std::uint64_t>(SDL_GetPerformanceCounter()));
+    std::string data = engine::DataDir::Resolve(dataDir);
+    engine::Prefs::Shared().Open(data + "/prefs.sqlite");
+
+    int code = 0;
+    {
+        platform::Platform shell(opt);
+        if (!shell.Start()) return 1;
+        engine::Scene scene;
+        app::GameOptions game;
+        game.gallery = gallery;
+        game.assetsDir = opt.assetsDir;
+        app::BuildScene(scene, game);
+        code = shell.Run(scene);
+        engine::Log::Message("Started in " + std::to_string(shell.startSeconds()) +
+                             " s, first frame at " + std::to_string(shell.firstFrameSeconds()) +
+                             " s, " + std::to_string(shell.frameCount()) + " frames");
+    }
+    engine::Prefs::Shared().Save();
+    return code;
+}

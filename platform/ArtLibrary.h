@@ -1,0 +1,70 @@
+#pragma once
+// The game's pictures as pixels: every sprite of the art manifest rasterised
+// once, at start-up, for the screen's pixel density, and turned into textures
+// per renderer on first use. A sprite that is missing (unknown name, missing
+// or unreadable file) draws as a magenta box, with one warning per name.
+
+#include <SDL.h>
+
+#include <map>
+#include <memory>
+#include <string>
+
+namespace platform {
+
+struct SpritePixels {
+    SDL_Surface* surface = nullptr;  // owned
+    float scale = 1;                 // surface pixels per manifest pixel
+    bool missing = false;
+};
+
+class ArtLibrary {
+  public:
+    ArtLibrary();
+    ~ArtLibrary();
+    ArtLibrary(const ArtLibrary&) = delete;
+    ArtLibrary& operator=(const ArtLibrary&) = delete;
+
+    // Reads the manifest into engine::SpriteRegistry and rasterises every
+    // sprite at `rasterScale` times its manifest size (capped so that no side
+    // passes 4096 pixels), in parallel. Returns false if the manifest is unreadable.
+    bool Load(const std::string& manifestPath, float rasterScale);
+    float rasterScale() const { return rasterScale_; }
+    double loadSeconds() const { return loadSeconds_; }
+
+    // Never null: a missing sprite gets the magenta placeholder.
+    const SpritePixels& Get(const std::string& name);
+
+  private:
+    std::map<std::string, SpritePixels> pixels_;
+    SpritePixels placeholder_;
+    float rasterScale_ = 1;
+    double loadSeconds_ = 0;
+};
+
+// Textures made from an ArtLibrary's surfaces for one renderer.
+class TextureCache {
+  public:
+    TextureCache(SDL_Renderer* renderer, ArtLibrary& art) : renderer_(renderer), art_(art) {}
+    ~TextureCache();
+    TextureCache(const TextureCache&) = delete;
+    TextureCache& operator=(const TextureCache&) = delete;
+
+    struct Entry {
+        SDL_Texture* texture = nullptr;
+        int w = 0, h = 0;
+        float scale = 1;
+        bool missing = false;
+    };
+    const Entry& Get(const std::string& spriteName);
+    // A 1x1 white texture, for untextured quads.
+    SDL_Texture* white();
+
+  private:
+    SDL_Renderer* renderer_;
+    ArtLibrary& art_;
+    std::map<std::string, Entry> entries_;
+    SDL_Texture* white_ = nullptr;
+};
+
+}  // namespace platform

@@ -1,0 +1,134 @@
+#include "platform/TextRenderer.h"
+
+#include <algorithm>
+
+#include "engine/Log.h"
+#include "engine/render/TextMetrics.h"
+
+namespace platform {
+
+namespace {
+constexpr int kReferenceSize = 64;
+
+int HorizontalAlign(engine::TextAnchor a) {
+    switch (static_cast<int>(a) % 3) {
+        case 0:
+            return TTF_WRAPPED_ALIGN_LEFT;
+        case 1:
+            return TTF_WRAPPED_ALIGN_CENTER;
+        default:
+            return TTF_WRAPPED_ALIGN_RIGHT;
+    }
+}
+}  // namespace
+
+TextRenderer::TextRenderer(std::string fontPath) : path_(std::move(fontPath)) {
+    if (!TTF_WasInit()) {
+        if (TTF_Init() != 0) {
+            engine::Log::Warning(std::string("Text is off: SDL_ttf did not start (") +
+                                 TTF_GetError() + ")");
+            return;
+        }
+        ttfInited_ = true;
+    }
+    reference_ = TTF_OpenFont(path_.c_str(), kReferenceSize);
+    if (!reference_)
+        engine::Log::Warning("Font " + path_ + " cannot be opened (" + TTF_GetError() +
+                             "); text is not drawn");
+}
+
+TextRenderer::~TextRenderer() {
+    for (auto& [k, e] : cache_) SDL_DestroyTexture(e.texture);
+    for (auto& [k, f] : fonts_) TTF_CloseFont(f);
+    if (reference_) TTF_CloseFont(reference_);
+    if (ttfInited_) TTF_Quit();
+    if (reference_) engine::TextMetrics::SetMeasurer({});
+}
+
+void TextRenderer::InstallMeasurer() {
+    if (!reference_) return;
+    TTF_Font* ref = reference_;
+    engine::TextMetrics::SetMeasurer([ref](const std::string& text, int size,
+                                           engine::FontStyle st) {
+        TTF_SetFontStyle(ref, st == engine::FontStyle::Bold ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL);
+        int widest = 0, lines = 0;
+        std::size_t start = 0;
+        while (true) {
+            std::size_t end = text.find('\n', start);
+            std::string line = text.substr(start, end == std::string::npos ? end : end - start);
+            int w = 0, h = 0;
+            if (!line.empty()) TTF_SizeUTF8(ref, line.c_str(), &w, &h);
+            widest = std::max(widest, w);
+            ++lines;
+            if (end == std::string::npos) break;
+            start = end + 1;
+        }
+        float k = static_cast<float>(size) / kReferenceSize;
+        return engine::Vector2{widest * k, lines * TTF_FontLineSkip(ref) * k};
+    });
+}
+
+TTF_Font* TextRenderer::Font(int size, engine::FontStyle style) {
+    auto key = std::make_pair(size, static_cast<int>(style));
+    auto it = fonts_.find(key);
+    if (it != fonts_.end()) return it->second;
+    TTF_Font* f = TTF_OpenFont(path_.c_str(), size);
+    if (f)
+        TTF_SetFontStyle(f, style == engine::FontStyle::Bold ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL);
+    return fonts_[key] = f;
+}
+
+const TextRenderer::Entry* TextRenderer::Get(SDL_Renderer* r, const std::string& text,
+                                             int pixelSize, engine::FontStyle style,
+                                             engine::TextAnchor align) {
+    if (!reference_ || text.empty()) return nullptr;
+    int size = std::clamp(pixelSize, 4, 400);
+    int h = HorizontalAlign(align);
+    auto key = std::make_tuple(r, text, size, static_cast<int>(style), h);
+    auto it = cache_.find(key);
+    if (it != cache_.end()) {
+        it->second.lastUsed = frame_;
+        return &it->second;
+    }
+    TTF_Font* f = Font(size, style);
+    if (!f) return nullptr;
+    TTF_SetFontWrappedAlign(f, h);
+    SDL_Surface* s =
+        TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), SDL_Color{255, 255, 255, 255}, 0);
+    if (!s) return nullptr;
+    Entry e;
+    e.texture = SDL_CreateTextureFromSurface(r, s);
+    e.w = s->w;
+    e.h = s->h;
+    e.lastUsed = frame_;
+    SDL_FreeSurface(s);
+    if (!e.texture) return nullptr;
+    SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
+    return &(cache_[key] = e);
+}
+
+void TextRenderer::EndFrame() {
+    ++frame_;
+    if (frame_ % 60 != 0) return;
+    for (auto it = cache_.begin(); it != cache_.end();) {
+        if (frame_ - it->second.lastUsed > 120) {
+            SDL_DestroyTexture(it->second.texture);
+            it = cache_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void TextRenderer::ForgetRenderer(SDL_Renderer* r) {
+    for (auto it = cache_.begin(); it != cache_.end();) {
+        if (std::get<0>(it->first) == r) {
+            SDL_DestroyTexture(it->second.texture);
+            it = cache_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+}  // namespace platform
