@@ -118,6 +118,7 @@ TEST(SlotChip, ReplacingAChipLeavesTheOldOneDetachedInPlace) {
     Slot* a = w.SlotAt(0, 0);
     Chip* d = a->chip();
     Chip* c = w.ChipAt(1, 0);
+    engine::Ref<Chip> dAlive(d);
     engine::Vector3 dPos = d->transform().position();
     a->setChip(c);
     EXPECT_EQ(a->chip(), c);
@@ -127,7 +128,7 @@ TEST(SlotChip, ReplacingAChipLeavesTheOldOneDetachedInPlace) {
     EXPECT_FALSE(d->destroying);
     EXPECT_EQ(d->transform().position(), dPos);
     w.Step();
-    EXPECT_TRUE(engine::Ref<Chip>(d));  // the owner of d decides its fate
+    EXPECT_TRUE(dAlive);  // the owner of d decides its fate
 }
 
 TEST(SlotChip, WritingTheChipAlreadyThereKeepsBothLinks) {

@@ -137,6 +137,7 @@ TEST_F(ChipTest, ACopyStartsOutsideTheLists) {
 TEST_F(ChipTest, DestroyChipRunsTheKindsDestructionOnce) {
     w.Board({"-"});
     Chip* c = Probe(0, 0);
+    engine::Ref<Chip> alive(c);
     c->DestroyChip();
     c->DestroyChip();  // the same frame: ignored
     EXPECT_EQ(starts, 1);
@@ -150,16 +151,17 @@ TEST_F(ChipTest, DestroyChipRunsTheKindsDestructionOnce) {
     w.Step();
     EXPECT_EQ(w.ChipAt(0, 0), nullptr);
     EXPECT_TRUE(Chip::busyList.empty());
-    EXPECT_FALSE(engine::Ref<Chip>(c));
+    EXPECT_FALSE(alive);
 }
 
 TEST_F(ChipTest, AKindThatRefusesLeavesTheChipLive) {
     w.Board({"-"});
     Chip* c = Probe(0, 0);
+    engine::Ref<Chip> alive(c);
     c->GetComponent<ProbeKind>()->refuse = true;
     c->DestroyChip();
     w.Step(2);
-    ASSERT_TRUE(engine::Ref<Chip>(c));
+    ASSERT_TRUE(alive);
     EXPECT_FALSE(c->destroying);
     EXPECT_EQ(w.ChipAt(0, 0), c);
     c->DestroyChip();  // a later request is heard again
@@ -274,25 +276,27 @@ TEST_F(ChipTest, ParentRemoveDetaches) {
 TEST_F(ChipTest, HideChipFreesTheCellAtOnceThenShrinksAway) {
     w.Board({"R"});
     Chip* c = w.ChipAt(0, 0);
+    engine::Ref<Chip> alive(c);
     c->HideChip();
     EXPECT_TRUE(c->destroying);
     EXPECT_EQ(w.ChipAt(0, 0), nullptr);
     c->HideChip();  // already going
     w.Step(5);
-    ASSERT_TRUE(engine::Ref<Chip>(c));
+    ASSERT_TRUE(alive);
     EXPECT_LT(c->transform().localScale.x, 1.0f);
     EXPECT_GT(c->transform().localScale.x, 0.0f);
     // Scale 1 shrinks at 6 per second, as a vector length: gone within ~17 frames.
     w.Step(20);
-    EXPECT_FALSE(engine::Ref<Chip>(c));
+    EXPECT_FALSE(alive);
 }
 
 TEST_F(ChipTest, MinimizeShrinksWithoutDestroying) {
     w.Board({"R"});
     Chip* c = w.ChipAt(0, 0);
+    engine::Ref<Chip> alive(c);
     c->Minimize();
     w.Step(30);
-    ASSERT_TRUE(engine::Ref<Chip>(c));
+    ASSERT_TRUE(alive);
     EXPECT_EQ(c->transform().localScale, engine::Vector3::zero());
     EXPECT_EQ(w.ChipAt(0, 0), c);
     c->Reset();
