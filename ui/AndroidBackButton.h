@@ -1,0 +1,16 @@
+#pragma once
+// The device's back key (Escape on a desktop) clicks the button on this object.
+// Every active back button fires on the same key press, so a page should carry
+// at most one.
+
+#include "engine/Component.h"
+#include "engine/Ref.h"
+#include "engine/ui/Button.h"
+
+class AndroidBackButton : public engine::ComponentOf<AndroidBackButton> {
+  public:
+    engine::Ref<engine::Button> button;
+
+    void Awake() override;
+    void Update() override;
+};

@@ -1,0 +1,42 @@
+#include "ui/ScoreBar.h"
+
+#include <algorithm>
+
+#include "engine/GameObject.h"
+#include "engine/Math.h"
+#include "engine/Time.h"
+#include "session/SessionAssistant.h"
+
+engine::CallbackList<StarType> ScoreBar::onStarGet;
+
+void ScoreBar::Awake() {
+    slider = GetComponent<engine::Slider>();
+}
+
+void ScoreBar::OnEnable() {
+    if (SessionAssistant::main) current = static_cast<float>(SessionAssistant::main->score);
+}
+
+void ScoreBar::Update() {
+    SessionAssistant* session = SessionAssistant::main;
+    const LevelProfile* level = LevelProfile::main.get();
+    if (!session || !level) return;
+    const int third = level->thirdStarScore;
+    target = static_cast<float>(std::min(session->score, third));
+    current = engine::Mathf::MoveTowards(
+        current, target, engine::Time::unscaledDeltaTime() * static_cast<float>(third) * 0.3f);
+    if (slider && third != 0) slider->setValue(current / static_cast<float>(third));
+
+    if (session->stars <= 0 && current >= static_cast<float>(level->firstStarScore)) {
+        session->stars = 1;
+        onStarGet(StarType::First);
+    }
+    if (session->stars <= 1 && current >= static_cast<float>(level->secondStarScore)) {
+        session->stars = 2;
+        onStarGet(StarType::Second);
+    }
+    if (session->stars <= 2 && current >= static_cast<float>(third)) {
+        session->stars = 3;
+        onStarGet(StarType::Third);
+    }
+}

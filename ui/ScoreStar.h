@@ -1,0 +1,27 @@
+#pragma once
+// A star picture that fills once a score reaches its threshold: the running
+// session's score, or the stored best of the selected level. Checked at most
+// twice a second of real time; once filled it stays so until it shows again.
+
+#include "engine/Component.h"
+#include "engine/Ref.h"
+#include "engine/anim/AnimationPlayer.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/Image.h"
+#include "ui/StarType.h"
+
+class ScoreStar : public engine::ComponentOf<ScoreStar> {
+  public:
+    engine::Ref<engine::Image> image;
+    engine::Ref<engine::AnimationPlayer> anim;
+    float lastUpdate = 0;
+    bool filled = false;
+    engine::Sprite fullStar;
+    engine::Sprite emptyStar;
+    StarType starType = StarType::First;
+    bool fromCurrentScore = true;
+
+    void Awake() override;
+    void OnEnable() override;
+    void Update() override;
+};

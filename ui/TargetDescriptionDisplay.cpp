@@ -1,0 +1,28 @@
+#include "ui/TargetDescriptionDisplay.h"
+
+#include "board/LevelProfile.h"
+#include "engine/GameObject.h"
+
+namespace {
+std::string Format(std::string pattern, int value) {
+    auto at = pattern.find("{0}");
+    if (at != std::string::npos) pattern.replace(at, 3, std::to_string(value));
+    return pattern;
+}
+}  // namespace
+
+std::string TargetDescriptionDisplay::Describe(int firstStarScore, int limit) {
+    return Format("You need to reach {0} points a take one star.", firstStarScore) + " " +
+           Format("You have only {0} moves to accomplish this.", limit);
+}
+
+void TargetDescriptionDisplay::Awake() {
+    text = GetComponent<engine::Text>();
+}
+
+void TargetDescriptionDisplay::OnEnable() {
+    if (!text) return;
+    text->text.clear();
+    if (!LevelProfile::main) return;
+    text->text = Describe(LevelProfile::main->firstStarScore, LevelProfile::main->limit);
+}
