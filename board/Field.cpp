@@ -1,8 +1,48 @@
 #include "board/Field.h"
 
+#include <array>
+#include <vector>
+
+#include "board/Utils.h"
+#include "engine/Random.h"
+#include "session/SessionAssistant.h"
+
 Field::Field(const LevelProfile& profile)
     : width(profile.width), height(profile.height), colorCount(profile.colorCount) {
     if (profile.slots)
         for (const SlotSettings& s : *profile.slots) slots.Add(s.position, s.GetClone());
-    // The first chip generation of the starting colours follows here.
+    FirstChipGeneration();
+}
+
+void Field::FirstChipGeneration() {
+    for (auto& [position, s] : slots)
+        if (s.color_id == 0) s.color_id = NewRandomChip(position);
+    for (auto& [position, s] : slots)
+        if (s.color_id > 0) s.color_id -= 1;
+
+    // Every index moves: each one is exchanged with a partner below it, so the
+    // same level looks different each time it is played.
+    std::array<std::int32_t, 6> mask{};
+    for (std::size_t i = 0; i < mask.size(); ++i) mask[i] = static_cast<std::int32_t>(i);
+    for (int i = static_cast<int>(mask.size()) - 1; i >= 1; --i) {
+        int j = engine::Random::Rules().Range(0, i);
+        std::swap(mask[static_cast<std::size_t>(i)], mask[static_cast<std::size_t>(j)]);
+    }
+    if (SessionAssistant::main) SessionAssistant::main->colorMask = mask;
+
+    for (auto& [position, s] : slots)
+        if (s.color_id >= 0 && s.color_id < static_cast<int>(mask.size()))
+            s.color_id = mask[static_cast<std::size_t>(s.color_id)];
+}
+
+int Field::NewRandomChip(int2 coord) {
+    std::vector<int> candidates;
+    for (int k = 1; k <= colorCount; ++k) candidates.push_back(k);
+    for (Side side : Utils::straightSides) {
+        const SlotSettings* n = GetSlot(coord + side);
+        if (!n) continue;
+        std::erase(candidates, n->color_id);
+    }
+    if (!candidates.empty()) return Utils::GetRandom(candidates);
+    return engine::Random::Rules().Range(1, colorCount + 1);
 }

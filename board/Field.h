@@ -22,8 +22,16 @@ class Field {
 
     Field() = default;
     // Copies the size and colours and clones the cell records; the first record
-    // for a coordinate wins.
+    // for a coordinate wins. Then decides the starting colours (FirstChipGeneration).
     explicit Field(const LevelProfile& profile);
+
+    // Draws the open colours so that no two open straight neighbours match, and
+    // maps the level's colour indices through a fresh colour order, stored in
+    // SessionAssistant::main->colorMask. Rewrites the records' color_id to colour ids.
+    void FirstChipGeneration();
+    // A 1-based colour group that none of the cell's straight neighbours holds
+    // yet, if there is one; otherwise any group.
+    int NewRandomChip(int2 coord);
 
     // The cell record at a coordinate, or none for a hole.
     SlotSettings* GetSlot(int2 pos) { return slots.Find(pos); }

@@ -1,7 +1,95 @@
 #include "board/SlotGravity.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "board/Slot.h"
+#include "board/SlotGenerator.h"
+#include "board/Utils.h"
+#include "chips/Chip.h"
+#include "engine/Random.h"
+#include "session/SessionAssistant.h"
 
 void SlotGravity::Awake() {
     slot = GetComponent<Slot>();
+}
+
+void SlotGravity::Update() {
+    Slot* s = slot.get();
+    if (!s) return;
+    Chip* c = s->chip();
+    if (c && !c->busy()) GravityReaction();
+}
+
+void SlotGravity::GravityReaction() {
+    if (!SessionAssistant::main || !SessionAssistant::main->isPlaying) return;
+    Slot* s = slot.get();
+    if (!s) return;
+    Chip* c = s->chip();
+    if (!c) return;
+    if (!Chip::gravityBlockers.empty()) return;
+    // Only a chip that has arrived at the centre moves on.
+    if ((c->transform().position() - s->transform().position()).magnitude() >= 0.00001f) return;
+
+    Slot* next = (*s)[gravityDirection];
+    if (!next || next->block) return;
+    if (Chip* below = next->chip()) {
+        if (below->busy()) return;  // wait until it rests
+        if (engine::Random::Rules().Value() > 0.5f) {
+            SlideLeft();
+            SlideRight();
+        } else {
+            SlideRight();
+            SlideLeft();
+        }
+        return;
+    }
+    next->setChip(c);
+}
+
+void SlotGravity::SlideLeft() {
+    Slide(Utils::RotateSide(gravityDirection, 1), Utils::RotateSide(gravityDirection, 2));
+}
+
+void SlotGravity::SlideRight() {
+    Slide(Utils::RotateSide(gravityDirection, -1), Utils::RotateSide(gravityDirection, -2));
+}
+
+void SlotGravity::Slide(Side d, Side s) {
+    Slot* self = slot.get();
+    if (!self) return;
+    Chip* c = self->chip();
+    if (!c) return;
+    Slot* target = (*self)[d];
+    if (!target || target->block) return;
+    // Reachable around the corner, on one side or the other.
+    Slot* below = (*self)[gravityDirection];
+    Slot* beside = (*self)[s];
+    if (!((below && (*below)[s]) || (beside && (*beside)[gravityDirection]))) return;
+    if (target->chip()) return;
+    // A lit cell is left to the generator that feeds it by straight falling.
+    if (!target->GetShadow()) return;
+    target->setChip(c);
+}
+
+void SlotGravity::Reshading() {
+    std::vector<Slot*> cells = Slot::AllLive();
+    for (Slot* s : cells)
+        if (s->slotGravity) s->slotGravity->shadow = true;
+
+    std::vector<Slot*> visited;
+    for (Slot* start : cells) {
+        if (!start->GetComponent<SlotGenerator>()) continue;
+        visited.clear();
+        for (Slot* at = start; at;) {
+            SlotGravity* g = at->slotGravity.get();
+            if (!g || at->block || !g->shadow) break;
+            if (std::find(visited.begin(), visited.end(), at) != visited.end()) break;
+            g->shadow = false;
+            visited.push_back(at);
+            at = (*at)[g->gravityDirection];
+        }
+        // A generator's own cell counts as lit even under an obstacle.
+        if (start->slotGravity) start->slotGravity->shadow = false;
+    }
 }

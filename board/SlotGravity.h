@@ -18,11 +18,19 @@ class SlotGravity : public engine::ComponentOf<SlotGravity> {
     bool shadow = false;
 
     void Awake() override;
+    // Moves a resting chip of this cell on (GravityReaction).
+    void Update() override;
 
-    // The gravity rules. They are defined with the falling and sliding code, next
-    // to the generators; nothing here calls them.
+    // Moves this cell's chip into the cell in the gravity direction if it is
+    // free, or diagonally into a free cell in shadow; also called by a moving
+    // chip as it passes a cell centre.
     void GravityReaction();
     void SlideLeft();
     void SlideRight();
+    // Marks in shadow every cell that no generator reaches by straight falling.
     static void Reshading();
+
+  private:
+    // Into the neighbour on `d`, around the corner by `s`.
+    void Slide(Side d, Side s);
 };

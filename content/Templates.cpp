@@ -1,18 +1,8 @@
 #include "content/Templates.h"
 
-#include "board/Slot.h"
-#include "board/SlotGravity.h"
 #include "content/ContentAssistant.h"
-#include "engine/Scene.h"
 
 void RegisterTemplates(ContentAssistant& content) {
-    RegisterCellTemplates(content);
+    RegisterBoardTemplates(content);
     content.Initialize();
-}
-
-void RegisterCellTemplates(ContentAssistant& content) {
-    engine::GameObject* cell = content.gameObject()->scene().CreateTemplate("SlotEmpty");
-    cell->AddComponent<Slot>();
-    cell->AddComponent<SlotGravity>();
-    content.cItems.push_back({cell, "Board"});
 }

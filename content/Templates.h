@@ -7,5 +7,5 @@ class ContentAssistant;
 // Adds every template to the registry's list and sets the registry up again.
 void RegisterTemplates(ContentAssistant& content);
 
-// The cell: a Slot with its SlotGravity.
-void RegisterCellTemplates(ContentAssistant& content);
+// The board: "SlotEmpty", "Outline", "Block" and "BlockCrushEffect" (BoardTemplates.cpp).
+void RegisterBoardTemplates(ContentAssistant& content);

@@ -5,6 +5,8 @@
 #include <cmath>
 
 #include "board/Level.h"
+#include "board/SlotGenerator.h"
+#include "board/SlotGravity.h"
 #include "board/Utils.h"
 #include "content/ParameterFile.h"
 #include "content/Templates.h"
@@ -51,6 +53,7 @@ TestWorld::StaticsReset::StaticsReset() {
     Level::all.clear();
     LevelProfile::main.reset();
     SessionAssistant::main = nullptr;
+    FieldAssistant::main = nullptr;
     ContentAssistant::main = nullptr;
     ProjectParameters::main = nullptr;
 }
@@ -84,6 +87,7 @@ void TestWorld::Build(RuleTables rules) {
 
     session =
         scene.CreateObject("SessionAssistant")->AddComponent<SessionAssistant>(std::move(rules));
+    fieldAssistant = scene.CreateObject("FieldAssistant")->AddComponent<FieldAssistant>();
 }
 
 TestWorld::~TestWorld() {
@@ -117,6 +121,14 @@ void TestWorld::Board(const std::vector<std::string>& rows, const Legend& extra)
     level->height = height_;
     LevelProfile::main = level;
     SessionAssistant::Reset();
+    // The picture's colour letters are the colour ids: generators draw from all
+    // six colours in their own order.
+    fieldAssistant->field = Field();
+    fieldAssistant->field.width = width_;
+    fieldAssistant->field.height = height_;
+    fieldAssistant->field.colorCount = level->colorCount;
+    for (std::size_t i = 0; i < session->colorMask.size(); ++i)
+        session->colorMask[i] = static_cast<std::int32_t>(i);
 
     engine::GameObject* folder = scene.CreateObject("Slots");
     Slot::folder = folder;
@@ -147,15 +159,78 @@ void TestWorld::Board(const std::vector<std::string>& rows, const Legend& extra)
             Slot* slot = o->GetComponent<Slot>();
             slot->coord = int2(x, y);
             Slot::all.Add(slot->coord, slot);
-            // Generator cells get their generator component here once it exists.
-            if (cell.generator) slot->generator = true;
+            if (cell.generator) o->AddComponent<SlotGenerator>();
             if (cell.block >= 0) PutBlock(x, y, cell.block);
             if (!cell.chip.empty() && (!slot->block || slot->block->CanItContainChip()))
                 Put(x, y, cell.chip);
         }
     }
     Slot::Initialize();
-    // The gravity shadows are computed here once the gravity rules exist.
+    SlotGravity::Reshading();
+}
+
+std::shared_ptr<LevelProfile> TestWorld::LevelFromPicture(const std::vector<std::string>& rows,
+                                                          int colorCount,
+                                                          const std::map<char, LegendCell>& extra) {
+    auto profile = std::make_shared<LevelProfile>();
+    profile->height = static_cast<int>(rows.size());
+    profile->width = rows.empty() ? 0 : static_cast<int>(rows[0].size());
+    profile->colorCount = colorCount;
+    std::map<char, LegendCell> legend = BuiltInLegend();
+    for (const auto& [c, cell] : extra) legend[c] = cell;
+    for (int y = 0; y < profile->height; ++y) {
+        const std::string& row = rows[static_cast<std::size_t>(profile->height - 1 - y)];
+        for (int x = 0; x < static_cast<int>(row.size()); ++x) {
+            auto it = legend.find(row[static_cast<std::size_t>(x)]);
+            if (it == legend.end()) {
+                ADD_FAILURE() << "no level legend for '" << row[static_cast<std::size_t>(x)] << "'";
+                continue;
+            }
+            if (it->second.hole) continue;
+            SlotSettings record = it->second.record;
+            record.position = int2(x, y);
+            profile->slots->push_back(record);
+        }
+    }
+    return profile;
+}
+
+std::shared_ptr<LevelProfile> TestWorld::LoadLevelFile(const std::string& relative) {
+    LevelFileRules rules;
+    for (const ChipInfo& info : session->chipInfos) rules.chipKinds.insert(info.name);
+    std::vector<LoadProblem> problems;
+    auto profile = ReadLevelFile(AssetPath(relative), rules, problems);
+    for (const auto& p : problems) ADD_FAILURE() << p.ToString();
+    return profile;
+}
+
+int TestWorld::BuildLevel(std::shared_ptr<LevelProfile> profile) {
+    if (!profile) {
+        ADD_FAILURE() << "no level to build";
+        return 0;
+    }
+    level = profile;
+    LevelProfile::main = profile;
+    width_ = profile->width;
+    height_ = profile->height;
+    session->gameObject()->SetActive(false);
+    SessionAssistant::Reset();
+    // Started inside a frame, as the level start does, so the old board goes
+    // at the end of that frame, before the first new cell.
+    FieldAssistant* f = fieldAssistant;
+    engine::TaskHandle construction = f->StartTask([](FieldAssistant* f) -> engine::FrameTask {
+        co_await engine::NextFrame();
+        co_await f->CreateField();
+    }(f));
+    Step();
+    int frames = 0;
+    while (construction.running() && frames < 100000) {
+        Step();
+        ++frames;
+    }
+    session->gameObject()->SetActive(true);
+    session->EventCounter();
+    return frames;
 }
 
 Chip* TestWorld::ChipAt(int x, int y) const {

@@ -22,6 +22,12 @@
 // Board() takes extra characters (or replacements) as a second argument, e.g.
 //   w.Board({"R*R"}, {{'*', {.chip = "SimpleBombBlue"}}});
 //
+// A real level goes through the board construction instead, as a level start
+// builds it (cells one per frame, outlines, first generation of colours):
+//   w.BuildLevel(w.LevelFromPicture({"^^^",
+//                                    "ooo"}, 5));   // level file characters
+//   w.BuildLevel(w.LoadLevelFile("levels/003.json"));
+//
 // Templates come from the game's content (content/Templates.cpp); keys the content
 // does not provide yet are filled with the stand-ins of StandInKinds.h.
 //
@@ -33,7 +39,9 @@
 #include <string>
 #include <vector>
 
+#include "board/FieldAssistant.h"
 #include "board/IBlock.h"
+#include "board/LevelFile.h"
 #include "board/LevelProfile.h"
 #include "board/Slot.h"
 #include "chips/Chip.h"
@@ -72,6 +80,7 @@ class TestWorld {
     ProjectParameters* parameters = nullptr;
     ContentAssistant* content = nullptr;
     SessionAssistant* session = nullptr;
+    FieldAssistant* fieldAssistant = nullptr;
     // The level of the current board; also LevelProfile::main.
     std::shared_ptr<LevelProfile> level;
     float dt = 1.0f / 60.0f;
@@ -79,6 +88,20 @@ class TestWorld {
     // Builds the board like a level start: resets the session, makes the cells,
     // obstacles and chips, and links the cells. Replaces any earlier board.
     void Board(const std::vector<std::string>& rows, const Legend& extra = {});
+
+    // A level drawn in the level files' characters (. - o ^ # and `extra`),
+    // top row first.
+    static std::shared_ptr<LevelProfile> LevelFromPicture(
+        const std::vector<std::string>& rows, int colorCount = 6,
+        const std::map<char, LegendCell>& extra = {});
+    // A level file, relative to assets/ (e.g. "levels/001.json"); none, with a
+    // test failure, when it does not load.
+    std::shared_ptr<LevelProfile> LoadLevelFile(const std::string& relative);
+    // Builds the level like a level start: the session manager switched off
+    // and reset, FieldAssistant::CreateField run to its end frame by frame, the
+    // manager switched on again and the event counter raised. Returns the
+    // number of frames the construction took.
+    int BuildLevel(std::shared_ptr<LevelProfile> profile);
 
     Slot* SlotAt(int x, int y) const { return Slot::GetSlot(x, y); }
     Chip* ChipAt(int x, int y) const;

@@ -176,7 +176,7 @@ TEST(SlotRegistry, EntriesOfARemovedBoardReadAsNone) {
 
 TEST(SlotShadow, ReadsTheGravityComponent) {
     TestWorld w;
-    w.Board({"R"});
+    w.Board({"r"});  // a generator's cell is lit
     Slot* s = w.SlotAt(0, 0);
     EXPECT_FALSE(s->GetShadow());
     s->slotGravity->shadow = true;

@@ -218,7 +218,7 @@ TEST_F(ChipTest, IsMatchebleByColourAndState) {
 }
 
 TEST_F(ChipTest, IsMatchebleWhileAnotherChipMoves) {
-    w.Board({"R-", "GB"});
+    w.Board({"R^", "GB"});  // the empty cell is a generator's, so it is lit
     Chip* top = w.ChipAt(0, 1);
     Chip* bottom = w.ChipAt(0, 0);
     w.ChipAt(1, 0)->setBusy(true);

@@ -1,0 +1,162 @@
+#include <algorithm>
+#include <vector>
+
+#include "board/FieldAssistant.h"
+#include "board/Pair.h"
+#include "board/Slot.h"
+#include "board/SlotGenerator.h"
+#include "board/SlotGravity.h"
+#include "board/Utils.h"
+#include "chips/Chip.h"
+#include "content/ContentAssistant.h"
+#include "content/ProjectParameters.h"
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "engine/render/SpriteRenderer.h"
+#include "session/SessionAssistant.h"
+
+namespace {
+
+const char* SideName(Side side) {
+    switch (side) {
+        case Side::Top:
+            return "Top";
+        case Side::Bottom:
+            return "Bottom";
+        case Side::Right:
+            return "Right";
+        case Side::Left:
+            return "Left";
+        default:
+            return "Null";
+    }
+}
+
+std::string CoordName(int2 c) {
+    return std::to_string(c.x) + "x" + std::to_string(c.y);
+}
+
+// The obstacle of a cell record, placed on its cell; none when the content has
+// no obstacle template of that name.
+IBlock* MakeBlock(const SlotSettings& s, Slot* slot) {
+    engine::GameObject* o = ContentAssistant::main->GetItem(s.block_type);
+    IBlock* block = o ? o->GetComponent<IBlock>() : nullptr;
+    if (!block) {
+        engine::Log::Error("no obstacle template \"" + s.block_type + "\" for cell " +
+                           s.position.ToString());
+        if (o) o->scene().Destroy(o);
+        return nullptr;
+    }
+    o->SetParent(slot->gameObject(), true);
+    o->transform().localPosition = engine::Vector3::zero();
+    o->name = s.block_type + "_" + CoordName(s.position);
+    slot->block = block;
+    block->slot = slot;
+    block->level = s.block_level;
+    block->Initialize();
+    return block;
+}
+
+// The starting chip of a cell record; a kind the chip table does not know places none.
+void MakeStartingChip(const SlotSettings& s, Slot* slot) {
+    const ChipInfo* info = SessionAssistant::main->FindChipInfo(s.chip);
+    if (!info) return;
+    std::string key = info->contentName;
+    if (info->color) key += Chip::chipTypes[static_cast<std::size_t>(std::clamp(s.color_id, 0, 5))];
+    engine::GameObject* o = ContentAssistant::main->GetItem(key, slot->transform().position());
+    Chip* chip = o ? o->GetComponent<Chip>() : nullptr;
+    if (!chip) {
+        engine::Log::Error("no chip template \"" + key + "\" for cell " + s.position.ToString());
+        if (o) o->scene().Destroy(o);
+        return;
+    }
+    o->name = key;
+    slot->setChip(chip);
+}
+
+}  // namespace
+
+void FieldAssistant::RemoveField() {
+    if (engine::GameObject* folder = Slot::folder.get()) folder->scene().Destroy(folder);
+}
+
+engine::FrameTask FieldAssistant::CreateField() {
+    RemoveField();
+    if (!LevelProfile::main || !SessionAssistant::main || !ContentAssistant::main) {
+        engine::Log::Error("a board needs a level, the session and the content");
+        co_return;
+    }
+    field = Field(LevelProfile::main->GetClone());
+
+    engine::Scene& scene = gameObject()->scene();
+    engine::GameObject* folder = scene.CreateObject("Slots");
+    Slot::folder = folder;
+    Slot::all.Clear();
+    // Ends the construction when the board is removed, or replaced by a newer
+    // one, while it is still growing.
+    const engine::Ref<engine::GameObject> mine = folder;
+    auto superseded = [&mine] { return !mine || Slot::folder != mine; };
+
+    const float offset = ProjectParameters::main ? ProjectParameters::main->slot_offset : 0.7f;
+    const engine::Vector3 extent(static_cast<float>(field.width - 1) * offset,
+                                 static_cast<float>(field.height - 1) * offset, 0);
+
+    // Cells go in the level's own order.
+    for (const auto& [position, s] : field.slots) {
+        co_await engine::NextFrame();
+        if (superseded()) co_return;
+
+        engine::Vector3 at =
+            engine::Vector3(static_cast<float>(position.x), static_cast<float>(position.y), 0) *
+                offset -
+            extent * 0.5f;
+        engine::GameObject* o = ContentAssistant::main->GetItem("SlotEmpty", at);
+        Slot* slot = o ? o->GetComponent<Slot>() : nullptr;
+        if (!slot) {
+            engine::Log::Error("the content has no cell template \"SlotEmpty\"");
+            co_return;
+        }
+        o->name = "Slot_" + CoordName(position);
+        o->SetParent(folder, true);
+        // A chequered board: every other cell shows the alternate picture.
+        if (((position.x + position.y) & 1) != 0)
+            if (auto* sr = o->GetComponent<engine::SpriteRenderer>()) sr->sprite = "cell_alt";
+        slot->coord = position;
+        Slot::all.Add(position, slot);
+
+        if (s.generator) o->AddComponent<SlotGenerator>();
+        if (!s.block_type.empty()) MakeBlock(s, slot);
+        if (!s.chip.empty() && (!slot->block || slot->block->CanItContainChip()))
+            MakeStartingChip(s, slot);
+    }
+
+    Slot::Initialize();
+
+    // One outline piece per border between a cell and no cell; a border is the
+    // unordered pair of the two coordinates, so none is made twice.
+    std::vector<PairOf<int2>> made;
+    for (Slot* slot : Slot::AllLive()) {
+        for (Side side : Utils::straightSides) {
+            if ((*slot)[side]) continue;
+            PairOf<int2> pair(slot->coord, slot->coord + Utils::SideOffset(side));
+            if (std::find(made.begin(), made.end(), pair) != made.end()) continue;
+            co_await engine::NextFrame();
+            if (superseded()) co_return;
+            engine::GameObject* o = ContentAssistant::main->GetItem("Outline");
+            if (o) {
+                o->SetParent(slot->gameObject(), true);
+                o->transform().localPosition =
+                    engine::Vector3(static_cast<float>(Utils::SideOffsetX(side)),
+                                    static_cast<float>(Utils::SideOffsetY(side)), 0) *
+                    0.353f;
+                o->name = std::string("Outline_") + SideName(side);
+                if (side == Side::Top || side == Side::Bottom)
+                    o->transform().localEulerAngles.z += 90.0f;
+            }
+            made.push_back(pair);
+        }
+    }
+
+    SlotGravity::Reshading();
+    co_await engine::NextFrame();
+}
