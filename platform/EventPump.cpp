@@ -203,10 +203,25 @@ bool EventPump::Handle(const SDL_Event& e) {
     }
 }
 
+namespace {
+bool IsPressOrRelease(Uint32 type) {
+    return type == SDL_MOUSEBUTTONDOWN || type == SDL_MOUSEBUTTONUP || type == SDL_FINGERDOWN ||
+           type == SDL_FINGERUP;
+}
+}  // namespace
+
 bool EventPump::Pump() {
+    SDL_PumpEvents();
     SDL_Event e;
-    while (!quit_ && SDL_PollEvent(&e))
+    int handled = 0;
+    while (!quit_ && SDL_PeepEvents(&e, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+        // A press or release starts a frame of its own, so the moves before it
+        // are seen with the button or finger as it was.
+        if (handled > 0 && IsPressOrRelease(e.type)) break;
+        SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
+        ++handled;
         if (Handle(e)) break;
+    }
     return !quit_;
 }
 
