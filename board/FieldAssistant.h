@@ -52,6 +52,12 @@ class FieldAssistant : public engine::ComponentOf<FieldAssistant> {
     // neighbours that can be hit from a neighbouring cell.
     void BlockCrush(int2 coord, bool radius, bool force);
 
+    // --- Level start (session/LevelStart.cpp)
+    // Starts the level-start task on this object and returns at once: page
+    // "Loading", the session reset, the board built, then the session started.
+    void StartLevel();
+    engine::FrameTask StartLevelRoutine();
+
   private:
     Chip* MakeChip(const std::string& key, const std::string& name, int2 coord,
                    engine::Vector3 position);

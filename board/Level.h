@@ -20,4 +20,9 @@ class Level : public engine::ComponentOf<Level> {
     explicit Level(std::shared_ptr<LevelProfile> p) : profile(std::move(p)) {}
 
     void Awake() override;
+
+    // --- Level selection (session/LevelStart.cpp)
+    // Makes level `key` current and opens its start page; nothing for an
+    // unknown level or while an interface panel animates.
+    static void LoadLevel(int key);
 };

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -94,4 +95,56 @@ class SessionAssistant : public engine::ComponentOf<SessionAssistant> {
     // mixed ending.
     engine::FrameTask SwapByPlayerRoutine(engine::Ref<Chip> a, engine::Ref<Chip> b,
                                           bool onlyForMatching, bool byAI);
+
+    // --- Move search, hints and shuffle (MoveSearch.cpp)
+    // eventCount when the hint task last showed a hint / the shuffle task last checked.
+    std::int32_t hintOrder = 0;
+    std::int32_t shuffleOrder = 0;
+    // Every useful swap of neighbouring chips, rated: all pairs to the right,
+    // then all pairs upwards. Empty without a board manager or a level.
+    std::vector<Move> FindMoves();
+    // Exchanges the chips of the move's two cells in place; twice restores them.
+    void AnalizSwap(const Move& move);
+    // Flashes the chips of one useful move chosen at random.
+    void ShowHint();
+    engine::FrameTask ShowingHintRoutine();
+    engine::FrameTask ShuffleRoutine();
+    // Rearranges the board until it has a move and no ready match, if it has
+    // no useful move (or always, with `f`).
+    engine::FrameTask Shuffle(bool f);
+    // One random permutation pass over the chips of the cells; sugar stays.
+    void RawShuffle(const std::vector<engine::Ref<Slot>>& slots);
+
+    // --- Session flow (SessionFlow.cpp)
+    engine::FrameTask MovesLimitation();
+    // Ends when the third-star score is reached or the moves are used up; the
+    // level counts as won with the first-star score and `success()`.
+    engine::FrameTask TargetSession(std::function<bool()> success, std::function<bool()> failed);
+    // Waits for the move-limit or target task, then plays the win or loss sequence.
+    engine::FrameTask BaseSession();
+    // Resolves matches 0.2 s after chips last moved.
+    engine::FrameTask FindingSolutionsRoutine();
+    // Every move left becomes a bomb, at most 8 at a time, each batch set off.
+    engine::FrameTask BurnLastMovesToPowerups();
+    // Sets off the bombs on the board one at a time until none is left.
+    engine::FrameTask CollapseAllPowerups();
+    std::vector<Chip*> FindPowerups();
+    engine::FrameTask YouWin();
+    void ShowLosePopup();
+    void ShowYouWinPopup();
+    // Ends the session and returns to the level list.
+    void Quit();
+    engine::FrameTask QuitCoroutine();
+    // Shows "Pause" when the application is paused or resumed during play.
+    void OnApplicationPause(bool paused);
+
+    // --- Level start (LevelStart.cpp)
+    // Registers the debug commands and the pause reaction.
+    void Start() override;
+    // Starts the session's tasks on the board that has just been built.
+    void StartSession();
+    void PlayNextLevel();
+    void RestartLevel();
+    // Leaves the running level and opens the start page of `level`.
+    engine::FrameTask PlayLevelRoutine(int level);
 };

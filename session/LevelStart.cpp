@@ -1,0 +1,142 @@
+// The way into a level: selecting it, building its board, starting the
+// session's tasks, moving on to the next level or playing it again, and the
+// tester's commands that finish, fail or enrich a running level.
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "board/FieldAssistant.h"
+#include "board/Level.h"
+#include "board/LevelProfile.h"
+#include "board/Utils.h"
+#include "debug/DebugPanel.h"
+#include "engine/GameObject.h"
+#include "engine/input/Application.h"
+#include "engine/render/Camera.h"
+#include "session/SessionAssistant.h"
+#include "ui/CPanel.h"
+#include "ui/UIAssistant.h"
+#include "view/GameCamera.h"
+
+namespace {
+
+const engine::Vector3 kPlayCamera{0, 10, -10};
+// Where the level start leaves the camera: high above, so the board glides in.
+const engine::Vector3 kStartCamera{0, 20, -10};
+constexpr float kPlayCameraSize = 5;
+
+void ShowPage(const std::string& page) {
+    if (UIAssistant::main) UIAssistant::main->ShowPage(page);
+}
+
+void PlaceCamera(engine::Vector3 position) {
+    if (GameCamera::main) GameCamera::main->transform().setPosition(position);
+}
+
+void CompleteTheLevel() {
+    SessionAssistant* s = SessionAssistant::main;
+    if (!s || !s->isPlaying) return;
+    s->movesCount = 0;
+    s->reachedTheTarget = true;
+    s->score = LevelProfile::main ? LevelProfile::main->thirdStarScore : s->score;
+}
+
+void FailTheLevel() {
+    SessionAssistant* s = SessionAssistant::main;
+    if (!s || !s->isPlaying) return;
+    s->reachedTheTarget = false;
+    s->limitationRoutineIsOver = true;
+    s->movesCount = 0;
+}
+
+void AddABomb() {
+    SessionAssistant* s = SessionAssistant::main;
+    if (!s || !s->isPlaying || !FieldAssistant::main) return;
+    std::vector<std::string> names;
+    for (const ChipInfo& info : s->chipInfos) names.push_back(info.name);
+    // The kinds that are not bombs: the plain chip, and the content kinds if listed.
+    for (const char* plain : {"SimpleChip", "Sugar", "Stone"}) {
+        auto it = std::find(names.begin(), names.end(), plain);
+        if (it != names.end()) names.erase(it);
+    }
+    if (names.empty()) return;
+    FieldAssistant::main->AddPowerup(Utils::GetRandom(names));
+}
+
+}  // namespace
+
+void Level::LoadLevel(int key) {
+    if (CPanel::uiAnimation > 0) return;
+    auto it = all.find(key);
+    if (it == all.end()) return;
+    LevelProfile::main = it->second;
+    ShowPage("LevelSelectedPopup");
+}
+
+void FieldAssistant::StartLevel() {
+    StartTask(StartLevelRoutine());
+}
+
+engine::FrameTask FieldAssistant::StartLevelRoutine() {
+    ShowPage("Loading");
+    while (CPanel::uiAnimation > 0) co_await engine::NextFrame();
+
+    SessionAssistant* session = SessionAssistant::main;
+    // Generators make nothing while the session manager is inactive.
+    if (session) session->gameObject()->SetActive(false);
+    SessionAssistant::Reset();
+    co_await CreateField();
+    session = SessionAssistant::main;
+    if (!session) co_return;
+    session->gameObject()->SetActive(true);
+    session->eventCount += 1;
+    session->StartSession();
+    PlaceCamera(kStartCamera);
+}
+
+void SessionAssistant::Start() {
+    DebugPanel::AddDelegate("Complete the level", CompleteTheLevel);
+    DebugPanel::AddDelegate("Fail the level", FailTheLevel);
+    DebugPanel::AddDelegate("Add a bomb", AddABomb);
+    // The list outlives this object; a handler of a destroyed session does nothing.
+    engine::Ref<SessionAssistant> self(this);
+    engine::Application::onPause() += [self](bool paused) {
+        if (SessionAssistant* s = self.get()) s->OnApplicationPause(paused);
+    };
+}
+
+void SessionAssistant::StartSession() {
+    // Ends the tasks of a previous session and any swap still running.
+    StopAllTasks();
+    swaping = false;
+    PlaceCamera(kPlayCamera);
+    if (GameCamera::cam) GameCamera::cam->orthographicSize = kPlayCameraSize;
+    isPlaying = true;
+
+    StartTask(MovesLimitation());
+    StartTask(TargetSession([] { return true; }, nullptr));
+    StartTask(BaseSession());
+    StartTask(ShowingHintRoutine());
+    StartTask(ShuffleRoutine());
+    StartTask(FindingSolutionsRoutine());
+
+    if (GameCamera::main) GameCamera::main->ShowField();
+    ShowPage("Field");
+}
+
+void SessionAssistant::PlayNextLevel() {
+    if (CPanel::uiAnimation > 0 || !LevelProfile::main) return;
+    StartTask(PlayLevelRoutine(LevelProfile::main->level + 1));
+}
+
+void SessionAssistant::RestartLevel() {
+    if (CPanel::uiAnimation > 0 || !LevelProfile::main) return;
+    StartTask(PlayLevelRoutine(LevelProfile::main->level));
+}
+
+engine::FrameTask SessionAssistant::PlayLevelRoutine(int level) {
+    co_await QuitCoroutine();
+    while (CPanel::uiAnimation > 0) co_await engine::NextFrame();
+    Level::LoadLevel(level);
+}

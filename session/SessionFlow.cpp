@@ -1,0 +1,265 @@
+// A level from its start to a win or a loss: the move limit, the target, the
+// outcome with the bonus bombs, the search that resolves matches as chips
+// settle, and leaving a session.
+
+#include <algorithm>
+#include <string>
+
+#include "board/FieldAssistant.h"
+#include "board/Level.h"
+#include "board/LevelProfile.h"
+#include "board/Utils.h"
+#include "chips/Chip.h"
+#include "chips/IBomb.h"
+#include "content/AudioAssistant.h"
+#include "debug/DebugPanel.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Prefs.h"
+#include "engine/Random.h"
+#include "engine/Scene.h"
+#include "map/ProfileAssistant.h"
+#include "map/UserProfileUtils.h"
+#include "session/SessionAssistant.h"
+#include "ui/CPanel.h"
+#include "ui/UIAssistant.h"
+#include "view/GameCamera.h"
+
+namespace {
+
+constexpr const char* kCategory = "Session";
+constexpr const char* kBase = "Status (Base)";
+constexpr const char* kLimitation = "Status (Limitation)";
+constexpr const char* kTarget = "Status (Target)";
+// Bonus bombs are placed at most this many at a time, each batch set off before the next.
+constexpr int kBonusBatch = 8;
+
+void Status(const char* name, const std::string& message) {
+    DebugPanel::Log(name, kCategory, message);
+}
+
+void ShowPage(const std::string& page) {
+    if (UIAssistant::main) UIAssistant::main->ShowPage(page);
+}
+
+bool Animating() {
+    return CPanel::uiAnimation > 0;
+}
+
+int LevelNumber() {
+    return LevelProfile::main ? LevelProfile::main->level : 0;
+}
+
+}  // namespace
+
+engine::FrameTask SessionAssistant::MovesLimitation() {
+    Status(kLimitation, "Began.");
+    outOfLimit = false;
+    while (movesCount > 0) {
+        do {
+            Status(kLimitation, "Began.");
+            co_await engine::WaitSeconds(1);
+        } while (movesCount > 0);
+        Status(kLimitation, "Out of limit. Waiting for destoying.");
+        // A bomb going off now may still lift the score; wait until nothing is
+        // being destroyed and the board has rested.
+        for (;;) {
+            co_await Utils::WaitFor([this] { return CanIWait(); }, 1);
+            std::vector<Chip*> chips = gameObject()->scene().FindObjectsOfType<Chip>();
+            if (std::none_of(chips.begin(), chips.end(), [](Chip* c) { return c->destroying; }))
+                break;
+        }
+    }
+    Status(kLimitation, "Waiting is over.");
+    co_await Utils::WaitFor([this] { return CanIWait(); }, 1);
+    outOfLimit = true;
+    limitationRoutineIsOver = true;
+    Status(kLimitation, "End. Out of limit: True");
+}
+
+engine::FrameTask SessionAssistant::TargetSession(std::function<bool()> success,
+                                                  std::function<bool()> failed) {
+    reachedTheTarget = false;
+    co_await engine::NextFrame();
+    Status(kTarget, "Began.");
+    const int target = LevelProfile::main ? LevelProfile::main->thirdStarScore : 0;
+    auto firstStar = [] { return LevelProfile::main ? LevelProfile::main->firstStarScore : 0; };
+    auto hasFailed = [&failed] { return failed && failed(); };
+    while (!outOfLimit && !(score >= target && success()) && !hasFailed()) {
+        Status(kTarget, "Playing.");
+        co_await engine::WaitSeconds(0.33);
+        if (GetResource() == 0 && score >= firstStar() && success() && !hasFailed())
+            reachedTheTarget = true;
+    }
+    if (score >= firstStar() && success() && !hasFailed()) reachedTheTarget = true;
+    targetRoutineIsOver = true;
+    Status(kTarget, "Complete.");
+}
+
+engine::FrameTask SessionAssistant::BaseSession() {
+    Status(kBase, "Began.");
+    while (!limitationRoutineIsOver && !targetRoutineIsOver) co_await engine::NextFrame();
+    Status(kBase, "Waiting is over.");
+
+    if (reachedTheTarget) {
+        iteraction = false;
+        Status(kBase, "Session completed. Target is reached.");
+        co_await engine::WaitSeconds(0.2);
+
+        ShowPage("TargetIsReached");
+        AudioAssistant::Shot("TargetIsReached");
+        co_await Utils::WaitFor([] { return CPanel::uiAnimation == 0; }, 0.4f);
+
+        ShowPage("Field");
+        Status(kBase, "Session completed. Bonus matching.");
+        co_await BurnLastMovesToPowerups();
+        co_await Utils::WaitFor([this] { return CanIWait(); }, 1);
+
+        Status(kBase, "Session completed. Clearing.");
+        if (GameCamera::main) co_await GameCamera::main->HideFieldRoutine();
+        if (FieldAssistant::main) FieldAssistant::main->RemoveField();
+        StartTask(YouWin());
+        Status(kBase, "Session completed. End.");
+        co_return;
+    }
+
+    Status(kBase, "Session failed. Clearing.");
+    if (GameCamera::main) co_await GameCamera::main->HideFieldRoutine();
+    if (FieldAssistant::main) FieldAssistant::main->RemoveField();
+    ShowLosePopup();
+    Status(kBase, "Session failed. End.");
+}
+
+engine::FrameTask SessionAssistant::FindingSolutionsRoutine() {
+    std::int32_t remembered = 0;
+    for (;;) {
+        if (!isPlaying) {
+            co_await engine::NextFrame();
+            continue;
+        }
+        co_await Utils::WaitFor([this, &remembered] { return lastMovementId > remembered; }, 0.2f);
+        remembered = lastMovementId;
+        std::vector<Solution> solutions = FindSolutions();
+        if (!solutions.empty()) {
+            MatchSolutions(solutions);
+            continue;
+        }
+        co_await Utils::WaitFor([] { return Chip::busyList.empty(); }, 0.1f);
+    }
+}
+
+engine::FrameTask SessionAssistant::BurnLastMovesToPowerups() {
+    co_await CollapseAllPowerups();
+    int left = movesCount;
+    if (left <= 0) co_return;
+    int batch = std::min(left, kBonusBatch);
+    for (;;) {
+        while (batch > 0) {
+            left -= 1;
+            batch -= 1;
+            movesCount -= 1;
+            const char* kind =
+                engine::Random::Rules().Range(0, 2) == 0 ? "CrossBomb" : "SimpleBomb";
+            if (FieldAssistant::main) FieldAssistant::main->AddPowerup(std::string(kind));
+            co_await engine::WaitSeconds(0.1);
+        }
+        co_await Utils::WaitFor([this] { return CanIWait(); }, 0.5f);
+        co_await CollapseAllPowerups();
+        if (left <= 0) co_return;
+        batch = std::min(left, kBonusBatch);
+    }
+}
+
+engine::FrameTask SessionAssistant::CollapseAllPowerups() {
+    co_await Utils::WaitFor([this] { return CanIWait(); }, 0.5f);
+    for (;;) {
+        std::vector<Chip*> bombs = FindPowerups();
+        if (bombs.empty()) {
+            co_await Utils::WaitFor([this] { return CanIWait(); }, 0.5f);
+            co_return;
+        }
+        std::erase_if(bombs, [](Chip* c) { return c->destroying; });
+        if (!bombs.empty()) {
+            eventCount += 1;
+            Utils::GetRandom(bombs)->DestroyChip();
+        }
+        co_await Utils::WaitFor([this] { return CanIWait(); }, 0.5f);
+    }
+}
+
+std::vector<Chip*> SessionAssistant::FindPowerups() {
+    std::vector<Chip*> bombs;
+    for (IBomb* bomb : gameObject()->scene().FindObjectsOfType<IBomb>())
+        if (Chip* chip = bomb->GetComponent<Chip>()) bombs.push_back(chip);
+    return bombs;
+}
+
+engine::FrameTask SessionAssistant::YouWin() {
+    AudioAssistant::Shot("YouWin");
+    engine::Prefs::Shared().SetInt("FirstPass", 1);
+    isPlaying = false;
+
+    const int level = LevelNumber();
+    if (ProfileAssistant* owner = ProfileAssistant::main) {
+        UserProfile& profile = owner->local_profile;
+        if (profile.current_level == level && Level::all.count(level + 1) != 0)
+            profile.current_level += 1;
+        profile.SetScore(level, score);
+    }
+    engine::Log::Message("MyScore - " + std::to_string(score));
+    if (GameCamera::main) GameCamera::main->HideField();
+
+    co_await engine::NextFrame();
+    for (;;) {
+        const bool calm = CPanel::uiAnimation < 1;
+        co_await engine::NextFrame();
+        if (calm) break;
+    }
+    ShowPage("YouWin");
+    if (ProfileAssistant::main)
+        UserProfileUtils::WriteProfileOnDevice(ProfileAssistant::main->local_profile);
+}
+
+void SessionAssistant::ShowLosePopup() {
+    AudioAssistant::Shot("YouLose");
+    isPlaying = false;
+    if (GameCamera::main) GameCamera::main->HideField();
+    ShowPage("YouLose");
+}
+
+void SessionAssistant::ShowYouWinPopup() {
+    const int level = LevelNumber();
+    ProfileAssistant* owner = ProfileAssistant::main;
+    if (!owner || owner->local_profile.GetScore(level) >= score) {
+        ShowPage("YouWin");
+        return;
+    }
+    owner->local_profile.SetScore(level, score);
+    ShowPage("YouWinBestScore");
+}
+
+void SessionAssistant::Quit() {
+    StopAllTasks();
+    // A swap cut off here never releases its flag itself.
+    swaping = false;
+    StartTask(QuitCoroutine());
+}
+
+engine::FrameTask SessionAssistant::QuitCoroutine() {
+    while (Animating()) co_await engine::NextFrame();
+    isPlaying = false;
+    if (GameCamera::main && GameCamera::main->playing) {
+        ShowPage("Field");
+        co_await GameCamera::main->HideFieldRoutine();
+        if (FieldAssistant::main) FieldAssistant::main->RemoveField();
+        while (Animating()) co_await engine::NextFrame();
+    }
+    ShowPage("Loading");
+    while (Animating()) co_await engine::NextFrame();
+    co_await engine::WaitSeconds(0.5);
+    ShowPage("LevelList");
+}
+
+void SessionAssistant::OnApplicationPause(bool /*paused*/) {
+    if (isPlaying) ShowPage("Pause");
+}
