@@ -56,5 +56,9 @@ class Slot : public engine::ComponentOf<Slot> {
     // Whether a chip further up this cell's feeding chain is on its way here.
     bool GetChipShadow() const;
 
+    // --- Score (defined with the chip's scoring, chips/ChipScore.cpp)
+    // Adds round(scoreC * s) points (halves to even) and shows them at the cell.
+    void SetScore(float s);
+
     void Awake() override;
 };

@@ -27,13 +27,14 @@ Chip::Chip(const Chip& o)
       lastPosition(o.lastPosition),
       zVector(o.zVector),
       onPress(o.onPress),
-      onUnpress(o.onUnpress) {}
+      onUnpress(o.onUnpress),
+      clips_serialized(o.clips_serialized) {}
 
 void Chip::Awake() {
     AnimationInitialize();
     SetUp();
     Play("Awake");
-    // The motion task starts here, once chip motion exists.
+    StartTask(ChipPhysics());
 }
 
 void Chip::SetUp() {

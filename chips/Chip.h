@@ -5,16 +5,19 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "board/Side.h"
+#include "chips/Clip.h"
 #include "chips/IAnimateChip.h"
 #include "chips/IChipLogic.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/Ref.h"
 #include "engine/RefList.h"
+#include "engine/anim/AnimationPlayer.h"
 
 class Slot;
 
@@ -42,6 +45,14 @@ class Chip : public engine::ComponentOf<Chip>, public IAnimateChip {
     IChipLogic* logic = nullptr;
     std::function<void()> onPress = [] {};
     std::function<void()> onUnpress = [] {};
+
+    // --- Clips (chips/ChipAnimation.cpp)
+    // The template's name/clip pairs; registered with the player at set-up.
+    std::vector<Clip> clips_serialized;
+    // The animation player on the chip object, found at set-up.
+    engine::Ref<engine::AnimationPlayer> anim;
+    // The registered clips by name.
+    std::map<std::string, engine::ClipPtr> clips;
 
     // Chips whose busy is true, in the order they became busy. The board is quiet
     // exactly when it is empty.
@@ -84,14 +95,29 @@ class Chip : public engine::ComponentOf<Chip>, public IAnimateChip {
     void Minimize();
     void Reset();
 
-    // Clips. Until the chip's clips are wired to the animation player these do
-    // nothing and report nothing playing (chips/ChipAnimation.cpp).
+    // Clips (chips/ChipAnimation.cpp). A name the template does not supply makes
+    // these do nothing and read as not playing.
     void AnimationInitialize();
     void Play(const std::string& name);
     void Stop(const std::string& name);
     bool IsPlaying(const std::string& name) const;
     bool IsPlaying() const;
     std::vector<std::string> GetClipNames() override { return {"Flashing", "Awake"}; }
+
+    // --- Motion, hints and score (chips/ChipPhysics.cpp, ChipAnimation.cpp, ChipScore.cpp)
+    // The motion task: carries the chip to its cell's centre, passes it on through
+    // gravity, lands it, and plays out explosion pushes. Runs for the chip's life.
+    engine::FrameTask ChipPhysics();
+    // Lets a looping clip finish its current cycle, then stops it.
+    void Complete(const std::string& name);
+    engine::FrameTask CompleteRoutine(std::string name);
+    // A falling chip landed: clip "Hit", sound "ChipHit".
+    void OnHit();
+    // The hint: flashes until the session's event counter moves past `eventCount`.
+    void Flashing(std::int32_t eventCount);
+    engine::FrameTask FlashingUntil(std::int32_t eventCount);
+    // Adds round(scoreC * s) points (halves to even) and shows them in a bubble.
+    void SetScore(float s);
 
     engine::FrameTask DestroyChipRoutine();
     engine::FrameTask HidingRoutine();
@@ -110,4 +136,10 @@ class Chip : public engine::ComponentOf<Chip>, public IAnimateChip {
   protected:
     // The core of the set-up: the kind component and the kind name.
     void SetUp();
+
+  private:
+    // One frame of the motion task; each reports whether the travel ended
+    // (landed, or the push died out).
+    bool FallStep();
+    bool ImpulseStep();
 };

@@ -1,15 +1,81 @@
+#include <cmath>
+
 #include "chips/Chip.h"
+#include "content/AudioAssistant.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "session/SessionAssistant.h"
 
-// The chip's named clips. They are registered with and played by the animation
-// player on the chip object; until that is wired here, no clip exists, so playing
-// does nothing and nothing is reported as playing.
+// The chip's named clips, registered with the animation player on the chip
+// object. Clip names come from the template; a name it does not supply is
+// simply not played.
 
-void Chip::AnimationInitialize() {}
-void Chip::Play(const std::string& /*name*/) {}
-void Chip::Stop(const std::string& /*name*/) {}
-bool Chip::IsPlaying(const std::string& /*name*/) const {
-    return false;
+void Chip::AnimationInitialize() {
+    anim = GetComponent<engine::AnimationPlayer>();
+    for (const Clip& c : clips_serialized) {
+        if (!c.clip) continue;
+        if (!clips.emplace(c.name, c.clip).second)
+            engine::Log::Warning("chip \"" + gameObject()->name + "\" lists the clip \"" + c.name +
+                                 "\" twice; the first is kept");
+    }
+    if (engine::AnimationPlayer* player = anim.get())
+        for (const auto& [name, clip] : clips) player->AddClip(clip, name);
 }
+
+void Chip::Play(const std::string& name) {
+    if (!clips.contains(name)) return;
+    if (engine::AnimationPlayer* player = anim.get()) player->Play(name);
+}
+
+void Chip::Stop(const std::string& name) {
+    if (!clips.contains(name)) return;
+    if (engine::AnimationPlayer* player = anim.get()) player->Stop(name);
+}
+
+bool Chip::IsPlaying(const std::string& name) const {
+    if (!clips.contains(name)) return false;
+    engine::AnimationPlayer* player = anim.get();
+    return player && player->IsPlaying(name);
+}
+
 bool Chip::IsPlaying() const {
-    return false;
+    engine::AnimationPlayer* player = anim.get();
+    return player && player->isPlaying();
+}
+
+void Chip::Complete(const std::string& name) {
+    if (!clips.contains(name)) return;
+    StartTask(CompleteRoutine(name));
+}
+
+engine::FrameTask Chip::CompleteRoutine(std::string name) {
+    // Wait for the loop to come round near its start, so the clip stops on its
+    // rest pose instead of freezing mid-cycle.
+    for (;;) {
+        engine::AnimationPlayer* player = anim.get();
+        if (!player) co_return;
+        float length = player->GetLength(name);
+        if (length <= 0 || std::fmod(player->GetTime(name), length) <= 0.1f) break;
+        co_await engine::NextFrame();
+    }
+    if (engine::AnimationPlayer* player = anim.get()) player->SetTime(name, 0);
+    co_await engine::NextFrame();
+    if (engine::AnimationPlayer* player = anim.get()) player->Stop(name);
+}
+
+void Chip::OnHit() {
+    Play("Hit");
+    AudioAssistant::Shot("ChipHit");
+}
+
+void Chip::Flashing(std::int32_t eventCount) {
+    StartTask(FlashingUntil(eventCount));
+}
+
+engine::FrameTask Chip::FlashingUntil(std::int32_t eventCount) {
+    Play("Flashing");
+    while (SessionAssistant::main && SessionAssistant::main->eventCount == eventCount)
+        co_await engine::NextFrame();
+    // The task belongs to the chip, so reaching here means the chip still exists.
+    Complete("Flashing");
 }

@@ -4,5 +4,6 @@
 
 void RegisterTemplates(ContentAssistant& content) {
     RegisterBoardTemplates(content);
+    RegisterChipTemplates(content);
     content.Initialize();
 }

@@ -8,6 +8,7 @@
 #include "board/SlotGenerator.h"
 #include "board/SlotGravity.h"
 #include "board/Utils.h"
+#include "chips/AnimationAssistant.h"
 #include "content/ParameterFile.h"
 #include "content/Templates.h"
 #include "engine/Random.h"
@@ -56,6 +57,7 @@ TestWorld::StaticsReset::StaticsReset() {
     FieldAssistant::main = nullptr;
     ContentAssistant::main = nullptr;
     ProjectParameters::main = nullptr;
+    AnimationAssistant::main = nullptr;
 }
 
 std::string TestWorld::AssetPath(const std::string& relative) {
@@ -88,6 +90,7 @@ void TestWorld::Build(RuleTables rules) {
     session =
         scene.CreateObject("SessionAssistant")->AddComponent<SessionAssistant>(std::move(rules));
     fieldAssistant = scene.CreateObject("FieldAssistant")->AddComponent<FieldAssistant>();
+    scene.CreateObject("AnimationAssistant")->AddComponent<AnimationAssistant>();
 }
 
 TestWorld::~TestWorld() {
