@@ -1,0 +1,240 @@
+// Finding matches on the board and resolving them.
+
+#include <algorithm>
+#include <array>
+#include <climits>
+#include <cmath>
+
+#include "board/FieldAssistant.h"
+#include "board/LevelProfile.h"
+#include "board/Slot.h"
+#include "board/Utils.h"
+#include "chips/Chip.h"
+#include "session/SessionAssistant.h"
+
+namespace {
+
+constexpr int kColourCount = 6;
+
+Chip* ChipAt(int2 p) {
+    Slot* s = Slot::GetSlot(p);
+    return s ? s->chip() : nullptr;
+}
+
+// Whether `c` takes part in a match of colour `id`.
+bool Matches(const Chip* c, std::int32_t id) {
+    return c && (c->id == id || c->IsUniversalColor()) && c->IsMatcheble();
+}
+
+Solution MakeSolution(Slot* origin, Chip* originChip, std::size_t expected) {
+    Solution s;
+    s.chips.reserve(expected);
+    s.chips.emplace_back(originChip);
+    s.x = origin->x();
+    s.y = origin->y();
+    s.id = originChip->id;
+    return s;
+}
+
+void Finish(Solution& s) {
+    s.count = static_cast<std::int32_t>(s.chips.size());
+    s.potential = 0;
+    for (auto& c : s.chips)
+        if (Chip* chip = c.get()) s.potential += chip->GetPotencial();
+}
+
+// Keeps the higher potential; the earlier one wins a tie.
+void KeepBest(std::optional<Solution>& best, std::optional<Solution> candidate) {
+    if (candidate && (!best || candidate->potential > best->potential)) best = std::move(candidate);
+}
+
+}  // namespace
+
+std::optional<Solution> SessionAssistant::MatchAnaliz(Slot* slot) {
+    Chip* origin = slot ? slot->chip() : nullptr;
+    if (!origin || !origin->IsMatcheble()) return std::nullopt;
+
+    if (origin->IsUniversalColor()) {
+        std::optional<Solution> best;
+        for (std::int32_t c = 0; c < kColourCount; ++c) {
+            origin->id = c;
+            KeepBest(best, MatchAnaliz(slot));
+            KeepBest(best, MatchSquareAnaliz(slot));
+        }
+        origin->id = Chip::universalColorId;
+        return best;
+    }
+
+    // Only the run lengths are kept while walking; the chips are looked up again
+    // for the rare cell that turns out to be a match.
+    std::array<int, 4> run{};
+    for (std::size_t i = 0; i < Utils::straightSides.size(); ++i) {
+        const int2 step = Utils::SideOffset(Utils::straightSides[i]);
+        int2 p = slot->coord + step;
+        while (Matches(ChipAt(p), origin->id)) {
+            ++run[i];
+            p = p + step;
+        }
+    }
+    // straightSides is Top, Bottom, Right, Left.
+    const int top = run[0], bottom = run[1], right = run[2], left = run[3];
+    const bool h = right + left >= 2;
+    const bool v = top + bottom >= 2;
+    if (!h && !v) return std::nullopt;
+
+    Solution s =
+        MakeSolution(slot, origin,
+                     1 + static_cast<std::size_t>((h ? right + left : 0) + (v ? top + bottom : 0)));
+    auto take = [&](Side side, int n) {
+        const int2 step = Utils::SideOffset(side);
+        for (int d = 1; d <= n; ++d) s.chips.emplace_back(ChipAt(slot->coord + step * d));
+    };
+    if (h) {
+        take(Side::Right, right);
+        take(Side::Left, left);
+    }
+    if (v) {
+        take(Side::Top, top);
+        take(Side::Bottom, bottom);
+    }
+    s.h = h;
+    s.v = v;
+    Finish(s);
+    return s;
+}
+
+std::optional<Solution> SessionAssistant::MatchSquareAnaliz(Slot* slot) {
+    Chip* origin = slot ? slot->chip() : nullptr;
+    if (!origin || !origin->IsMatcheble()) return std::nullopt;
+
+    if (origin->IsUniversalColor()) {
+        std::optional<Solution> best;
+        for (std::int32_t c = 0; c < kColourCount; ++c) {
+            origin->id = c;
+            KeepBest(best, MatchSquareAnaliz(slot));
+        }
+        origin->id = Chip::universalColorId;
+        return best;
+    }
+
+    // The four squares containing the origin share at most the eight cells around it.
+    std::array<Chip*, 8> collected{};
+    std::size_t n = 0;
+    for (Side side : Utils::straightSides) {
+        std::array<Chip*, 3> corner{};
+        bool complete = true;
+        for (int turn = 0; turn < 3; ++turn) {
+            Chip* c = ChipAt(slot->coord + Utils::RotateSide(side, turn));
+            if (!Matches(c, origin->id)) {
+                complete = false;
+                break;
+            }
+            corner[static_cast<std::size_t>(turn)] = c;
+        }
+        if (!complete) continue;
+        for (Chip* c : corner)
+            if (std::find(collected.begin(), collected.begin() + static_cast<std::ptrdiff_t>(n),
+                          c) == collected.begin() + static_cast<std::ptrdiff_t>(n))
+                collected[n++] = c;
+    }
+    if (n < 3) return std::nullopt;
+
+    Solution s = MakeSolution(slot, origin, 1 + n);
+    for (std::size_t i = 0; i < n; ++i) s.chips.emplace_back(collected[i]);
+    s.q = true;
+    Finish(s);
+    return s;
+}
+
+std::vector<Solution> SessionAssistant::FindSolutions() {
+    std::vector<Solution> solutions;
+    for (auto& [coord, ref] : Slot::all) {
+        Slot* slot = ref.get();
+        if (!slot) continue;
+        if (auto s = MatchAnaliz(slot)) solutions.push_back(std::move(*s));
+        if (auto s = MatchSquareAnaliz(slot)) solutions.push_back(std::move(*s));
+    }
+    return solutions;
+}
+
+void SessionAssistant::MatchSolutions(std::vector<Solution>& solutions) {
+    if (!isPlaying) return;
+
+    // Stable, so equal potentials keep the order of the search.
+    std::stable_sort(solutions.begin(), solutions.end(), [](const Solution& a, const Solution& b) {
+        return a.potential > b.potential;
+    });
+
+    const int width = LevelProfile::main ? LevelProfile::main->width : 0;
+    const int height = LevelProfile::main ? LevelProfile::main->height : 0;
+    std::vector<char> available(static_cast<std::size_t>(std::max(width, 0) * std::max(height, 0)));
+    auto index = [&](int2 p) -> long {
+        if (p.x < 0 || p.y < 0 || p.x >= width || p.y >= height) return -1;
+        return static_cast<long>(p.x) * height + p.y;
+    };
+    for (int x = 0; x < width; ++x)
+        for (int y = 0; y < height; ++y) {
+            Slot* s = Slot::GetSlot(x, y);
+            available[static_cast<std::size_t>(index({x, y}))] = s && s->chip();
+        }
+
+    std::vector<Solution*> accepted;
+    for (Solution& s : solutions) {
+        bool free = true;
+        for (auto& ref : s.chips) {
+            Chip* c = ref.get();
+            Slot* cell = c ? c->slot.get() : nullptr;
+            long i = cell ? index(cell->coord) : -1;
+            if (i < 0 || !available[static_cast<std::size_t>(i)]) {
+                free = false;
+                break;
+            }
+        }
+        if (!free) continue;
+        for (auto& ref : s.chips)
+            available[static_cast<std::size_t>(index(ref->slot->coord))] = false;
+        accepted.push_back(&s);
+    }
+
+    for (Solution* s : accepted) {
+        eventCount += 1;
+        // Something changed since the search; a later search finds the rest again.
+        for (auto& ref : s->chips)
+            if (!ref || !ref->IsMatcheble()) return;
+
+        const float share = std::ldexp(1.0f, s->count - 3) / static_cast<float>(s->count);
+        for (auto& ref : s->chips) {
+            Chip* c = ref.get();
+            if (!c || !(c->id == s->id || c->IsUniversalColor()) || !c->slot) continue;
+            c->SetScore(share);
+            if (Slot* cell = c->slot.get(); cell && !cell->block && FieldAssistant::main)
+                FieldAssistant::main->BlockCrush(cell->coord, true, false);
+            c->DestroyChip();
+        }
+
+        // The most recently moved chip first: after a swap that is a swapped chip.
+        std::stable_sort(s->chips.begin(), s->chips.end(),
+                         [](const engine::Ref<Chip>& a, const engine::Ref<Chip>& b) {
+                             return (a ? a->movementID : INT_MIN) > (b ? b->movementID : INT_MIN);
+                         });
+
+        for (const Combinations& rule : combinations) {
+            const bool applies = rule.square
+                                     ? s->q
+                                     : (!rule.horizontal || s->h) && (!rule.vertical || s->v) &&
+                                           s->count >= rule.minCount;
+            if (!applies) continue;
+            Chip* plain = nullptr;
+            for (auto& ref : s->chips)
+                if (ref && ref->chipType == "SimpleChip" && ref->slot) {
+                    plain = ref.get();
+                    break;
+                }
+            if (!plain) continue;
+            if (FieldAssistant::main)
+                FieldAssistant::main->GetNewBomb(plain->slot->coord, rule.chip,
+                                                 plain->transform().position(), s->id);
+            break;
+        }
+    }
+}

@@ -1,0 +1,55 @@
+#pragma once
+// Board input: a press on a cell remembers it, and a drag far enough from the
+// press point asks for a swap of that cell's chip in the drag's straight
+// direction. Touch 0 on touch platforms, the left mouse button elsewhere.
+// Whether the swap may happen is the session's decision, not this one's.
+
+#include "board/Side.h"
+#include "engine/Callback.h"
+#include "engine/Component.h"
+#include "engine/Math.h"
+#include "engine/Ref.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/render/Camera.h"
+
+class Chip;
+class Slot;
+
+class ControlAssistant : public engine::ComponentOf<ControlAssistant> {
+  public:
+    static ControlAssistant* main;
+    // Swap requests (chip, side). Starts with a handler that does nothing; each
+    // instance appends Chip::Swap when it is created.
+    static engine::CallbackList<Chip*, Side> swap;
+
+    // Result of the latest point query; read only in the step that made it.
+    engine::RaycastHit2D hit;
+    // Turns screen positions into world points; set by the scene, never by code.
+    engine::Ref<engine::Camera> controlCamera;
+    // The cell under the last accepted press; none while no drag is tracked.
+    engine::Ref<Slot> pressedSlot;
+    // Pointer position at the last accepted press, in screen pixels.
+    engine::Vector2 pressPoint;
+    // Decided once, when the object is created.
+    bool isMobilePlatform = false;
+
+    // Drag length, as a fraction of the screen height, that a drag must exceed.
+    static constexpr float dragThreshold = 0.05f;
+
+    // The cell under the current pointer (touch 0 or the mouse), or none. Keeps
+    // the tracked press as it is.
+    Slot* GetSlotFromTouch();
+
+    void Awake() override;
+    void OnDestroy() override;
+    void Update() override;
+
+  private:
+    void MobileUpdate();
+    void DecktopUpdate();
+    // Point query at a screen position; stores the result in `hit`.
+    Slot* QuerySlot(engine::Vector2 screenPoint);
+    // Whether the press at `position` was accepted; false ends the frame's processing.
+    bool Press(engine::Vector2 position);
+    void Drag(engine::Vector2 position);
+};
