@@ -88,7 +88,9 @@ class DebugPanel : public engine::ComponentOf<DebugPanel> {
     template <class T>
     static void Log(const std::string& _name, const std::string& _category,
                     const std::string& _stacktrace, const T& _message) {
-        SetLine(_name, _category, ToText(_message) + "\n" + _stacktrace);
+        // The engine's log carries no stack traces; an empty one adds no blank line.
+        SetLine(_name, _category,
+                _stacktrace.empty() ? ToText(_message) : ToText(_message) + "\n" + _stacktrace);
     }
     // Several actions under one name share one button and all run on a press.
     static void AddDelegate(const std::string& _name, std::function<void()> action);

@@ -42,11 +42,10 @@ engine::Text* Label(GameObject* o, const std::string& text, engine::TextAnchor a
     return t;
 }
 
-// A button with its label in a child that fills it.
-engine::Button* MakeButton(engine::Scene& scene, GameObject* o, const std::string& label) {
-    auto* img = o->AddComponent<engine::Image>();
-    img->sprite = "button";
-    img->type = engine::ImageType::Sliced;
+// A flat button (its colour says its state) with its label in a child that fills it.
+engine::Button* MakeButton(engine::Scene& scene, GameObject* o, const std::string& label,
+                           Color color = Color::white()) {
+    o->AddComponent<engine::Image>()->color = color;
     auto* b = o->AddComponent<engine::Button>();
     GameObject* text = scene.CreateObject("Label", o);
     text->AddComponent<RectTransform>()->Stretch();
@@ -77,7 +76,7 @@ DebugPanel* BuildDebugPanel(engine::Scene& scene) {
 
     GameObject* delegateT = scene.CreateTemplate("DebugCommand");
     Rect(delegateT, {0, 1}, {0, 1}, {0, 1}, {8, 0}, {280, kRowHeight});
-    MakeButton(scene, delegateT, "");
+    MakeButton(scene, delegateT, "", Color(0.75f, 0.85f, 1, 1));
 
     GameObject* categoryT = scene.CreateTemplate("DebugCategory");
     Rect(categoryT, {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {0, 0}, {110, kRowHeight - 4});
@@ -90,7 +89,8 @@ DebugPanel* BuildDebugPanel(engine::Scene& scene) {
     auto* bg = body->AddComponent<engine::Image>();
     bg->sprite = "panel";
     bg->type = engine::ImageType::Sliced;
-    bg->color = Color(0, 0, 0, 0.6f);
+    // Light enough that a locked panel (at half of this) hardly dims the board.
+    bg->color = Color(0, 0, 0, 0.4f);
 
     GameObject* control = scene.CreateObject("ControlPanel", body);
     Rect(control, {0, 1}, {1, 1}, {0, 1}, {8, -4}, {-16, kRowHeight});

@@ -205,10 +205,10 @@ TEST_F(DebugPanelTest, LogMirrorSharesOneLinePerMessageAndCanBeSwitchedOff) {
     for (auto& [key, m] : DebugPanel::messages) {
         if (m.category == "Warning") {
             ++warnings;
-            EXPECT_EQ(m.text, "the store is odd\n");
+            EXPECT_EQ(m.text, "the store is odd");
         } else if (m.category == "Error") {
             ++errors;
-            EXPECT_EQ(m.text, "it broke\n");
+            EXPECT_EQ(m.text, "it broke");
         } else if (m.category == "Log") {
             ++plain;
             EXPECT_EQ(m.text, "hello");
