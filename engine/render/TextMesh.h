@@ -1,6 +1,6 @@
 #pragma once
-// Text in the world (level numbers on the map, labels on the board). One line
-// is `characterSize` x `fontSize` / 100 world units tall before the object's
+// Text in the world (level numbers on the map, labels on the board). The font
+// size is `characterSize` x `fontSize` / 100 world units before the object's
 // scale; `anchor` says which point of the text sits at the object's position.
 
 #include <string>
@@ -40,8 +40,8 @@ class TextMesh : public ComponentOf<TextMesh, Renderer> {
     FontStyle fontStyle = FontStyle::Normal;
 
     TextMesh() { sortingOrder = 0; }
-    // Line height in world units before the object's scale.
-    float lineHeight() const { return characterSize * static_cast<float>(fontSize) / 100.0f; }
+    // Font size in world units before the object's scale.
+    float worldFontSize() const { return characterSize * static_cast<float>(fontSize) / 100.0f; }
 };
 
 }  // namespace engine
