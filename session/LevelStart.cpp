@@ -109,7 +109,6 @@ void SessionAssistant::Start() {
 void SessionAssistant::StartSession() {
     // Ends the tasks of a previous session and any swap still running.
     StopAllTasks();
-    swaping = false;
     PlaceCamera(kPlayCamera);
     if (GameCamera::cam) GameCamera::cam->orthographicSize = kPlayCameraSize;
     isPlaying = true;

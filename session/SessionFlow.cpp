@@ -240,8 +240,6 @@ void SessionAssistant::ShowYouWinPopup() {
 
 void SessionAssistant::Quit() {
     StopAllTasks();
-    // A swap cut off here never releases its flag itself.
-    swaping = false;
     StartTask(QuitCoroutine());
 }
 
