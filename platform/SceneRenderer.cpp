@@ -185,8 +185,6 @@ void SceneRenderer::Draw(engine::Scene& scene, int width, int height) {
     height_ = height;
     stats_ = {};
     SDL_RenderSetClipRect(r_, nullptr);
-    SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
-    SDL_RenderClear(r_);
 
     std::vector<engine::Camera*> cams;
     for (engine::Camera* c : scene.FindObjectsOfType<engine::Camera>())
@@ -194,6 +192,15 @@ void SceneRenderer::Draw(engine::Scene& scene, int width, int height) {
     std::stable_sort(
         cams.begin(), cams.end(),
         [](const engine::Camera* a, const engine::Camera* b) { return a->depth < b->depth; });
+    // Black behind everything, unless the first camera paints the whole screen
+    // anyway: filling pixels twice is what costs most on a processor-run renderer.
+    bool covered = !cams.empty() &&
+                   cams.front()->clearFlags == engine::CameraClearFlags::SolidColor &&
+                   cams.front()->rect == Rect(0, 0, 1, 1);
+    if (!covered) {
+        SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
+        SDL_RenderClear(r_);
+    }
     for (std::size_t i = 0; i < cams.size(); ++i) DrawCamera(scene, *cams[i], static_cast<int>(i));
 
     SDL_RenderSetClipRect(r_, nullptr);
@@ -296,6 +303,8 @@ void SceneRenderer::DrawCamera(engine::Scene& scene, engine::Camera& cam, int ca
                 if (cc.texture) SDL_DestroyTexture(cc.texture);
                 cc.texture = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888,
                                                SDL_TEXTUREACCESS_TARGET, width_, height_);
+                // Copied pixel for pixel: no filtering needed.
+                if (cc.texture) SDL_SetTextureScaleMode(cc.texture, SDL_ScaleModeNearest);
                 cc.w = width_;
                 cc.h = height_;
             }

@@ -1,0 +1,195 @@
+// Cost of drawing one frame of a 12 x 12 board at 720 x 1280: 144 cells, 144
+// chips, 44 outline pieces, 40 particles and 10 interface texts, through the
+// software renderer of headless screenshots and through a window's
+// accelerated renderer; and the start-up: art rasterised, first frame drawn.
+//
+// The window benchmarks need a display (e.g. xvfb-run) and are skipped without one.
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include "engine/Random.h"
+#include "engine/Scene.h"
+#include "engine/render/Camera.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Screen.h"
+#include "engine/render/SortingLayer.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "platform/ArtLibrary.h"
+#include "platform/SceneRenderer.h"
+#include "platform/TextRenderer.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr int W = 720, H = 1280;
+const std::string kArt = std::string(MATCH3_SOURCE_DIR) + "/assets/art/art.json";
+
+struct Board {
+    Scene scene;
+    std::vector<SpriteRenderer*> chips;
+
+    Board() {
+        Random::Seed(5);
+        Screen::SetSize(W, H);
+        SortingLayer::SetLayers({"Background", "Cells", "Chips", "Effects"});
+        GameObject* c = scene.CreateObject("Camera");
+        c->transform().localPosition = {0, 0, -10};
+        auto* cam = c->AddComponent<Camera>();
+        cam->orthographicSize = 12 * 0.7f * 0.5f * H / W;
+        const char* colours[] = {"red", "green", "blue", "yellow", "purple", "orange"};
+        for (int y = 0; y < 12; ++y)
+            for (int x = 0; x < 12; ++x) {
+                Vector3 at{(x - 5.5f) * 0.7f, (y - 5.5f) * 0.7f, 0};
+                GameObject* cell = scene.CreateObject("cell");
+                cell->transform().localPosition = at;
+                auto* s = cell->AddComponent<SpriteRenderer>();
+                s->sprite = (x + y) % 2 ? "cell" : "cell_alt";
+                s->sortingLayerName = "Cells";
+                GameObject* chip = scene.CreateObject("chip", cell);
+                auto* cs = chip->AddComponent<SpriteRenderer>();
+                cs->sprite = std::string("chip_") + colours[Random::Looks().Range(0, 6)];
+                cs->sortingLayerName = "Chips";
+                chips.push_back(cs);
+            }
+        for (int i = 0; i < 44; ++i) {
+            GameObject* o = scene.CreateObject("outline");
+            int side = i / 11, k = i % 11;
+            float t = (k - 5) * 0.7f, edge = 6 * 0.7f;
+            o->transform().localPosition = side == 0   ? Vector3{t, edge, 0}
+                                           : side == 1 ? Vector3{t, -edge, 0}
+                                           : side == 2 ? Vector3{edge, t, 0}
+                                                       : Vector3{-edge, t, 0};
+            if (side < 2) o->transform().localEulerAngles.z = 90;
+            auto* s = o->AddComponent<SpriteRenderer>();
+            s->sprite = "outline";
+            s->sortingLayerName = "Cells";
+            s->sortingOrder = 1;
+        }
+        GameObject* fx = scene.CreateObject("sparks");
+        auto* ps = fx->AddComponent<ParticleSystem>();
+        ps->rateOverTime = 0;
+        ps->startLifetime = 1000;
+        ps->startSpeed = {0.5f, 2};
+        ps->sortingLayerName = "Effects";
+        ps->Emit(40);
+        GameObject* canvas = scene.CreateObject("Canvas");
+        canvas->AddComponent<Canvas>();
+        for (int i = 0; i < 10; ++i) {
+            GameObject* t = scene.CreateObject("label", canvas);
+            auto* rt = t->AddComponent<RectTransform>();
+            rt->anchoredPosition = {0, 560.0f - i * 40};
+            rt->sizeDelta = {600, 40};
+            t->AddComponent<Text>()->text = "Score " + std::to_string(1000 * i);
+        }
+    }
+    // Every chip a little off its cell, as while falling.
+    void MoveChips(int frame) {
+        for (std::size_t i = 0; i < chips.size(); ++i)
+            chips[i]->transform().localPosition.y = 0.01f * static_cast<float>((frame + i) % 30);
+    }
+};
+
+platform::ArtLibrary& Art() {
+    static platform::ArtLibrary art;
+    static bool loaded = art.Load(kArt, 1.5f);
+    (void)loaded;
+    return art;
+}
+platform::TextRenderer& Text() {
+    static platform::TextRenderer text;
+    static bool installed = (text.InstallMeasurer(), true);
+    (void)installed;
+    return text;
+}
+
+void DrawFrames(benchmark::State& state, SDL_Renderer* sdl, bool present, bool moving) {
+    Board board;
+    platform::SceneRenderer drawer(sdl, Art(), Text());
+    drawer.setCaching(state.range(1) != 0);
+    int frame = 0;
+    for (int i = 0; i < 3; ++i) drawer.Draw(board.scene, W, H);  // textures made, cache built
+    for (auto _ : state) {
+        if (moving) board.MoveChips(++frame);
+        drawer.Draw(board.scene, W, H);
+        if (present)
+            SDL_RenderPresent(sdl);
+        else
+            SDL_RenderFlush(sdl);
+    }
+    state.counters["drawn"] = drawer.stats().drawnItems;
+    state.counters["cached"] = drawer.stats().cachedItems;
+}
+
+void BM_SoftwareFrame(benchmark::State& state) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(s);
+    DrawFrames(state, r, false, state.range(0) != 0);
+    SDL_DestroyRenderer(r);
+    SDL_FreeSurface(s);
+}
+BENCHMARK(BM_SoftwareFrame)
+    ->ArgNames({"chipsMoving", "cache"})
+    ->Args({0, 1})
+    ->Args({1, 1})
+    ->Args({1, 0})
+    ->Unit(benchmark::kMillisecond);
+
+void BM_WindowFrame(benchmark::State& state) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        state.SkipWithError("no video");
+        return;
+    }
+    SDL_Window* w = SDL_CreateWindow("bench", 0, 0, W, H, SDL_WINDOW_HIDDEN);
+    SDL_Renderer* r = w ? SDL_CreateRenderer(w, -1, SDL_RENDERER_ACCELERATED) : nullptr;
+    if (!r) {
+        state.SkipWithError("no accelerated renderer (run under xvfb-run)");
+    } else {
+        SDL_RendererInfo info;
+        SDL_GetRendererInfo(r, &info);
+        state.SetLabel(std::string(SDL_GetCurrentVideoDriver()) + "/" + info.name);
+        DrawFrames(state, r, true, state.range(0) != 0);
+        SDL_DestroyRenderer(r);
+    }
+    if (w) SDL_DestroyWindow(w);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+BENCHMARK(BM_WindowFrame)
+    ->ArgNames({"chipsMoving", "cache"})
+    ->Args({0, 1})
+    ->Args({1, 1})
+    ->Args({1, 0})
+    ->Unit(benchmark::kMillisecond);
+
+// From nothing to the first frame drawn: the art rasterised for the screen,
+// the font opened, one frame of the board.
+void BM_StartUpToFirstFrame(benchmark::State& state) {
+    for (auto _ : state) {
+        platform::ArtLibrary art;
+        platform::TextRenderer text;
+        text.InstallMeasurer();
+        art.Load(kArt, 1.5f);
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Renderer* r = SDL_CreateSoftwareRenderer(s);
+        {
+            Board board;
+            platform::SceneRenderer drawer(r, art, text);
+            drawer.Draw(board.scene, W, H);
+            SDL_RenderFlush(r);
+        }
+        SDL_DestroyRenderer(r);
+        SDL_FreeSurface(s);
+    }
+}
+BENCHMARK(BM_StartUpToFirstFrame)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
