@@ -92,10 +92,8 @@ Chip* FieldAssistant::AddPowerup(int2 coord, const std::string& powerup) {
 }
 
 void FieldAssistant::AddPowerup(const std::string& powerup) {
-    engine::Scene* scene = engine::Scene::current();
-    if (!scene) return;
     std::vector<Chip*> resting;
-    for (Chip* c : scene->FindObjectsOfType<Chip>())
+    for (Chip* c : gameObject()->scene().FindObjectsOfType<Chip>())
         if (c->chipType == "SimpleChip" && !c->busy()) resting.push_back(c);
     if (resting.empty()) return;
     Chip* target = Utils::GetRandom(resting);

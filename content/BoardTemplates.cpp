@@ -1,20 +1,31 @@
 // The board's templates: the cell, the outline piece along the board's edge,
 // the obstacle and the effect of its destruction.
 
+#include <memory>
+
+#include "board/Block.h"
 #include "board/Slot.h"
 #include "board/SlotGravity.h"
+#include "chips/ParticleEffect.h"
 #include "content/ContentAssistant.h"
 #include "content/ProjectParameters.h"
 #include "content/Templates.h"
 #include "engine/Scene.h"
+#include "engine/anim/AnimationClip.h"
+#include "engine/anim/AnimationPlayer.h"
 #include "engine/physics/Collider2D.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
 
 namespace {
 
+using engine::AnimProperty;
+
 // Drawing order on the board, back to front; chips draw between outlines and obstacles.
 constexpr int kCellOrder = 0;
 constexpr int kOutlineOrder = 1;
+constexpr int kBlockOrder = 20;
+constexpr int kEffectOrder = 30;
 
 engine::GameObject* NewTemplate(ContentAssistant& content, const std::string& key) {
     engine::GameObject* t = content.gameObject()->scene().CreateTemplate(key);
@@ -27,6 +38,27 @@ engine::SpriteRenderer* AddSprite(engine::GameObject* t, const char* sprite, int
     sr->sprite = sprite;
     sr->sortingOrder = order;
     return sr;
+}
+
+// A hit the obstacle survives: a quick jolt and a flash.
+engine::ClipPtr BlockCrushClip() {
+    auto clip = std::make_shared<engine::AnimationClip>("BlockCrush");
+    clip->SetCurve("", AnimProperty::RotationZ,
+                   {{0, 0}, {0.05f, 9}, {0.1f, -7}, {0.15f, 4}, {0.2f, 0}});
+    clip->SetCurve("", AnimProperty::Scale, {{0, 1}, {0.06f, 1.12f}, {0.2f, 1}},
+                   engine::Interpolation::Smooth);
+    clip->SetCurve("", AnimProperty::Alpha, {{0, 1}, {0.05f, 0.55f}, {0.2f, 1}});
+    return clip;
+}
+
+// The end: the obstacle swells a little, then shrinks away and fades.
+engine::ClipPtr BlockDestroyClip() {
+    auto clip = std::make_shared<engine::AnimationClip>("BlockDestroy");
+    clip->SetCurve("", AnimProperty::Scale, {{0, 1}, {0.06f, 1.15f}, {0.3f, 0}},
+                   engine::Interpolation::Smooth);
+    clip->SetCurve("", AnimProperty::Alpha, {{0, 1}, {0.1f, 1}, {0.3f, 0}});
+    clip->SetCurve("", AnimProperty::RotationZ, {{0, 0}, {0.3f, 25}});
+    return clip;
 }
 
 }  // namespace
@@ -45,4 +77,36 @@ void RegisterBoardTemplates(ContentAssistant& content) {
     // the top and bottom pieces.
     engine::GameObject* outline = NewTemplate(content, "Outline");
     AddSprite(outline, "outline", kOutlineOrder);
+
+    engine::GameObject* block = NewTemplate(content, "Block");
+    auto* b = block->AddComponent<Block>();
+    b->sprites = {"block_0", "block_1", "block_2"};
+    b->crush_effect = "BlockCrushEffect";
+    AddSprite(block, "block_0", kBlockOrder);
+    auto* anim = block->AddComponent<engine::AnimationPlayer>();
+    anim->AddClip(BlockCrushClip());
+    anim->AddClip(BlockDestroyClip());
+
+    // Shards flying off where an obstacle broke.
+    engine::GameObject* effect = NewTemplate(content, "BlockCrushEffect");
+    auto* ps = effect->AddComponent<engine::ParticleSystem>();
+    ps->sprite = "particle_shard";
+    ps->duration = 0.2f;
+    ps->looping = false;
+    ps->rateOverTime = 0;
+    ps->bursts = {{0, 14}};
+    ps->startLifetime = {0.35f, 0.7f};
+    ps->startSpeed = {1.5f, 3.5f};
+    ps->startSize = {0.1f, 0.22f};
+    ps->startRotation = {0, 360};
+    ps->angularVelocity = {-540, 540};
+    ps->gravity = 7;
+    ps->shapeRadius = 0.2f;
+    ps->drag = 0.5f;
+    ps->startColor = {0.85f, 0.78f, 0.7f, 1};
+    ps->startColorMax = {1, 0.95f, 0.88f, 1};
+    ps->sizeEnd = 0.5f;
+    ps->colorEnd = {1, 1, 1, 0};
+    // Goes once its shards have run out, and sits with the board.
+    effect->AddComponent<ParticleEffect>()->sortingOrder = kEffectOrder;
 }

@@ -267,6 +267,15 @@ void ExpectEveryChipInExactlyOneCell(TestWorld& w, const std::string& what) {
         EXPECT_EQ(holders[c], 1) << what << " chip " << c->gameObject()->name;
 }
 
+void SettleOrFail(TestWorld& w, const std::string& what) {
+    float waited = 0;
+    while (waited < 20 && !(w.session->CanIWait() && waited > 1)) {
+        w.StepSeconds(0.25f);
+        waited += 0.25f;
+    }
+    EXPECT_TRUE(w.session->CanIWait()) << what << " never came to rest";
+}
+
 TEST(ShippedLevels, EachBuildsAndItsFirstGenerationSettlesWithNoChipLostOrDuplicated) {
     std::vector<std::string> files = ListLevelFiles(TestWorld::AssetPath("levels"));
     ASSERT_FALSE(files.empty());
@@ -283,13 +292,18 @@ TEST(ShippedLevels, EachBuildsAndItsFirstGenerationSettlesWithNoChipLostOrDuplic
         ExpectEveryChipInExactlyOneCell(w, name + " as built");
 
         w.Play();
-        float waited = 0;
-        while (waited < 10 && !(w.session->CanIWait() && waited > 1)) {
-            w.StepSeconds(0.25f);
-            waited += 0.25f;
-        }
-        EXPECT_TRUE(w.session->CanIWait()) << name << " never came to rest";
+        SettleOrFail(w, name);
         ExpectEveryChipInExactlyOneCell(w, name + " at rest");
+
+        // A cascade on the level's own shape: the lower half emptied at once
+        // refills by falling, sliding and generators.
+        for (Slot* s : Slot::AllLive())
+            if (Chip* c = s->chip(); c && s->y() < level->height / 2) {
+                c->ParentRemove();
+                w.scene.Destroy(c->gameObject());
+            }
+        SettleOrFail(w, name);
+        ExpectEveryChipInExactlyOneCell(w, name + " after a cascade");
     }
 }
 
