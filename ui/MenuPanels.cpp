@@ -1,0 +1,180 @@
+// The map's overlay, the loading screen, the dimmer, the selected level's
+// popup and the quit confirmation.
+
+#include "engine/Scene.h"
+#include "engine/anim/AnimationPlayer.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "ui/AndroidBackButton.h"
+#include "ui/LinearAnimatior.h"
+#include "ui/PanelBuilders.h"
+#include "ui/PanelClips.h"
+#include "ui/ScoreStar.h"
+#include "ui/TargetDescriptionDisplay.h"
+#include "ui/TextWrap.h"
+#include "ui/UiKit.h"
+
+using engine::GameObject;
+using engine::Vector2;
+using namespace uikit;
+
+namespace panels {
+
+namespace {
+
+constexpr const char* kGameTitle = "Match Three";
+
+// The game's badge with its name on it.
+GameObject* Logo(GameObject* parent, Vector2 position, float width) {
+    GameObject* logo = Element(parent, "Logo", {0.5f, 0.5f}, position, {width, width * 0.5f});
+    AddImage(logo, "logo_badge")->raycastTarget = false;
+    Label(logo, "Title", kGameTitle, {0, 2}, static_cast<int>(width * 0.115f), kOnColour, true,
+          width * 0.7f);
+    return logo;
+}
+
+void Pulse(GameObject* o, float amplitude, float frequency, float phase = 0) {
+    auto* a = o->AddComponent<LinearAnimatior>();
+    a->sizeX = a->sizeY = true;
+    a->sizeXampl = a->sizeYampl = amplitude;
+    a->sizeXfreq = a->sizeYfreq = frequency;
+    a->sizeXphase = a->sizeYphase = phase;
+}
+
+}  // namespace
+
+CPanel* NewPanel(GameObject* root, const std::string& name) {
+    GameObject* o = root->scene().CreateObject(name, root);
+    o->SetActive(false);
+    o->AddComponent<engine::RectTransform>()->Stretch();
+    o->AddComponent<engine::CanvasGroup>();
+    o->AddComponent<engine::AnimationPlayer>();
+    return o->AddComponent<CPanel>();
+}
+
+void Dina(engine::Text* text, const std::string& pattern, std::vector<DinaLabel::Mask> masks,
+          bool update) {
+    GameObject* box = text->gameObject()->parent();
+    for (const char* part : {"Shadow", "Text"}) {
+        GameObject* o = box ? box->Find(part) : nullptr;
+        if (!o) continue;
+        auto* l = o->AddComponent<DinaLabel>();
+        l->text = pattern;
+        l->masks = masks;
+        l->update = update;
+    }
+}
+
+void StarRow(GameObject* parent, Vector2 position, bool fromCurrentScore) {
+    GameObject* row = Element(parent, "Stars", {0.5f, 0.5f}, position, {420, 150});
+    struct Place {
+        StarType type;
+        Vector2 at;
+        float size;
+    };
+    const Place places[] = {{StarType::First, {-140, -18}, 104},
+                            {StarType::Second, {0, 8}, 136},
+                            {StarType::Third, {140, -18}, 104}};
+    for (const Place& p : places) {
+        GameObject* o = Element(row, "Star" + std::to_string(static_cast<int>(p.type) + 1),
+                                {0.5f, 0.5f}, p.at, {p.size, p.size});
+        AddImage(o, "star_empty")->raycastTarget = false;
+        auto* player = o->AddComponent<engine::AnimationPlayer>();
+        engine::AnimationClip pulse("Pulse");
+        // Starts and ends at full size, so a star cut off mid-clip never looks wrong.
+        pulse.SetCurve("", engine::AnimProperty::Scale, {{0, 1}, {0.15f, 1.3f}, {0.4f, 1}},
+                       engine::Interpolation::Smooth);
+        player->AddClip(pulse);
+        player->playAutomatically = true;
+        player->useUnscaledTime = true;
+        player->setEnabled(false);
+        auto* star = o->AddComponent<ScoreStar>();
+        star->starType = p.type;
+        star->fromCurrentScore = fromCurrentScore;
+        star->fullStar = "star_full";
+        star->emptyStar = "star_empty";
+    }
+}
+
+CPanel* LevelList(GameObject* root) {
+    CPanel* panel = NewPanel(root, "LevelList");
+    GameObject* bar = EdgeBar(panel->gameObject(), "TopBar", true, 200);
+    Logo(bar, {0, -8}, 360);
+    engine::Button* exit = IconButton(bar, "ExitButton", "icon_close", {1, 0.5f}, {-70, 10}, 88);
+    Bind(exit, "LevelMap", "onBackBtnClick");
+    panelclips::SlideIn(panel, {{"TopBar", true, 260}});
+    return panel;
+}
+
+CPanel* Loading(GameObject* root) {
+    CPanel* panel = NewPanel(root, "Loading");
+    GameObject* o = panel->gameObject();
+    AddImage(Filling(o, "Background"), "background_menu");
+    Pulse(Logo(o, {0, 150}, 480), 0.025f, 2.5f);
+    Label(o, "Caption", "Loading...", {0, -90}, kTitleSize, kOnColour, true);
+    // Three chips that swell one after the other.
+    const char* chips[] = {"chip_red", "chip_yellow", "chip_blue"};
+    for (int i = 0; i < 3; ++i) {
+        GameObject* chip = Element(o, std::string("Chip") + std::to_string(i + 1), {0.5f, 0.5f},
+                                   {-100.0f + 100.0f * static_cast<float>(i), -210}, {72, 72});
+        AddImage(chip, chips[i])->raycastTarget = false;
+        Pulse(chip, 0.18f, 6, -1.2f * static_cast<float>(i));
+    }
+    panelclips::Fade(panel, 0.25f, 0.3f);
+    return panel;
+}
+
+CPanel* Dim(GameObject* root) {
+    CPanel* panel = NewPanel(root, "Dim");
+    // Also catches every touch, so nothing under a popup reacts.
+    AddImage(Filling(panel->gameObject(), "Shade"), {}, kDim);
+    panelclips::Fade(panel, 0.2f, 0.2f);
+    return panel;
+}
+
+CPanel* LevelSelectedPopup(GameObject* root) {
+    CPanel* panel = NewPanel(root, "LevelSelectedPopup");
+    GameObject* window = Window(panel->gameObject(), "Window", {600, 660}, "Level");
+    Dina(WindowTitle(window), "Level {n}", {{"n", "CurrentLevel"}});
+    StarRow(window, {0, 160}, false);
+
+    GameObject* goal = Element(window, "Goal", {0.5f, 0.5f}, {0, 6}, {500, 150});
+    AddText(goal, "", kBodySize - 2, kInk);
+    goal->AddComponent<TargetDescriptionDisplay>();
+    goal->AddComponent<TextWrap>();
+
+    engine::Text* best = Label(window, "Best", "Best score", {0, -96}, kBodySize, kInkSoft, true);
+    Dina(best, "Best score: {best}", {{"best", "BestScore"}});
+
+    engine::Button* play =
+        TextButton(window, "StartButton", "Play", "button", {0, -208}, {300, 104});
+    // The level start listens for this on the button itself.
+    BindSelf(play, "OnClick");
+    Pulse(play->gameObject(), 0.03f, 4);
+
+    engine::Button* close = IconButton(window, "CloseButton", "icon_close", {1, 1}, {-16, -18}, 84);
+    BindPage(close, "LevelList");
+    close->gameObject()->AddComponent<AndroidBackButton>();
+
+    panelclips::Pop(panel);
+    return panel;
+}
+
+GameObject* ExitConfirm(GameObject* root) {
+    GameObject* o = root->scene().CreateObject("ExitConfirm", root);
+    o->SetActive(false);
+    o->AddComponent<engine::RectTransform>()->Stretch();
+    AddImage(Filling(o, "Shade"), {}, kDim);
+    GameObject* window = Window(o, "Window", {580, 440}, "Leaving?");
+    Label(window, "Question", "Do you want to quit the game?", {0, 40}, kBodySize, kInk, false,
+          520);
+    engine::Button* stay =
+        TextButton(window, "StayButton", "Stay", "button_blue", {-130, -110}, {230, 100});
+    Bind(stay, "LevelMap", "exitConfirmPlayClicked");
+    engine::Button* quit =
+        TextButton(window, "QuitButton", "Quit", "button", {130, -110}, {230, 100});
+    Bind(quit, "LevelMap", "exitConfirmExitClicked");
+    return o;
+}
+
+}  // namespace panels

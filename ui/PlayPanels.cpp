@@ -1,0 +1,165 @@
+// What shows while a level is played: the bars around the board, the banner
+// when the target is reached, and the pause window.
+
+#include "content/MuteIcon.h"
+#include "content/SliderValueFromMemory.h"
+#include "engine/anim/AnimationPlayer.h"
+#include "engine/ui/RectTransform.h"
+#include "ui/AndroidBackButton.h"
+#include "ui/LinearAnimatior.h"
+#include "ui/PanelBuilders.h"
+#include "ui/PanelClips.h"
+#include "ui/ScoreBar.h"
+#include "ui/ScoreBarNotch.h"
+#include "ui/ScoreBarStar.h"
+#include "ui/ScoreCounter.h"
+#include "ui/UiKit.h"
+#include "view/FieldArea.h"
+
+using engine::GameObject;
+using engine::Vector2;
+using namespace uikit;
+
+namespace panels {
+
+namespace {
+
+constexpr float kTopBar = 250;
+constexpr float kBottomBar = 120;
+
+// The bar that fills towards the third star, with a notch and a star at each threshold.
+void ScoreProgress(GameObject* parent, Vector2 position, float width) {
+    GameObject* bar = Element(parent, "ScoreBar", {0.5f, 0.5f}, position, {width, 28});
+    AddImage(bar, "scorebar_track")->raycastTarget = false;
+    GameObject* fill = Filling(Filling(bar, "Fill Area"), "Fill");
+    AddImage(fill, "scorebar_fill")->raycastTarget = false;
+    auto* slider = bar->AddComponent<engine::Slider>();
+    slider->interactable = false;
+    slider->handlePath.clear();
+    bar->AddComponent<ScoreBar>();
+
+    for (StarType type : {StarType::First, StarType::Second, StarType::Third}) {
+        std::string n = std::to_string(static_cast<int>(type) + 1);
+        GameObject* notch = Element(bar, "Notch" + n, {0, 0.5f}, {0, 0}, {8, 36}, {0, 0.5f});
+        AddImage(notch, "scorebar_notch")->raycastTarget = false;
+        notch->AddComponent<ScoreBarNotch>()->star = type;
+        AddImage(Element(notch, "Empty", {0.5f, 0.5f}, {0, 0}, {46, 46}), "star_empty")
+            ->raycastTarget = false;
+        GameObject* star = Element(notch, "Star", {0.5f, 0.5f}, {0, 0}, {46, 46});
+        AddImage(star, "star_full")->raycastTarget = false;
+        auto* player = star->AddComponent<engine::AnimationPlayer>();
+        engine::AnimationClip pop("Pop");
+        pop.SetCurve("", engine::AnimProperty::Scale, {{0, 0}, {0.25f, 1.6f}, {0.45f, 1}},
+                     engine::Interpolation::Smooth);
+        player->AddClip(pop);
+        player->useUnscaledTime = true;
+        star->AddComponent<ScoreBarStar>()->starType = type;
+    }
+}
+
+// A cream card filling its bar, a little inset.
+void Card(GameObject* bar) {
+    AddImage(Filling(bar, "Card", 12, 10, 12, 10), "panel");
+}
+
+}  // namespace
+
+CPanel* Field(GameObject* root) {
+    CPanel* panel = NewPanel(root, "Field");
+    GameObject* o = panel->gameObject();
+
+    // The board is fitted into this rectangle, between the two bars.
+    Filling(o, "FieldArea", 10, kBottomBar + 6, 10, kTopBar + 6)->AddComponent<FieldArea>();
+
+    GameObject* top = EdgeBar(o, "TopBar", true, kTopBar);
+    Card(top);
+    engine::Button* pause = IconButton(top, "PauseButton", "icon_pause", {0, 0.5f}, {82, 0}, 100);
+    BindPage(pause, "Pause");
+    pause->gameObject()->AddComponent<AndroidBackButton>();
+
+    GameObject* moves = Element(top, "Moves", {1, 0.5f}, {-94, 12}, {136, 136});
+    AddImage(moves, "moves_badge")->raycastTarget = false;
+    Dina(Label(moves, "Count", "0", {0, 2}, 54, kOnColour, true, 130), "{moves}",
+         {{"moves", "CurrentMoves"}}, true);
+    Label(moves, "Caption", "moves", {0, -84}, kCaptionSize, kInkSoft, true, 130);
+
+    GameObject* score = Element(top, "Score", {0.5f, 0.5f}, {-6, 0}, {380, 210});
+    Dina(Label(score, "Level", "Level", {0, 66}, 28, kInkSoft, true, 360), "Level {n}",
+         {{"n", "CurrentLevel"}});
+    engine::Text* counter = Label(score, "Counter", "0", {0, 18}, 52, kInk, true, 360);
+    counter->gameObject()->AddComponent<ScoreCounter>();
+    ScoreProgress(score, {0, -50}, 340);
+
+    GameObject* bottom = EdgeBar(o, "BottomBar", false, kBottomBar);
+    Card(bottom);
+    Dina(Label(bottom, "Target", "Target", {-150, 0}, 28, kInk, true, 300), "Target {first}",
+         {{"first", "FirstStarScore"}});
+    Dina(Label(bottom, "Best", "Best", {150, 0}, 28, kInkSoft, true, 300), "Best {best}",
+         {{"best", "BestScore"}});
+
+    panelclips::SlideIn(panel,
+                        {{"TopBar", true, kTopBar + 40}, {"BottomBar", false, kBottomBar + 40}});
+    return panel;
+}
+
+CPanel* TargetIsReached(GameObject* root) {
+    CPanel* panel = NewPanel(root, "TargetIsReached");
+    GameObject* banner = Element(panel->gameObject(), "Banner", {0.5f, 0.5f}, {0, 40}, {620, 150});
+    AddImage(banner, "panel_header")->raycastTarget = false;
+    Label(banner, "Title", "Target reached!", {0, 8}, kTitleSize, kOnColour, true, 560);
+    for (float side : {-1.0f, 1.0f}) {
+        GameObject* star = Element(banner, side < 0 ? "StarLeft" : "StarRight", {0.5f, 0.5f},
+                                   {side * 300, 40}, {96, 96});
+        AddImage(star, "star_full")->raycastTarget = false;
+        auto* wobble = star->AddComponent<LinearAnimatior>();
+        wobble->rotZ = true;
+        wobble->rotZampl = 12;
+        wobble->rotZfreq = 5;
+        wobble->rotZphase = side;
+    }
+    panelclips::Pop(panel);
+    return panel;
+}
+
+CPanel* Pause(GameObject* root) {
+    CPanel* panel = NewPanel(root, "Pause");
+    GameObject* window = Window(panel->gameObject(), "Window", {600, 700}, "Paused");
+
+    // The music row: the mute toggle doubles as the row's icon.
+    engine::Button* mute =
+        IconButton(window, "MuteButton", "icon_music_on", {0.5f, 0.5f}, {-220, 170}, 96);
+    GameObject* icon = mute->gameObject()->Find("Icon");
+    auto* muteIcon = icon->AddComponent<MuteIcon>();
+    muteIcon->on = "icon_music_on";
+    muteIcon->off = "icon_music_off";
+    Bind(mute, "AudioAssistant", "MuteButton");
+    mute->AddPersistentListener(icon, "UpdateIcon");
+    VolumeSlider(window, "MusicSlider", {50, 170}, 340, "AudioAssistant", "ChangeMusicVolume")
+        ->gameObject()
+        ->AddComponent<SliderValueFromMemory>()
+        ->key = "Music Volume";
+
+    GameObject* sound = Element(window, "SoundIcon", {0.5f, 0.5f}, {-220, 56}, {96, 96});
+    AddImage(sound, "button_round", engine::Color{0.85f, 0.85f, 0.85f, 1})->raycastTarget = false;
+    AddImage(Element(sound, "Icon", {0.5f, 0.5f}, {0, 3}, {53, 53}), "icon_sound_on")
+        ->raycastTarget = false;
+    VolumeSlider(window, "SoundSlider", {50, 56}, 340, "AudioAssistant", "ChangeSFXVolume")
+        ->gameObject()
+        ->AddComponent<SliderValueFromMemory>()
+        ->key = "SFX Volume";
+
+    engine::Button* resume =
+        TextButton(window, "ResumeButton", "Resume", "button", {0, -86}, {340, 108});
+    BindPage(resume, "Field");
+    resume->gameObject()->AddComponent<AndroidBackButton>();
+
+    Bind(IconButton(window, "HomeButton", "icon_home", {0.5f, 0.5f}, {-110, -232}, 104),
+         "SessionAssistant", "Quit");
+    Bind(IconButton(window, "RestartButton", "icon_restart", {0.5f, 0.5f}, {110, -232}, 104),
+         "SessionAssistant", "RestartLevel");
+
+    panelclips::Pop(panel);
+    return panel;
+}
+
+}  // namespace panels

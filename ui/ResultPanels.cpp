@@ -1,0 +1,71 @@
+// The end of a level: won, won with a new best score, lost.
+
+#include "ui/AndroidBackButton.h"
+#include "ui/LinearAnimatior.h"
+#include "ui/PanelBuilders.h"
+#include "ui/PanelClips.h"
+#include "ui/UiKit.h"
+
+using engine::GameObject;
+using namespace uikit;
+
+namespace panels {
+
+namespace {
+
+enum class Outcome { Won, NewBest, Lost };
+
+CPanel* Result(GameObject* root, const std::string& name, Outcome outcome) {
+    CPanel* panel = NewPanel(root, name);
+    const bool won = outcome != Outcome::Lost;
+    GameObject* window =
+        Window(panel->gameObject(), "Window", {600, 720}, won ? "Level complete!" : "Out of moves");
+    StarRow(window, {0, 178}, true);
+
+    if (outcome == Outcome::NewBest) {
+        engine::Text* best = Label(window, "NewBest", "New best score!", {0, 76}, 36, kGold, true);
+        auto* pulse = best->gameObject()->AddComponent<LinearAnimatior>();
+        pulse->sizeX = pulse->sizeY = true;
+        pulse->sizeXampl = pulse->sizeYampl = 0.06f;
+        pulse->sizeXfreq = pulse->sizeYfreq = 5;
+    }
+    Label(window, "ScoreCaption", "Score", {0, 24}, kCaptionSize + 2, kInkSoft, true);
+    Dina(Label(window, "Score", "0", {0, -30}, 64, kInk, true), "{score}",
+         {{"score", "CurrentScore"}});
+    if (!won)
+        Dina(Label(window, "Target", "Target", {0, -96}, kCaptionSize + 2, kInkSoft, true),
+             "Target {first}", {{"first", "FirstStarScore"}});
+
+    const float row = -224;
+    engine::Button* home = IconButton(window, "HomeButton", "icon_home", {0.5f, 0.5f},
+                                      {won ? -196.0f : -150.0f, row}, 104);
+    Bind(home, "SessionAssistant", "Quit");
+    home->gameObject()->AddComponent<AndroidBackButton>();
+    if (won) {
+        Bind(IconButton(window, "RestartButton", "icon_restart", {0.5f, 0.5f}, {-76, row}, 104),
+             "SessionAssistant", "RestartLevel");
+        Bind(TextButton(window, "NextButton", "Next", "button", {112, row}, {240, 108}),
+             "SessionAssistant", "PlayNextLevel");
+    } else {
+        Bind(TextButton(window, "RetryButton", "Retry", "button", {60, row}, {280, 108}),
+             "SessionAssistant", "RestartLevel");
+    }
+    panelclips::Pop(panel);
+    return panel;
+}
+
+}  // namespace
+
+CPanel* YouWin(GameObject* root) {
+    return Result(root, "YouWin", Outcome::Won);
+}
+
+CPanel* YouWinBestScore(GameObject* root) {
+    return Result(root, "YouWinBestScore", Outcome::NewBest);
+}
+
+CPanel* YouLose(GameObject* root) {
+    return Result(root, "YouLose", Outcome::Lost);
+}
+
+}  // namespace panels
