@@ -19,7 +19,7 @@ void Gradient::ModifyMesh(std::vector<engine::UIVertex>& triangles) {
     const engine::Color32 from = engine::Color32::From(horizontal ? StartColor : EndColor);
     const engine::Color32 to = engine::Color32::From(horizontal ? EndColor : StartColor);
     for (engine::UIVertex& v : triangles) {
-        // A mesh without extent along the axis takes the colour at its start.
+        // A mesh without extent along the axis takes the bottom or left colour.
         float t = extent > 0 ? (axis(v) - lo) / extent : 0.0f;
         v.color = engine::Color32::Lerp(from, to, engine::Mathf::Clamp01(t - Offset));
     }
