@@ -85,9 +85,12 @@ constexpr int2 operator-(const int2& a, Side s) {
     return a - int2(side_table::offsetX[i], side_table::offsetY[i]);
 }
 
+// Hash containers use both coordinates: GetHashCode alone would put a whole
+// diagonal of the board into one bucket, and every cell lookup would walk it.
 template <>
 struct std::hash<int2> {
     std::size_t operator()(const int2& v) const noexcept {
-        return static_cast<std::uint32_t>(v.GetHashCode());
+        return static_cast<std::size_t>(static_cast<std::uint32_t>(v.x)) * 73856093u ^
+               static_cast<std::size_t>(static_cast<std::uint32_t>(v.y)) * 19349663u;
     }
 };

@@ -101,8 +101,13 @@ void SessionAssistant::AnalizSwap(const Move& move) {
     Chip* a = from->chip();
     Chip* b = to->chip();
     if (!a || !b) return;
-    from->setChip(b);
-    to->setChip(a);
+    // A trial, undone within the same frame: the cells and the chips trade
+    // places, but the chip objects stay where they hang in the scene, which
+    // saves the move search two re-parentings per rated pair.
+    from->_chip = b;
+    to->_chip = a;
+    a->slot = to;
+    b->slot = from;
 }
 
 void SessionAssistant::ShowHint() {
