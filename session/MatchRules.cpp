@@ -16,14 +16,38 @@ namespace {
 
 constexpr int kColourCount = 6;
 
-Chip* ChipAt(int2 p) {
-    Slot* s = Slot::GetSlot(p);
+// The walks step from cell to cell through the neighbour links, which hold the
+// cell of each neighbouring coordinate (the board is built without walls); a
+// registry lookup per step would cost more than the rest of the search.
+Chip* ChipOn(const Slot* s) {
     return s ? s->chip() : nullptr;
+}
+
+// For each straight side, the three cells that complete a square with the
+// origin: the side and the next two sides clockwise.
+const std::array<std::array<Side, 3>, 4>& SquareCorners() {
+    static const std::array<std::array<Side, 3>, 4> corners = [] {
+        std::array<std::array<Side, 3>, 4> c{};
+        for (std::size_t i = 0; i < Utils::straightSides.size(); ++i)
+            for (int turn = 0; turn < 3; ++turn)
+                c[i][static_cast<std::size_t>(turn)] =
+                    Utils::RotateSide(Utils::straightSides[i], turn);
+        return c;
+    }();
+    return corners;
 }
 
 // Whether `c` takes part in a match of colour `id`.
 bool Matches(const Chip* c, std::int32_t id) {
     return c && (c->id == id || c->IsUniversalColor()) && c->IsMatcheble();
+}
+
+// Whether an obstacle stands beside the cell: only then can a hit around it
+// find anything to crush.
+bool ObstacleBeside(const Slot* cell) {
+    for (Side side : Utils::straightSides)
+        if (const Slot* n = (*cell)[side]; n && n->block) return true;
+    return false;
 }
 
 Solution MakeSolution(Slot* origin, Chip* originChip, std::size_t expected) {
@@ -69,12 +93,9 @@ std::optional<Solution> SessionAssistant::MatchAnaliz(Slot* slot) {
     // for the rare cell that turns out to be a match.
     std::array<int, 4> run{};
     for (std::size_t i = 0; i < Utils::straightSides.size(); ++i) {
-        const int2 step = Utils::SideOffset(Utils::straightSides[i]);
-        int2 p = slot->coord + step;
-        while (Matches(ChipAt(p), origin->id)) {
+        const Side side = Utils::straightSides[i];
+        for (const Slot* p = (*slot)[side]; p && Matches(ChipOn(p), origin->id); p = (*p)[side])
             ++run[i];
-            p = p + step;
-        }
     }
     // straightSides is Top, Bottom, Right, Left.
     const int top = run[0], bottom = run[1], right = run[2], left = run[3];
@@ -86,8 +107,11 @@ std::optional<Solution> SessionAssistant::MatchAnaliz(Slot* slot) {
         MakeSolution(slot, origin,
                      1 + static_cast<std::size_t>((h ? right + left : 0) + (v ? top + bottom : 0)));
     auto take = [&](Side side, int n) {
-        const int2 step = Utils::SideOffset(side);
-        for (int d = 1; d <= n; ++d) s.chips.emplace_back(ChipAt(slot->coord + step * d));
+        const Slot* p = slot;
+        for (int d = 1; d <= n; ++d) {
+            p = (*p)[side];
+            s.chips.emplace_back(p->chip());
+        }
     };
     if (h) {
         take(Side::Right, right);
@@ -120,16 +144,16 @@ std::optional<Solution> SessionAssistant::MatchSquareAnaliz(Slot* slot) {
     // The four squares containing the origin share at most the eight cells around it.
     std::array<Chip*, 8> collected{};
     std::size_t n = 0;
-    for (Side side : Utils::straightSides) {
+    for (const std::array<Side, 3>& sides : SquareCorners()) {
         std::array<Chip*, 3> corner{};
         bool complete = true;
-        for (int turn = 0; turn < 3; ++turn) {
-            Chip* c = ChipAt(slot->coord + Utils::RotateSide(side, turn));
+        for (std::size_t k = 0; k < sides.size(); ++k) {
+            Chip* c = ChipOn((*slot)[sides[k]]);
             if (!Matches(c, origin->id)) {
                 complete = false;
                 break;
             }
-            corner[static_cast<std::size_t>(turn)] = c;
+            corner[k] = c;
         }
         if (!complete) continue;
         for (Chip* c : corner)
@@ -172,11 +196,11 @@ void SessionAssistant::MatchSolutions(std::vector<Solution>& solutions) {
         if (p.x < 0 || p.y < 0 || p.x >= width || p.y >= height) return -1;
         return static_cast<long>(p.x) * height + p.y;
     };
-    for (int x = 0; x < width; ++x)
-        for (int y = 0; y < height; ++y) {
-            Slot* s = Slot::GetSlot(x, y);
-            available[static_cast<std::size_t>(index({x, y}))] = s && s->chip();
-        }
+    for (auto& [coord, ref] : Slot::all) {
+        const long i = index(coord);
+        Slot* s = ref.get();
+        if (i >= 0 && s && s->chip()) available[static_cast<std::size_t>(i)] = true;
+    }
 
     std::vector<Solution*> accepted;
     for (Solution& s : solutions) {
@@ -207,7 +231,8 @@ void SessionAssistant::MatchSolutions(std::vector<Solution>& solutions) {
             Chip* c = ref.get();
             if (!c || !(c->id == s->id || c->IsUniversalColor()) || !c->slot) continue;
             c->SetScore(share);
-            if (Slot* cell = c->slot.get(); cell && !cell->block && FieldAssistant::main)
+            if (Slot* cell = c->slot.get();
+                cell && !cell->block && FieldAssistant::main && ObstacleBeside(cell))
                 FieldAssistant::main->BlockCrush(cell->coord, true, false);
             c->DestroyChip();
         }
