@@ -1,6 +1,7 @@
 #include "board/SlotGravity.h"
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 #include "board/Slot.h"
@@ -47,12 +48,33 @@ void SlotGravity::GravityReaction() {
     next->setChip(c);
 }
 
+namespace {
+
+// Sides turned by -2..2 eighths, by side; every resting chip asks for them
+// every frame.
+struct Turns {
+    std::array<std::array<Side, 5>, 9> table{};
+    Turns() {
+        for (int i = 0; i < 9; ++i)
+            for (int k = -2; k <= 2; ++k)
+                table[static_cast<std::size_t>(i)][static_cast<std::size_t>(k + 2)] =
+                    Utils::RotateSide(static_cast<Side>(i), k);
+    }
+    Side operator()(Side side, int steps) const {
+        return table[static_cast<std::size_t>(side_table::Index(side))]
+                    [static_cast<std::size_t>(steps + 2)];
+    }
+};
+const Turns kTurn;
+
+}  // namespace
+
 void SlotGravity::SlideLeft() {
-    Slide(Utils::RotateSide(gravityDirection, 1), Utils::RotateSide(gravityDirection, 2));
+    Slide(kTurn(gravityDirection, 1), kTurn(gravityDirection, 2));
 }
 
 void SlotGravity::SlideRight() {
-    Slide(Utils::RotateSide(gravityDirection, -1), Utils::RotateSide(gravityDirection, -2));
+    Slide(kTurn(gravityDirection, -1), kTurn(gravityDirection, -2));
 }
 
 void SlotGravity::Slide(Side d, Side s) {
@@ -61,12 +83,13 @@ void SlotGravity::Slide(Side d, Side s) {
     Chip* c = self->chip();
     if (!c) return;
     Slot* target = (*self)[d];
-    if (!target || target->block) return;
+    // An occupied target is the common case on a full board, so it is ruled
+    // out first; the tests have no side effects, so their order is free.
+    if (!target || target->block || target->chip()) return;
     // Reachable around the corner, on one side or the other.
     Slot* below = (*self)[gravityDirection];
     Slot* beside = (*self)[s];
     if (!((below && (*below)[s]) || (beside && (*beside)[gravityDirection]))) return;
-    if (target->chip()) return;
     // A lit cell is left to the generator that feeds it by straight falling.
     if (!target->GetShadow()) return;
     target->setChip(c);
