@@ -147,4 +147,8 @@ class SessionAssistant : public engine::ComponentOf<SessionAssistant> {
     void RestartLevel();
     // Leaves the running level and opens the start page of `level`.
     engine::FrameTask PlayLevelRoutine(int level);
+
+    // --- Interface entry points (SessionOperations.cpp)
+    // The pages' buttons call Quit, RestartLevel, PlayNextLevel and ShowYouWinPopup by name.
+    bool Invoke(std::string_view operation, const std::any& argument) override;
 };
