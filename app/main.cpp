@@ -29,6 +29,30 @@ std::string DefaultAssets() {
     return std::string(MATCH3_SOURCE_DIR) + "/assets";
 }
 
+// Short messages, not CLI11's numeric ranges.
+CLI::Validator WholeNumber() {
+    return CLI::Validator(
+        [](std::string& v) {
+            return std::regex_match(v, std::regex(R"(\d{1,18})")) ? std::string()
+                                                                  : "expected a whole number";
+        },
+        "N");
+}
+
+CLI::Validator PositiveSeconds() {
+    return CLI::Validator(
+        [](std::string& v) {
+            try {
+                std::size_t used = 0;
+                double d = std::stod(v, &used);
+                if (used == v.size() && d > 0 && d <= 1) return std::string();
+            } catch (const std::exception&) {
+            }
+            return std::string("expected seconds above 0, at most 1");
+        },
+        "SECONDS");
+}
+
 bool HasDisplay() {
 #if defined(__linux__)
     const char* driver = std::getenv("SDL_VIDEODRIVER");
@@ -52,10 +76,10 @@ int main(int argc, char** argv) {
     bool silent = false;
     cli.add_flag("--headless", opt.headless, "Run without a window, at a fixed time step");
     cli.add_option("--dt", opt.dt, "Fixed frame time in seconds (default 1/60 headless)")
-        ->check(CLI::PositiveNumber);
-    cli.add_option("--frames", opt.frames, "Stop after N frames")->check(CLI::NonNegativeNumber);
+        ->check(PositiveSeconds());
+    cli.add_option("--frames", opt.frames, "Stop after N frames")->check(WholeNumber());
     cli.add_option("--screenshot", opt.screenshot, "Write the last frame to FILE.png");
-    cli.add_option("--seed", seed, "Seed the random generators")->check(CLI::NonNegativeNumber);
+    cli.add_option("--seed", seed, "Seed the random generators")->check(WholeNumber());
     cli.add_flag("--gallery", gallery, "Show every piece of art with its name");
     cli.add_option("--data-dir", dataDir, "Folder of the player's data (prefs.sqlite)");
     auto* check = cli.add_option("--check-levels", checkDir,
