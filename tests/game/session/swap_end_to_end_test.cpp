@@ -5,7 +5,6 @@
 
 #include <map>
 
-#include "board/Utils.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
@@ -13,27 +12,6 @@
 #include "view/ControlAssistant.h"
 
 namespace {
-
-// The session's solution search: 0.2 s after the chips last took stamps, find
-// and resolve the matches on the board.
-engine::FrameTask SearchAfterMovement(SessionAssistant* s, int* resolved) {
-    std::int32_t remembered = 0;
-    for (;;) {
-        if (!s->isPlaying) {
-            co_await engine::NextFrame();
-            continue;
-        }
-        co_await Utils::WaitFor([s, &remembered] { return s->lastMovementId > remembered; }, 0.2f);
-        remembered = s->lastMovementId;
-        std::vector<Solution> solutions = s->FindSolutions();
-        if (!solutions.empty()) {
-            s->MatchSolutions(solutions);
-            ++*resolved;
-            continue;
-        }
-        co_await Utils::WaitFor([] { return Chip::busyList.empty(); }, 0.1f);
-    }
-}
 
 class WholeMove : public ::testing::Test {
   protected:
@@ -60,10 +38,9 @@ TEST_F(WholeMove, ADragMakesAMatchTheBoardRefillsAndTheCascadeResolves) {
     auto* camera = w.scene.CreateObject("Camera")->AddComponent<engine::Camera>();
     auto* control = w.scene.CreateObject("ControlAssistant")->AddComponent<ControlAssistant>();
     control->controlCamera = camera;
-    int resolved = 0;
-    w.scene.CreateObject("Search")->StartTask(SearchAfterMovement(w.session, &resolved));
+    w.session->StartTask(w.session->FindingSolutionsRoutine());
     w.StepSeconds(0.5f);
-    ASSERT_EQ(resolved, 0);
+    ASSERT_EQ(w.session->eventCount, 0);
 
     Chip* dragged = w.ChipAt(2, 0);
     const engine::Vector2 p = camera->WorldToScreenPoint(w.CellPosition(2, 0)).xy();
@@ -84,7 +61,8 @@ TEST_F(WholeMove, ADragMakesAMatchTheBoardRefillsAndTheCascadeResolves) {
 
     for (int i = 0; i < 60 * 8; ++i) w.Step();
 
-    EXPECT_GE(resolved, 2);
+    // The swap, the red three and at least the yellow three that fell together.
+    EXPECT_GE(w.session->eventCount, 3);
     EXPECT_GE(w.session->score, 18);
     EXPECT_TRUE(Chip::busyList.empty());
     EXPECT_TRUE(w.session->FindSolutions().empty());
