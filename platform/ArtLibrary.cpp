@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <set>
 #include <thread>
 #include <vector>
@@ -190,24 +191,35 @@ bool ArtLibrary::Load(const std::string& manifestPath, float rasterScale) {
         return area(a) > area(b);
     });
     std::atomic<std::size_t> next{0};
-    std::vector<std::thread> threads;
-    for (unsigned t = 0; t < threadCount; ++t)
-        threads.emplace_back([&] {
-            for (std::size_t i = next++; i < tasks.size(); i = next++) {
-                Job& j = jobs[tasks[i].job];
-                int b = tasks[i].band;
-                if (b < 0) {
-                    j.result = Rasterise(j.path, j.w, j.h);
-                    if (!j.result) j.error = SDL_GetError();
-                } else {
-                    int n = static_cast<int>(j.bands.size());
-                    int r0 = j.h * b / n, r1 = j.h * (b + 1) / n;
-                    j.bands[static_cast<std::size_t>(b)] =
-                        RasteriseBand(j.doc, j.header, j.w, j.h, r0, r1);
-                }
+    std::function<void()> work = [&] {
+        for (std::size_t i = next++; i < tasks.size(); i = next++) {
+            Job& j = jobs[tasks[i].job];
+            int b = tasks[i].band;
+            if (b < 0) {
+                j.result = Rasterise(j.path, j.w, j.h);
+                if (!j.result) j.error = SDL_GetError();
+            } else {
+                int n = static_cast<int>(j.bands.size());
+                int r0 = j.h * b / n, r1 = j.h * (b + 1) / n;
+                j.bands[static_cast<std::size_t>(b)] =
+                    RasteriseBand(j.doc, j.header, j.w, j.h, r0, r1);
             }
-        });
-    for (auto& t : threads) t.join();
+        }
+    };
+    // SDL's own threads: SDL keeps per-thread error state that only its
+    // threads free when they end.
+    std::vector<SDL_Thread*> threads;
+    for (unsigned t = 0; t < threadCount; ++t) {
+        SDL_Thread* th = SDL_CreateThread(
+            [](void* f) {
+                (*static_cast<std::function<void()>*>(f))();
+                return 0;
+            },
+            "rasterise", &work);
+        if (th) threads.push_back(th);
+    }
+    if (threads.empty()) work();
+    for (SDL_Thread* th : threads) SDL_WaitThread(th, nullptr);
     for (auto& j : jobs) {
         if (!j.bands.empty()) {
             bool all =
