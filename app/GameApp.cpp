@@ -1,20 +1,171 @@
 #include "app/GameApp.h"
 
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/Autoplayer.h"
 #include "app/Gallery.h"
+#include "board/FieldAssistant.h"
+#include "board/Level.h"
+#include "board/LevelFile.h"
+#include "chips/AnimationAssistant.h"
+#include "content/AudioAssistant.h"
+#include "content/ContentAssistant.h"
+#include "content/MapTemplates.h"
+#include "content/ParameterFile.h"
+#include "content/ProjectParameters.h"
+#include "content/Templates.h"
+#include "debug/DebugPanelContent.h"
+#include "engine/Log.h"
 #include "engine/Scene.h"
+#include "engine/audio/SoundManifest.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SortingLayer.h"
+#include "map/LevelMap.h"
+#include "map/ProfileAssistant.h"
+#include "session/RuleFile.h"
+#include "session/SessionAssistant.h"
+#include "ui/CPanel.h"
+#include "ui/InterfaceContent.h"
+#include "ui/UIAssistant.h"
+#include "view/ControlAssistant.h"
+#include "view/GameCamera.h"
 
 namespace app {
 
-bool BuildGame(engine::Scene& /*scene*/, const GameOptions& /*options*/) {
-    // The managers (session, field, interface, sound, content, profile, map)
-    // and the pages are created here once they exist.
-    return false;
+namespace {
+
+Autoplayer* gAutoplayer = nullptr;
+
+void Report(const std::vector<LoadProblem>& problems) {
+    for (const LoadProblem& p : problems) engine::Log::Error(p.ToString());
+}
+
+// Opens one level's start page once the first page is on screen (a tester's
+// shortcut: it works on a locked level and unlocks nothing).
+class OpenLevelAtStart : public engine::ComponentOf<OpenLevelAtStart> {
+  public:
+    int level = 0;
+    void Update() override {
+        if (!UIAssistant::main || UIAssistant::main->GetCurrentPage().empty() ||
+            CPanel::uiAnimation > 0)
+            return;
+        if (!Level::all.contains(level))
+            engine::Log::Error("There is no level " + std::to_string(level));
+        else
+            Level::LoadLevel(level);
+        gameObject()->scene().Destroy(gameObject());
+    }
+};
+
+// The map is on screen with the map pages only; the board camera has the
+// screen to itself otherwise.
+void ShowMapWithPage(engine::GameObject* mapObject, engine::Camera* boardCamera,
+                     const std::string& page) {
+    const bool map = page == "LevelList" || page == "LevelSelectedPopup";
+    if (mapObject->activeSelf() != map) mapObject->SetActive(map);
+    if (boardCamera) boardCamera->setEnabled(!map);
+}
+
+}  // namespace
+
+bool BuildGame(engine::Scene& scene, const GameOptions& options) {
+    const std::string& assets = options.assetsDir;
+    gAutoplayer = nullptr;
+    // First, so that its injected input is in place before anything reads it.
+    if (options.autoplay) {
+        gAutoplayer = scene.CreateObject("Autoplayer")->AddComponent<Autoplayer>();
+        gAutoplayer->oneLevel = options.oneLevel;
+    }
+
+    std::vector<LoadProblem> problems;
+    auto* parameters = scene.CreateObject("ProjectParameters")->AddComponent<ProjectParameters>();
+    LoadProjectParameters(assets + "/parameters.json", *parameters, problems);
+
+    auto* content = scene.CreateObject("ContentAssistant")->AddComponent<ContentAssistant>();
+    RegisterMapTemplates(*content);
+    engine::Vector2 mapPicture{1024, 3072};
+    std::vector<engine::Vector2> road;
+    ReadMapPath(assets + "/art/map_path.json", mapPicture, road, problems);
+    engine::GameObject* locationTemplate = BuildMapLocationTemplate(*content, mapPicture, road);
+    RegisterTemplates(*content);  // board and chip templates, then the lookup table
+
+    RuleTables rules;
+    LoadRuleTables(assets + "/rules.json", rules, problems);
+    LevelFileRules levelRules;
+    for (const ChipInfo& info : rules.chipInfos) levelRules.chipKinds.insert(info.name);
+    scene.CreateObject("SessionAssistant")->AddComponent<SessionAssistant>(std::move(rules));
+    scene.CreateObject("FieldAssistant")->AddComponent<FieldAssistant>();
+    scene.CreateObject("AnimationAssistant")->AddComponent<AnimationAssistant>();
+
+    engine::SoundManifest manifest;
+    if (!manifest.Load(assets + "/sounds/sounds.json"))
+        engine::Log::Warning("The game runs without its sound manifest");
+    AudioAssistant::Create(scene, manifest);
+    scene.CreateObject("ProfileAssistant")->AddComponent<ProfileAssistant>();
+
+    BuildDebugPanel(scene);
+    UIAssistant* ui = BuildInterface(scene, assets + "/pages.json", problems);
+
+    const int mapLayer = engine::LayerMask::NameToLayer("Map");
+    engine::GameObject* cameraObject = scene.CreateObject("GameCamera");
+    auto* boardCamera = cameraObject->AddComponent<engine::Camera>();
+    boardCamera->cullingMask = engine::LayerMask::Everything & ~(1 << mapLayer);
+    cameraObject->AddComponent<GameCamera>();
+
+    auto* control = scene.CreateObject("ControlAssistant")->AddComponent<ControlAssistant>();
+    control->controlCamera = boardCamera;
+
+    // Built switched off so that its content is in place when it wakes.
+    engine::GameObject* mapObject = scene.CreateObject("LevelMap");
+    mapObject->SetActive(false);
+    auto* map = mapObject->AddComponent<LevelMap>();
+    map->locationTemplate = locationTemplate;
+    map->mapSize = mapPicture.x;
+    if (ui) {
+        map->exitConfirmScreen = ui->gameObject()->Find("ExitConfirm");
+        map->playBtnCanvas = ui->gameObject()->Find("LevelList");
+    }
+    mapObject->SetActive(true);
+    ProfileAssistant::updateMapParameters = [] {
+        if (LevelMap::main) LevelMap::main->UpdateMapParameters();
+    };
+    ProfileAssistant::refreshMap = [] {
+        if (LevelMap::main) LevelMap::main->Refresh();
+    };
+    engine::Ref<engine::GameObject> mapRef = mapObject;
+    engine::Ref<engine::Camera> cameraRef = boardCamera;
+    UIAssistant::onShowPage += [mapRef, cameraRef](const std::string& page) {
+        if (engine::GameObject* m = mapRef.get()) ShowMapWithPage(m, cameraRef.get(), page);
+    };
+
+    LevelSet levels = ReadLevelDirectory(assets + "/levels", levelRules);
+    problems.insert(problems.end(), levels.problems.begin(), levels.problems.end());
+    RegisterLevels(scene, levels);
+    Report(problems);
+
+    if (options.level > 0)
+        scene.CreateObject("OpenLevelAtStart")->AddComponent<OpenLevelAtStart>()->level =
+            options.level;
+    return ui != nullptr;
 }
 
 std::string BuildScene(engine::Scene& scene, const GameOptions& options) {
     if (!options.gallery && BuildGame(scene, options)) return "game";
     BuildGallery(scene);
     return "gallery";
+}
+
+int FinishRun(int platformCode) {
+    if (!gAutoplayer || !gAutoplayer->oneLevel) return platformCode;
+    if (gAutoplayer->outcomes.empty()) {
+        std::cout << "stuck: no outcome within the frame cap" << std::endl;
+        return 3;
+    }
+    std::cout << gAutoplayer->outcomes.front().Line() << std::endl;
+    return platformCode;
 }
 
 }  // namespace app

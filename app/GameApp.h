@@ -1,7 +1,6 @@
 #pragma once
-// Assembles what the executable shows. The game's managers and pages are put
-// together here (BuildGame); until they exist, or with --gallery, the window
-// shows the art gallery.
+// Assembles what the executable shows: the game (managers, content, pages and
+// the level map), or with --gallery the art gallery.
 
 #include <string>
 
@@ -14,13 +13,24 @@ namespace app {
 struct GameOptions {
     bool gallery = false;
     std::string assetsDir = "assets";
+    // Open this level's start page at once (0: start on the map).
+    int level = 0;
+    // Let the game play itself through the input path.
+    bool autoplay = false;
+    // Stop after the first level ends, printing its outcome (headless autoplay).
+    bool oneLevel = false;
 };
 
 // Fills the scene; returns what it built: "game" or "gallery".
 std::string BuildScene(engine::Scene& scene, const GameOptions& options);
 
-// The game proper: managers, content, pages. False while the game's pages are
-// not there yet.
+// The game proper: managers, content, pages, map. False when the game's
+// content could not be read (the gallery is shown instead).
 bool BuildGame(engine::Scene& scene, const GameOptions& options);
+
+// After the frame loop: for a one-level autoplay run, prints the outcome line
+// (or that the board got stuck) and returns the exit code; otherwise
+// `platformCode`.
+int FinishRun(int platformCode);
 
 }  // namespace app

@@ -1,0 +1,197 @@
+#include "app/Autoplayer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "board/Level.h"
+#include "board/LevelProfile.h"
+#include "board/Slot.h"
+#include "engine/GameObject.h"
+#include "engine/Scene.h"
+#include "engine/Time.h"
+#include "engine/input/Application.h"
+#include "engine/input/Input.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/RectTransform.h"
+#include "map/LevelButton.h"
+#include "map/LevelMap.h"
+#include "map/MapLocation.h"
+#include "map/ProfileAssistant.h"
+#include "session/SessionAssistant.h"
+#include "ui/CPanel.h"
+#include "ui/UIAssistant.h"
+#include "view/GameCamera.h"
+
+namespace app {
+
+namespace {
+
+engine::Vector2 ScreenSize() {
+    return {static_cast<float>(engine::Screen::width()),
+            static_cast<float>(engine::Screen::height())};
+}
+
+// Centre of an interface element on screen, if it is there to be pressed.
+std::optional<engine::Vector2> ElementCentre(const std::string& path) {
+    if (!UIAssistant::main) return std::nullopt;
+    engine::GameObject* o = UIAssistant::main->gameObject()->Find(path);
+    if (!o || !o->activeInHierarchy()) return std::nullopt;
+    auto corners = engine::RectTransform::ScreenCorners(o, ScreenSize());
+    engine::Vector2 c{0, 0};
+    for (auto p : corners) c = c + p;
+    return c * 0.25f;
+}
+
+}  // namespace
+
+std::string LevelOutcome::Line() const {
+    return "level " + std::to_string(level) + ": " + (won ? "won" : "lost") + " score " +
+           std::to_string(score) + " stars " + std::to_string(stars) + " moves left " +
+           std::to_string(movesLeft);
+}
+
+void Autoplayer::Awake() {
+    UIAssistant::onShowPage += [this](const std::string& page) { OnPage(page); };
+}
+
+void Autoplayer::OnPage(const std::string& page) {
+    page_ = page;
+    SessionAssistant* s = SessionAssistant::main;
+    if (page == "Field" && LevelProfile::main) level_ = LevelProfile::main->level;
+    // Leftover moves turn into bombs on the way to the win page; count them here.
+    if ((page == "TargetIsReached" || page == "YouLose") && movesAtEnd_ < 0 && s)
+        movesAtEnd_ = s->movesCount;
+    if ((page == "YouWin" || page == "YouWinBestScore" || page == "YouLose") && s) {
+        LevelOutcome o;
+        o.level = level_;
+        o.won = page != "YouLose";
+        o.score = s->score;
+        o.stars = o.won ? std::max(1, s->stars) : 0;
+        o.movesLeft = std::max(0, movesAtEnd_);
+        outcomes.push_back(o);
+        movesAtEnd_ = -1;
+        wait_ = 30;
+        if (oneLevel) engine::Application::Quit();
+    }
+}
+
+void Autoplayer::Begin(engine::Vector2 from, engine::Vector2 to, int holdFrames) {
+    gesture_ = Gesture::Press;
+    from_ = from;
+    to_ = to;
+    steps_ = std::max(1, holdFrames);
+    step_ = 0;
+}
+
+// One step of the gesture under way; false when none is.
+bool Autoplayer::Gesturing() {
+    switch (gesture_) {
+        case Gesture::None:
+            return false;
+        case Gesture::Press:
+            engine::Input::OnMouseButton(0, true, from_);
+            gesture_ = Gesture::Drag;
+            return true;
+        case Gesture::Drag: {
+            ++step_;
+            const float k = static_cast<float>(step_) / static_cast<float>(steps_);
+            engine::Input::OnMouseMove(from_ + (to_ - from_) * k);
+            if (step_ >= steps_) gesture_ = Gesture::Release;
+            return true;
+        }
+        case Gesture::Release:
+            engine::Input::OnMouseButton(0, false, to_);
+            gesture_ = Gesture::None;
+            wait_ = gap;
+            return true;
+    }
+    return false;
+}
+
+void Autoplayer::Update() {
+    if (Gesturing()) return;
+    if (wait_ > 0) {
+        --wait_;
+        return;
+    }
+    if (CPanel::uiAnimation > 0 || !UIAssistant::main) return;
+    const std::string& page = UIAssistant::main->GetCurrentPage();
+    bool acted = false;
+    if (page == "LevelList")
+        acted = TapLevelButton();
+    else if (page == "LevelSelectedPopup")
+        acted = PressStart();
+    else if (page == "Field")
+        acted = PlayMove();
+    else if (page == "YouWin" || page == "YouWinBestScore" || page == "YouLose") {
+        if (auto at = ElementCentre(page + "/Window/HomeButton")) {
+            Begin(*at, *at, 2);
+            acted = true;
+        }
+    }
+    if (!acted) wait_ = gap;
+}
+
+bool Autoplayer::TapLevelButton() {
+    LevelMap* map = LevelMap::main;
+    if (!map || !map->location || !map->mapCamera || !ProfileAssistant::main) return false;
+    const int current = ProfileAssistant::main->local_profile.current_level;
+    LevelButton* target = nullptr;
+    int highest = 0;
+    for (LevelButton* b : map->gameObject()->scene().FindObjectsOfType<LevelButton>()) {
+        if (b->level == current) target = b;
+        highest = std::max(highest, b->level);
+    }
+    // Past the last level: play the last one again.
+    if (!target && current > highest)
+        for (LevelButton* b : map->gameObject()->scene().FindObjectsOfType<LevelButton>())
+            if (b->level == highest) target = b;
+    if (!target) return false;
+    const engine::Vector2 screen = ScreenSize();
+    const engine::Vector3 p = map->mapCamera->WorldToScreenPoint(target->transform().position());
+    const engine::Vector2 at{p.x, p.y};
+    if (at.y < screen.y * 0.2f || at.y > screen.y * 0.7f) {
+        // Bring the button towards the middle with a slow drag (no glide).
+        const float dy = std::clamp(screen.y * 0.45f - at.y, -screen.y * 0.3f, screen.y * 0.3f);
+        const engine::Vector2 from{screen.x * 0.5f, screen.y * 0.45f};
+        Begin(from, from + engine::Vector2{0, dy}, 40);
+        return true;
+    }
+    Begin(at, at, 2);
+    return true;
+}
+
+bool Autoplayer::PressStart() {
+    auto at = ElementCentre("LevelSelectedPopup/Window/StartButton");
+    if (!at) return false;
+    Begin(*at, *at, 2);
+    return true;
+}
+
+bool Autoplayer::PlayMove() {
+    SessionAssistant* s = SessionAssistant::main;
+    engine::Camera* cam = GameCamera::cam;
+    if (!s || !cam || !s->isPlaying || !s->CanIWait() || engine::Time::timeScale() == 0)
+        return false;
+    std::vector<Move> moves = s->FindMoves();
+    if (moves.empty()) return false;
+    const Move* best = &moves.front();
+    for (const Move& m : moves)
+        if (m.potencial > best->potencial) best = &m;
+    Slot* a = Slot::GetSlot(best->from);
+    Slot* b = Slot::GetSlot(best->to);
+    if (!a || !b) return false;
+    const engine::Vector3 pa = cam->WorldToScreenPoint(a->transform().position());
+    const engine::Vector3 pb = cam->WorldToScreenPoint(b->transform().position());
+    engine::Vector2 from{pa.x, pa.y};
+    engine::Vector2 dir{pb.x - pa.x, pb.y - pa.y};
+    const float len = std::sqrt(dir.x * dir.x + dir.y * dir.y);
+    if (len <= 0) return false;
+    // Far enough past the board input's drag threshold whatever the cell size.
+    const float reach = std::max(len, 0.08f * ScreenSize().y);
+    Begin(from, from + dir * (reach / len), 4);
+    // The board settles before the next move is looked for.
+    return true;
+}
+
+}  // namespace app

@@ -1,0 +1,159 @@
+#include "content/MapTemplates.h"
+
+#include <fstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "content/ContentAssistant.h"
+#include "engine/Scene.h"
+#include "engine/anim/AnimationClip.h"
+#include "engine/anim/AnimationPlayer.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/render/SortingLayer.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextMesh.h"
+#include "map/LevelButton.h"
+#include "map/MapLocation.h"
+#include "map/ScoreStarFromMemory.h"
+
+namespace {
+
+// Drawing order on the map, back to front.
+constexpr int kPictureOrder = 0;
+constexpr int kButtonBackOrder = 10;
+constexpr int kButtonOrder = 11;
+constexpr int kNumberOrder = 12;
+constexpr int kStarOrder = 13;
+constexpr float kPixelsPerUnit = 100;
+
+int MapLayer() {
+    return engine::LayerMask::NameToLayer("Map");
+}
+
+engine::GameObject* Child(engine::GameObject* parent, const std::string& name,
+                          engine::Vector3 at = {0, 0, 0}) {
+    engine::GameObject* o = parent->scene().CreateObject(name, parent);
+    o->layer = parent->layer;
+    o->transform().localPosition = at;
+    return o;
+}
+
+engine::SpriteRenderer* Sprite(engine::GameObject* o, const char* name, int order) {
+    auto* sr = o->AddComponent<engine::SpriteRenderer>();
+    sr->sprite = name;
+    sr->sortingOrder = order;
+    return sr;
+}
+
+// The current level's button breathes.
+engine::AnimationClip HighlightClip() {
+    engine::AnimationClip clip("Highlight");
+    clip.SetCurve("BG", engine::AnimProperty::Scale, {{0, 1}, {0.5f, 1.12f}, {1, 1}},
+                  engine::Interpolation::Smooth);
+    clip.wrapMode = engine::WrapMode::Loop;
+    return clip;
+}
+
+}  // namespace
+
+void RegisterMapTemplates(ContentAssistant& content) {
+    engine::GameObject* t = content.gameObject()->scene().CreateTemplate("LevelButton");
+    t->tag = "LevelButton";
+    t->layer = MapLayer();
+    content.cItems.push_back({t, "Map"});
+    t->AddComponent<engine::CircleCollider2D>()->radius = 0.5f;
+
+    engine::GameObject* bg = Child(t, "BG");
+    Sprite(bg, "level_button_bg", kButtonBackOrder);
+    engine::GameObject* face = Child(bg, "Face");
+    Sprite(face, "level_button_unlocked", kButtonOrder);
+
+    engine::GameObject* number = Child(t, "Number", {0, 0.02f, 0});
+    auto* text = number->AddComponent<engine::TextMesh>();
+    text->fontSize = 100;
+    text->characterSize = 0.34f;
+    text->fontStyle = engine::FontStyle::Bold;
+    text->sortingOrder = kNumberOrder;
+
+    // Three small stars over the button; the row lights as many as the best score earned.
+    engine::GameObject* stars = Child(t, "Stars", {0, -0.55f, 0});
+    auto* memory = stars->AddComponent<ScoreStarFromMemory>();
+    memory->oneStar = "star_full";
+    memory->twoStar = "star_full";
+    memory->threeStar = "star_full";
+    for (int i = 0; i < 3; ++i) {
+        engine::GameObject* s =
+            Child(stars, "Star" + std::to_string(i + 1),
+                  {(static_cast<float>(i) - 1) * 0.34f, i == 1 ? -0.06f : 0, 0});
+        s->transform().localScale = {0.55f, 0.55f, 1};
+        Sprite(s, "star_empty", kStarOrder);
+    }
+
+    auto* button = t->AddComponent<LevelButton>();
+    button->locked_sprite = "level_button_locked";
+    button->unlocked_sprite = "level_button_unlocked";
+    auto* anim = t->AddComponent<engine::AnimationPlayer>();
+    anim->AddClip(HighlightClip());
+    anim->useUnscaledTime = true;
+}
+
+bool ReadMapPath(const std::string& path, engine::Vector2& pictureSize,
+                 std::vector<engine::Vector2>& points, std::vector<LoadProblem>& problems) {
+    std::ifstream in(path);
+    if (!in) {
+        problems.push_back({path, "", "cannot be read"});
+        return false;
+    }
+    nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) {
+        problems.push_back({path, "", "is not a JSON object"});
+        return false;
+    }
+    if (!j.contains("width") || !j["width"].is_number() || !j.contains("height") ||
+        !j["height"].is_number()) {
+        problems.push_back({path, "width/height", "missing or not a number"});
+        return false;
+    }
+    pictureSize = {j["width"].get<float>(), j["height"].get<float>()};
+    if (!j.contains("points") || !j["points"].is_array()) {
+        problems.push_back({path, "points", "missing or not a list"});
+        return false;
+    }
+    int i = 0;
+    for (const auto& p : j["points"]) {
+        if (!p.is_array() || p.size() != 2 || !p[0].is_number() || !p[1].is_number()) {
+            problems.push_back(
+                {path, "points[" + std::to_string(i) + "]", "not a pair of numbers"});
+            return false;
+        }
+        points.push_back({p[0].get<float>(), p[1].get<float>()});
+        ++i;
+    }
+    return true;
+}
+
+engine::GameObject* BuildMapLocationTemplate(ContentAssistant& content, engine::Vector2 pictureSize,
+                                             const std::vector<engine::Vector2>& points) {
+    engine::GameObject* t = content.gameObject()->scene().CreateTemplate("MapLocation");
+    t->layer = MapLayer();
+    content.cItems.push_back({t, "Map"});
+    const float halfW = pictureSize.x * 0.5f / kPixelsPerUnit;
+    const float halfH = pictureSize.y * 0.5f / kPixelsPerUnit;
+
+    engine::GameObject* picture = Child(t, "map");
+    Sprite(picture, "map", kPictureOrder);
+
+    engine::GameObject* buttons = Child(t, "Buttons");
+    int n = 0;
+    for (engine::Vector2 p : points) {
+        // Map pixels from the bottom-left corner; the picture is centred on the location.
+        Child(buttons, "Level" + std::to_string(++n),
+              {p.x / kPixelsPerUnit - halfW, p.y / kPixelsPerUnit - halfH, 0});
+    }
+    auto* location = t->AddComponent<MapLocation>();
+    location->nextLocationConnector = Child(t, "NextLocationConnector", {0, halfH, 0});
+    location->previousLocationConnector = Child(t, "PreviousLocationConnector", {0, -halfH, 0});
+    location->mapRect = engine::Rect(-halfW, -halfH, 2 * halfW, 2 * halfH);
+    return t;
+}

@@ -1,0 +1,78 @@
+#include "map/LevelButton.h"
+
+#include <string>
+
+#include "board/Level.h"
+#include "engine/GameObject.h"
+#include "map/ProfileAssistant.h"
+#include "map/ScoreStarFromMemory.h"
+
+namespace {
+
+int CurrentLevel() {
+    return ProfileAssistant::main ? ProfileAssistant::main->local_profile.current_level : 1;
+}
+
+}  // namespace
+
+void LevelButton::Awake() {
+    // A copy of the template looks its parts up in its own tree.
+    anim = GetComponent<engine::AnimationPlayer>();
+    if (engine::GameObject* face = gameObject()->Find("BG/Face"))
+        background = face->GetComponent<engine::SpriteRenderer>();
+    else if (engine::GameObject* bg = gameObject()->Find("BG"))
+        background = bg->GetComponent<engine::SpriteRenderer>();
+    if (engine::GameObject* s = gameObject()->Find("Stars"))
+        stars = s->GetComponent<ScoreStarFromMemory>();
+    if (engine::GameObject* n = gameObject()->Find("Number"))
+        level_number = n->GetComponent<engine::TextMesh>();
+}
+
+void LevelButton::Initialize() {
+    if (ScoreStarFromMemory* s = stars.get()) {
+        s->level = level;
+        s->Resresh();
+    }
+    if (level_number) level_number->text = std::to_string(level);
+    if (engine::GameObject* bg = gameObject()->Find("BG")) bg->transform().localScale = {1, 1, 1};
+    if (anim) {
+        if (CurrentLevel() == level)
+            anim->Play();
+        else
+            anim->Stop();
+    }
+    if (IsLocked())
+        Lock();
+    else
+        Unlock();
+}
+
+bool LevelButton::IsLocked() const {
+    return CurrentLevel() < level;
+}
+
+void LevelButton::Lock() {
+    if (background) background->sprite = locked_sprite;
+    if (stars) stars->gameObject()->SetActive(false);
+}
+
+void LevelButton::Unlock() {
+    if (background) background->sprite = unlocked_sprite;
+    if (stars) stars->gameObject()->SetActive(true);
+}
+
+void LevelButton::OnClick() {
+    if (!IsLocked()) Level::LoadLevel(level);
+}
+
+bool LevelButton::Invoke(std::string_view operation, const std::any&) {
+    if (operation == "OnClick") {
+        OnClick();
+        return true;
+    }
+    if (operation == "Initialize") {
+        Initialize();
+        return true;
+    }
+    return false;
+}

@@ -1,0 +1,34 @@
+#pragma once
+// A level's button on the map: its number, its lock and its best stars.
+
+#include <any>
+#include <string_view>
+
+#include "engine/Component.h"
+#include "engine/Ref.h"
+#include "engine/anim/AnimationPlayer.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextMesh.h"
+
+class ScoreStarFromMemory;
+
+class LevelButton : public engine::ComponentOf<LevelButton> {
+  public:
+    int level = 0;
+    engine::Ref<ScoreStarFromMemory> stars;
+    engine::Ref<engine::TextMesh> level_number;
+    engine::Ref<engine::SpriteRenderer> background;
+    engine::Sprite locked_sprite;
+    engine::Sprite unlocked_sprite;
+    engine::Ref<engine::AnimationPlayer> anim;
+
+    void Initialize();
+    bool IsLocked() const;
+    void Lock();
+    void Unlock();
+    void OnClick();
+
+    bool Invoke(std::string_view operation, const std::any& argument) override;
+    void Awake() override;
+};

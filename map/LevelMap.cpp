@@ -1,0 +1,305 @@
+#include "map/LevelMap.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "engine/Time.h"
+#include "engine/input/Application.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/render/Screen.h"
+#include "engine/render/SortingLayer.h"
+#include "engine/ui/EventSystem.h"
+#include "map/LevelButton.h"
+#include "map/MapLocation.h"
+#include "ui/UIAssistant.h"
+
+LevelMap* LevelMap::main = nullptr;
+
+namespace {
+
+// Longest pause between press and release that still counts as a tap, and the
+// farthest a tap may travel, as a share of the smaller screen side.
+constexpr double kTapSeconds = 0.3;
+constexpr float kTapTravel = 0.05f;
+
+}  // namespace
+
+engine::Vector2 LevelMap::screenSize() const {
+    return {static_cast<float>(engine::Screen::width()),
+            static_cast<float>(engine::Screen::height())};
+}
+
+bool LevelMap::mobile() const {
+    return engine::Screen::isTouchPlatform();
+}
+
+bool LevelMap::PointerOverInterface() const {
+    return engine::EventSystem::IsPointerOverGameObject(-1) ||
+           engine::EventSystem::IsPointerOverGameObject(0);
+}
+
+void LevelMap::Awake() {
+    main = this;
+    engine::Scene& scene = gameObject()->scene();
+    const int layer = engine::LayerMask::NameToLayer("Map");
+    if (!content) {
+        engine::GameObject* root = scene.CreateObject("Map");
+        root->layer = layer;
+        content = root;
+    }
+    if (!mapCamera) {
+        engine::GameObject* o = scene.CreateObject("MapCamera");
+        o->layer = layer;
+        o->transform().localPosition = {0, 0, -10};
+        auto* cam = o->AddComponent<engine::Camera>();
+        cam->orthographic = true;
+        cam->clearFlags = engine::CameraClearFlags::SolidColor;
+        cam->backgroundColor = {0, 0, 0, 1};
+        cam->cullingMask = 1 << layer;
+        mapCamera = cam;
+    }
+    UIAssistant::onScreenResize += [this] {
+        if (main == this) UpdateMapParameters();
+    };
+    UpdateMapParameters();
+    mapCamera->orthographicSize = camSizeMax;
+    UIAssistant::onShowPage += [this](const std::string& page) {
+        if (main == this && page == "LevelList") UpdateMap();
+    };
+}
+
+void LevelMap::OnDestroy() {
+    if (main == this) main = nullptr;
+}
+
+void LevelMap::UpdateMapParameters() {
+    const engine::Vector2 screen = screenSize();
+    camSizeMax = mapSize * screen.y * 0.5f / (screen.x * 100);
+    camSizeMin = std::min(3.5f, camSizeMax);
+    if (mapCamera) mapCamera->orthographicSize = camSizeMax;
+}
+
+void LevelMap::UpdateMap() {
+    for (LevelButton* b : gameObject()->scene().FindObjectsOfType<LevelButton>()) b->Initialize();
+}
+
+void LevelMap::OnEnable() {
+    Activate();
+}
+
+void LevelMap::OnDisable() {
+    Deactivate();
+}
+
+void LevelMap::Activate() {
+    engine::Scene& scene = gameObject()->scene();
+    if (MapLocation* old = location.get()) {
+        scene.DestroyImmediate(old->gameObject());
+        location = nullptr;
+    }
+    main = this;
+    if (content) content->SetActive(true);
+    if (mapCamera) mapCamera->gameObject()->SetActive(true);
+    UpdateMapParameters();
+    if (!content || content->childCount() > 0 || !locationTemplate) return;
+    engine::GameObject* o = scene.Instantiate(*locationTemplate, content.get());
+    o->name = locationTemplate->name;
+    o->transform().localPosition = {0, 0, 0};
+    o->transform().localScale = {1, 1, 1};
+    auto* loc = o->GetComponent<MapLocation>();
+    if (loc && loc->previousLocationConnector && mapCamera) {
+        engine::Vector3 p = mapCamera->transform().position();
+        p.y = loc->previousLocationConnector->transform().position().y;
+        mapCamera->transform().setPosition(p);
+    }
+}
+
+void LevelMap::Deactivate() {
+    if (content) content->SetActive(false);
+    if (mapCamera) mapCamera->gameObject()->SetActive(false);
+}
+
+void LevelMap::Refresh() {
+    if (!gameObject()->activeInHierarchy()) return;
+    Deactivate();
+    Activate();
+}
+
+void LevelMap::onBackBtnClick() {
+    engine::Log::Message("Back Btn Cilicked");
+    if (exitConfirmScreen) exitConfirmScreen->SetActive(true);
+}
+
+void LevelMap::exitConfirmPlayClicked() {
+    if (exitConfirmScreen) exitConfirmScreen->SetActive(false);
+}
+
+void LevelMap::exitConfirmExitClicked() {
+    engine::Application::Quit();
+}
+
+bool LevelMap::Invoke(std::string_view operation, const std::any&) {
+    if (operation == "onBackBtnClick") {
+        onBackBtnClick();
+    } else if (operation == "exitConfirmPlayClicked") {
+        exitConfirmPlayClicked();
+    } else if (operation == "exitConfirmExitClicked") {
+        exitConfirmExitClicked();
+    } else if (operation == "Refresh") {
+        Refresh();
+    } else if (operation == "UpdateMapParameters") {
+        UpdateMapParameters();
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void LevelMap::Update() {
+    if (engine::Input::GetKeyDown(engine::KeyCode::Escape)) {
+        if (exitConfirmScreen) exitConfirmScreen->SetActive(true);
+        if (playBtnCanvas) playBtnCanvas->SetActive(false);
+    }
+    if (mobile())
+        MobileUpdate();
+    else
+        DecktopUpdate();
+    if (!drag) {
+        Move(inertion);
+        const float speed = std::sqrt(inertion.x * inertion.x + inertion.y * inertion.y);
+        const float slower = std::max(0.0f, speed - friction * engine::Time::unscaledDeltaTime());
+        if (slower <= 0)
+            inertion = {0, 0};
+        else
+            inertion = inertion * (slower / speed);
+    }
+}
+
+void LevelMap::OnBeginDrag() {
+    if (PointerOverInterface()) return;
+    drag = true;
+    inertion = {0, 0};
+    const engine::Vector2 at =
+        mobile() ? (engine::Input::touchCount() > 0 ? engine::Input::GetTouch(0).position
+                                                    : engine::Vector2{0, 0})
+                 : engine::Input::mousePosition().xy();
+    clickInfo = {at.x, at.y, static_cast<float>(engine::Time::unscaledTime())};
+    touches.clear();
+    for (const engine::Touch& t : engine::Input::touches()) touches[t.fingerId] = t.position;
+}
+
+void LevelMap::OnEndDrag() {
+    drag = false;
+    if (PointerOverInterface()) return;
+    // The press time is kept as a float, so compare in float too: a tap of
+    // exactly the limit must not fail on the rounding of the stored time.
+    const float held = static_cast<float>(engine::Time::unscaledTime()) - clickInfo.z;
+    if (held > static_cast<float>(kTapSeconds) + 1e-5f) return;
+    const engine::Vector2 release =
+        mobile() ? lastPosition[0] : engine::Input::mousePosition().xy();
+    const engine::Vector2 screen = screenSize();
+    const float dx = release.x - clickInfo.x, dy = release.y - clickInfo.y;
+    if (std::sqrt(dx * dx + dy * dy) / std::min(screen.x, screen.y) > kTapTravel + 1e-6f) return;
+    if (!mapCamera) return;
+    const engine::Ray ray = mapCamera->ScreenPointToRay({release.x, release.y, 0});
+    engine::Collider2D* hit =
+        engine::Physics2D::OverlapPoint(ray.origin.xy(), mapCamera->cullingMask);
+    if (!hit || hit->gameObject()->tag != "LevelButton") return;
+    hit->gameObject()->SendMessage("OnClick");
+}
+
+void LevelMap::DecktopUpdate() {
+    const engine::Vector2 mouse = engine::Input::mousePosition().xy();
+    if (engine::Input::GetMouseButtonDown(0)) {
+        lastPosition[0] = mouse;
+        OnBeginDrag();
+    }
+    if (drag) {
+        if (engine::Input::GetMouseButton(0)) {
+            inertion = mouse - lastPosition[0];
+            Move(inertion);
+            lastPosition[0] = mouse;
+        }
+        if (engine::Input::GetMouseButtonUp(0)) OnEndDrag();
+    }
+    const float wheel = engine::Input::mouseScrollDelta().y;
+    if (wheel != 0) Zoom(wheel * 200);
+}
+
+void LevelMap::MobileUpdate() {
+    const int count = engine::Input::touchCount();
+    if (count == 0) {
+        if (drag) OnEndDrag();
+        return;
+    }
+    if (!drag) {
+        OnBeginDrag();
+        if (!drag) return;
+    }
+    engine::Vector2 sum{0, 0};
+    for (const engine::Touch& t : engine::Input::touches()) {
+        auto it = touches.find(t.fingerId);
+        if (it != touches.end()) sum = sum + (t.position - it->second);
+    }
+    touches.clear();
+    for (const engine::Touch& t : engine::Input::touches()) touches[t.fingerId] = t.position;
+    const engine::Vector2 average = sum * (1.0f / static_cast<float>(count));
+    const engine::Touch t0 = engine::Input::GetTouch(0);
+    if (t0.phase != engine::TouchPhase::Ended) {
+        inertion = average;
+        lastPosition[0] = t0.position;
+        Move(inertion);
+    }
+    if (count >= 2 && mapCamera) {
+        const engine::Touch t1 = engine::Input::GetTouch(1);
+        const engine::Vector2 p0 = t0.position - t0.deltaPosition;
+        const engine::Vector2 p1 = t1.position - t1.deltaPosition;
+        const engine::Vector2 a = p0 - p1, b = t0.position - t1.position;
+        const float d0 = std::sqrt(a.x * a.x + a.y * a.y);
+        const float d1 = std::sqrt(b.x * b.x + b.y * b.y);
+        if (d1 != d0 && d0 > 0) Zoom((d0 - d1) / d0 * mapCamera->orthographicSize * 200);
+    }
+}
+
+void LevelMap::Zoom(float z) {
+    if (!mapCamera) return;
+    mapCamera->orthographicSize =
+        std::clamp(mapCamera->orthographicSize + engine::Time::unscaledDeltaTime() * z, camSizeMin,
+                   camSizeMax);
+}
+
+void LevelMap::Move(engine::Vector2 delta) {
+    MapLocation* loc = location.get();
+    engine::Camera* cam = mapCamera.get();
+    if (!loc || !cam) return;
+    const engine::Vector2 screen = screenSize();
+    if (loc->previousLocationConnector) {
+        const float b =
+            cam->WorldToScreenPoint(loc->previousLocationConnector->transform().position()).y;
+        if (b + delta.y >= 0) {
+            inertion = {0, 0};
+            delta.y = -b;
+        }
+    }
+    if (loc->nextLocationConnector) {
+        const float t =
+            cam->WorldToScreenPoint(loc->nextLocationConnector->transform().position()).y;
+        if (t + delta.y <= screen.y) {
+            inertion = {0, 0};
+            delta.y = screen.y - t;
+        }
+    }
+    const float size = cam->orthographicSize;
+    engine::Vector3 p = cam->transform().position();
+    const float unit = 2 * size / screen.y;
+    p.x -= delta.x * unit;
+    p.y -= delta.y * unit;
+    const float L = camSizeMax > 0 ? (camSizeMax - size) * mapSize / (camSizeMax * 200) : 0;
+    p.x = std::clamp(p.x, -std::max(L, 0.0f), std::max(L, 0.0f));
+    cam->transform().setPosition(p);
+}

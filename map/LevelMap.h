@@ -1,0 +1,66 @@
+#pragma once
+// The level map: a tall picture with one button per level, seen through its
+// own camera. Dragging pans it (with a glide after release), the wheel or a
+// pinch zooms it, and a short tap on a level button opens that level.
+
+#include <any>
+#include <map>
+#include <string_view>
+
+#include "engine/Component.h"
+#include "engine/GameObject.h"
+#include "engine/Math.h"
+#include "engine/Ref.h"
+#include "engine/render/Camera.h"
+
+class MapLocation;
+
+class LevelMap : public engine::ComponentOf<LevelMap> {
+  public:
+    static LevelMap* main;
+
+    float mapSize = 1024;
+    engine::Ref<engine::GameObject> exitConfirmScreen;
+    engine::Ref<engine::Camera> mapCamera;
+    float spawnOffset = 0.1f;
+    engine::Ref<engine::GameObject> content;
+    float friction = 10;
+    engine::Ref<engine::GameObject> locationTemplate;
+    engine::Ref<MapLocation> location;
+    engine::Vector2 inertion{0, 0};
+    bool drag = false;
+    engine::Vector2 lastPosition[2] = {{0, 0}, {0, 0}};
+    engine::Vector3 clickInfo{0, 0, 0};
+    engine::Ref<engine::GameObject> playBtnCanvas;
+    std::map<int, engine::Vector2> touches;
+    float camSizeMin = 0;
+    float camSizeMax = 0;
+
+    void UpdateMapParameters();
+    void UpdateMap();
+    void Refresh();
+    void onBackBtnClick();
+    void exitConfirmPlayClicked();
+    void exitConfirmExitClicked();
+    void OnBeginDrag();
+    void OnEndDrag();
+
+    bool Invoke(std::string_view operation, const std::any& argument) override;
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void Update() override;
+    void OnDestroy() override;
+
+  private:
+    void Activate();
+    void Deactivate();
+    void DecktopUpdate();
+    void MobileUpdate();
+    void Move(engine::Vector2 delta);
+    void Zoom(float z);
+    bool PointerOverInterface() const;
+    bool mobile() const;
+    engine::Vector2 screenSize() const;
+};
