@@ -25,6 +25,7 @@
 #include "engine/render/SortingLayer.h"
 #include "map/LevelMap.h"
 #include "map/ProfileAssistant.h"
+#include "map/StarLevelButton.h"
 #include "session/RuleFile.h"
 #include "session/SessionAssistant.h"
 #include "ui/CPanel.h"
@@ -108,6 +109,11 @@ bool BuildGame(engine::Scene& scene, const GameOptions& options) {
 
     BuildDebugPanel(scene);
     UIAssistant* ui = BuildInterface(scene, assets + "/pages.json", problems);
+
+    if (ui)
+        if (engine::GameObject* start =
+                ui->gameObject()->Find("LevelSelectedPopup/Window/StartButton"))
+            start->AddComponent<StarLevelButton>();
 
     const int mapLayer = engine::LayerMask::NameToLayer("Map");
     engine::GameObject* cameraObject = scene.CreateObject("GameCamera");
