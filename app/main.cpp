@@ -22,7 +22,8 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: match3 [--headless] [--frames N] [--dt SECONDS] [--screenshot FILE.png] [--seed N]\n"
-    "              [--gallery] [--data-dir DIR] [--check-levels [DIR]] [--size WxH] [--help]";
+    "              [--gallery] [--data-dir DIR] [--check-levels [DIR]] [--size WxH]\n"
+    "              [--level N] [--autoplay] [--help]";
 
 std::string DefaultAssets() {
     if (std::filesystem::exists("assets/art/art.json")) return "assets";
@@ -74,6 +75,8 @@ int main(int argc, char** argv) {
     long long seed = -1;
     std::string dataDir, size, checkDir;
     bool silent = false;
+    int level = 0;
+    bool autoplay = false;
     cli.add_flag("--headless", opt.headless, "Run without a window, at a fixed time step");
     cli.add_option("--dt", opt.dt, "Fixed frame time in seconds (default 1/60 headless)")
         ->check(PositiveSeconds());
@@ -98,6 +101,9 @@ int main(int argc, char** argv) {
     cli.add_flag("--touch", opt.touch, "Behave as a touch platform");
     cli.add_flag("--fullscreen", opt.fullscreen, "Start in full screen (F11 toggles)");
     cli.add_flag("--silent", silent, "Do not open the sound device");
+    cli.add_option("--level", level, "Open level N's start page at once")->check(WholeNumber());
+    cli.add_flag("--autoplay", autoplay,
+                 "Let the game play itself (headless: one level, then print its outcome)");
     opt.assetsDir = DefaultAssets();
 
     try {
@@ -130,6 +136,8 @@ int main(int argc, char** argv) {
         opt.width = 1440;
         opt.height = 2560;
     }
+    // The frame cap of a self-played level: a board that never ends is reported as stuck.
+    if (opt.headless && autoplay && opt.frames < 0) opt.frames = 60 * 60 * 15;
     if (opt.headless && opt.frames < 0 && !opt.screenshot.empty()) opt.frames = 1;
     if (opt.headless && opt.frames < 0) {
         std::cerr << "match3: --headless needs --frames N (or --screenshot)\n" << kUsage << "\n";
@@ -150,8 +158,11 @@ int main(int argc, char** argv) {
         app::GameOptions game;
         game.gallery = gallery;
         game.assetsDir = opt.assetsDir;
+        game.level = level;
+        game.autoplay = autoplay;
+        game.oneLevel = autoplay && opt.headless;
         app::BuildScene(scene, game);
-        code = shell.Run(scene);
+        code = app::FinishRun(shell.Run(scene));
         engine::Log::Message("Started in " + std::to_string(shell.startSeconds()) +
                              " s, first frame at " + std::to_string(shell.firstFrameSeconds()) +
                              " s, " + std::to_string(shell.frameCount()) + " frames");
