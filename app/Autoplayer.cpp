@@ -150,7 +150,8 @@ bool Autoplayer::TapLevelButton() {
     const engine::Vector2 screen = ScreenSize();
     const engine::Vector3 p = map->mapCamera->WorldToScreenPoint(target->transform().position());
     const engine::Vector2 at{p.x, p.y};
-    if (at.y < screen.y * 0.2f || at.y > screen.y * 0.7f) {
+    // Off screen, or under the map page's top bar: scroll it into view first.
+    if (at.y < screen.y * 0.03f || at.y > screen.y * 0.78f) {
         // Bring the button towards the middle with a slow drag (no glide).
         const float dy = std::clamp(screen.y * 0.45f - at.y, -screen.y * 0.3f, screen.y * 0.3f);
         const engine::Vector2 from{screen.x * 0.5f, screen.y * 0.45f};

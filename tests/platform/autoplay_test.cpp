@@ -1,0 +1,137 @@
+// The whole game as its users start it, headless: the autoplayer presses and
+// drags through the real input path from the map to a level's outcome, and
+// the store holds the progress the outcome line reports.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <regex>
+#include <string>
+
+#include "board/LevelFile.h"
+#include "engine/Prefs.h"
+#include "map/UserProfile.h"
+#include "map/UserProfileUtils.h"
+
+namespace {
+
+const std::string kGame = std::string(MATCH3_BINARY_DIR) + "/app/match3";
+
+struct GameRun {
+    int code = -1;
+    std::string out;  // standard output only: the outcome line
+};
+
+GameRun Play(const std::string& args) {
+    GameRun r;
+    // A small surface: drawing is not what is tested, and the input scales with it.
+    std::string cmd =
+        kGame + " --headless --autoplay --silent --size 90x160 " + args + " 2>/dev/null";
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    char buf[512];
+    while (std::fgets(buf, sizeof buf, p)) r.out += buf;
+    int status = pclose(p);
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+struct Outcome {
+    int level = 0;
+    bool won = false;
+    int score = 0, stars = 0, movesLeft = 0;
+};
+
+bool ParseOutcome(const std::string& out, Outcome& o) {
+    std::smatch m;
+    static const std::regex line(
+        R"(^level (\d+): (won|lost) score (\d+) stars (\d) moves left (\d+)\n$)");
+    if (!std::regex_match(out, m, line)) return false;
+    o.level = std::stoi(m[1]);
+    o.won = m[2] == "won";
+    o.score = std::stoi(m[3]);
+    o.stars = std::stoi(m[4]);
+    o.movesLeft = std::stoi(m[5]);
+    return true;
+}
+
+UserProfile Stored(const std::filesystem::path& dir) {
+    engine::Prefs prefs;
+    prefs.Open((dir / "prefs.sqlite").string());
+    UserProfile profile;
+    profile.current_level = prefs.GetInt(UserProfileUtils::currentLevelKey, 1);
+    UserProfileUtils::ScoreFromString(prefs.GetString(UserProfileUtils::scoreKey), profile);
+    prefs.Close();
+    return profile;
+}
+
+class Autoplay : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!std::filesystem::exists(kGame)) GTEST_SKIP() << "match3 is not built";
+        dir = std::filesystem::temp_directory_path() /
+              ("match3-autoplay-" +
+               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+    std::filesystem::path dir;
+};
+
+TEST_F(Autoplay, FromTheMapTheFirstLevelIsPlayedToItsEndAndItsProgressStored) {
+    GameRun r = Play("--seed 7 --data-dir " + dir.string());
+    ASSERT_EQ(r.code, 0) << r.out;
+    Outcome o;
+    ASSERT_TRUE(ParseOutcome(r.out, o)) << r.out;
+    EXPECT_EQ(o.level, 1);
+    UserProfile stored = Stored(dir);
+    if (o.won) {
+        EXPECT_GE(o.stars, 1);
+        EXPECT_EQ(stored.GetScore(1), o.score);
+        EXPECT_EQ(stored.current_level, 2);
+    } else {
+        EXPECT_EQ(o.stars, 0);
+        EXPECT_EQ(stored.current_level, 1);
+    }
+}
+
+TEST_F(Autoplay, EveryShippedLevelEndsWithoutAStuckBoardAndTheStoreHoldsWhatWasReported) {
+    const int count =
+        static_cast<int>(ListLevelFiles(std::string(MATCH3_SOURCE_DIR) + "/assets/levels").size());
+    ASSERT_GT(count, 0);
+    int unlocked = 1;
+    for (int level = 1; level <= count; ++level) {
+        GameRun r = Play("--seed 7 --level " + std::to_string(level) + " --data-dir " + dir.string());
+        ASSERT_EQ(r.code, 0) << "level " << level << ": " << r.out;
+        Outcome o;
+        ASSERT_TRUE(ParseOutcome(r.out, o)) << r.out;
+        EXPECT_EQ(o.level, level);
+        // Levels are played in map order, so a win unlocks the next one.
+        if (o.won && unlocked == level && level < count) unlocked = level + 1;
+        UserProfile stored = Stored(dir);
+        EXPECT_EQ(stored.current_level, unlocked) << "after level " << level;
+        if (o.won) {
+            EXPECT_EQ(stored.GetScore(level), o.score) << "level " << level;
+        }
+    }
+}
+
+TEST_F(Autoplay, TheSameSeedPlaysTheSameGame) {
+    GameRun a = Play("--seed 11 --level 2 --data-dir " + dir.string());
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    GameRun b = Play("--seed 11 --level 2 --data-dir " + dir.string());
+    EXPECT_EQ(a.code, 0);
+    EXPECT_EQ(a.out, b.out);
+}
+
+TEST_F(Autoplay, AFrameCapTooShortForTheLevelIsReportedAsStuck) {
+    GameRun r = Play("--seed 7 --level 1 --frames 300 --data-dir " + dir.string());
+    EXPECT_NE(r.code, 0);
+    EXPECT_NE(r.out.find("stuck"), std::string::npos) << r.out;
+}
+
+}  // namespace
