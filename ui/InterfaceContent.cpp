@@ -54,8 +54,8 @@ UIAssistant* BuildInterface(engine::Scene& scene, const std::string& pagesPath,
 
     std::vector<CPanel*> built;
     for (const auto& [name, build] : Builders()) built.push_back(build(root));
-    engine::GameObject* confirm = panels::ExitConfirm(root);
-    (void)confirm;
+    // Over the map's overlay; the map opens and closes it itself.
+    panels::ExitConfirm(root);
 
     // Every panel shows the map's exit button only when it is the map's own overlay.
     engine::GameObject* exit = root->Find("LevelList/TopBar/ExitButton");

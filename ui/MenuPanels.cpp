@@ -5,7 +5,6 @@
 #include "engine/anim/AnimationPlayer.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
-#include "ui/AndroidBackButton.h"
 #include "ui/LinearAnimatior.h"
 #include "ui/PanelBuilders.h"
 #include "ui/PanelClips.h"
@@ -153,8 +152,9 @@ CPanel* LevelSelectedPopup(GameObject* root) {
     Pulse(play->gameObject(), 0.03f, 4);
 
     engine::Button* close = IconButton(window, "CloseButton", "icon_close", {1, 1}, {-16, -18}, 84);
+    // No back key here: the map stays active under the popup and answers the
+    // back key itself with its quit confirmation.
     BindPage(close, "LevelList");
-    close->gameObject()->AddComponent<AndroidBackButton>();
 
     panelclips::Pop(panel);
     return panel;

@@ -86,8 +86,8 @@ TEST_F(InterfaceTest, EveryPageTheGameShowsIsThereAndShowsItsPanels) {
     EXPECT_EQ(ui->GetCurrentPage(), "LevelList");
     EXPECT_EQ(ui->panels.size(), InterfacePanelNames().size());
 
-    const char* names[] = {"Loading", "LevelList", "LevelSelectedPopup", "Field", "Pause",
-                           "TargetIsReached", "YouWin", "YouWinBestScore", "YouLose"};
+    const char* names[] = {"Loading",         "LevelList", "LevelSelectedPopup", "Field",  "Pause",
+                           "TargetIsReached", "YouWin",    "YouWinBestScore",    "YouLose"};
     for (const char* name : names) {
         SCOPED_TRACE(name);
         auto it = std::find_if(ui->pages.begin(), ui->pages.end(),
@@ -97,8 +97,8 @@ TEST_F(InterfaceTest, EveryPageTheGameShowsIsThereAndShowsItsPanels) {
         UIAssistant::Page page = *it;
         Show(name);
         for (const auto& panel : ui->panels) {
-            bool listed = std::find(page.panels.begin(), page.panels.end(), panel) !=
-                          page.panels.end();
+            bool listed =
+                std::find(page.panels.begin(), page.panels.end(), panel) != page.panels.end();
             bool kept = std::find(page.ignoring_panels.begin(), page.ignoring_panels.end(),
                                   panel) != page.ignoring_panels.end();
             if (kept) continue;
@@ -113,10 +113,10 @@ TEST_F(InterfaceTest, MusicAndTimeScaleOfTheShippedPages) {
         const char* soundtrack;
         float timeScale;
     };
-    const Case cases[] = {{"LevelList", "Map", 1},        {"LevelSelectedPopup", "Map", 1},
-                          {"Loading", "-", 1},            {"Field", "Field", 1},
-                          {"Pause", "-", 0},              {"TargetIsReached", "-", 1},
-                          {"YouWin", "-", 1},             {"YouWinBestScore", "-", 1},
+    const Case cases[] = {{"LevelList", "Map", 1}, {"LevelSelectedPopup", "Map", 1},
+                          {"Loading", "-", 1},     {"Field", "Field", 1},
+                          {"Pause", "-", 0},       {"TargetIsReached", "-", 1},
+                          {"YouWin", "-", 1},      {"YouWinBestScore", "-", 1},
                           {"YouLose", "-", 1}};
     for (const Case& c : cases) {
         auto it = std::find_if(ui->pages.begin(), ui->pages.end(),
@@ -182,16 +182,17 @@ TEST_F(InterfaceTest, ButtonsThatChangePagesAndTheLevelStart) {
     EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1);
 }
 
-TEST_F(InterfaceTest, TheBackKeyPausesResumesClosesAndLeaves) {
+TEST_F(InterfaceTest, TheBackKeyPausesResumesAndLeaves) {
     Show("Field");
     PressBack();
     EXPECT_EQ(ui->GetCurrentPage(), "Pause");
     PressBack();  // both the pause window's and the bar's back buttons see it
     EXPECT_EQ(ui->GetCurrentPage(), "Field");
 
+    // On the popup the map, still active under it, answers with its quit confirmation.
     Show("LevelSelectedPopup");
     PressBack();
-    EXPECT_EQ(ui->GetCurrentPage(), "LevelList");
+    EXPECT_EQ(ui->GetCurrentPage(), "LevelSelectedPopup");
 
     Show("YouLose");
     session->calls.clear();
@@ -220,11 +221,15 @@ TEST_F(InterfaceTest, TheVolumeSlidersAndTheMuteButtonTalkToTheSound) {
     engine::Prefs::Shared().SetFloat("Music Volume", 0.3f);
     Show("Field");
     Show("Pause");
-    auto* music = ui->gameObject()->Find("Pause/Window/MusicSlider")->GetComponent<engine::Slider>();
+    auto* music =
+        ui->gameObject()->Find("Pause/Window/MusicSlider")->GetComponent<engine::Slider>();
     EXPECT_FLOAT_EQ(music->value(), 0.3f);  // from the store
     audio->calls.clear();
     music->setValue(0.8f);
-    ui->gameObject()->Find("Pause/Window/SoundSlider")->GetComponent<engine::Slider>()->setValue(0.1f);
+    ui->gameObject()
+        ->Find("Pause/Window/SoundSlider")
+        ->GetComponent<engine::Slider>()
+        ->setValue(0.1f);
     ButtonAt("Pause/Window/MuteButton")->Click();
     EXPECT_EQ(audio->calls,
               (std::vector<std::string>{"ChangeMusicVolume", "ChangeSFXVolume", "MuteButton"}));
@@ -299,9 +304,9 @@ TEST_F(PageFileTest, ProblemsAreReportedWithTheirFieldAndTheRestStillLoads) {
         {"panels": ["A"]},
         {"name": "P"},
         {"name": "R", "timeScale": -1, "colour": "red"}]})"));
-    EXPECT_EQ(Fields(), (std::set<std::string>{"pages[0].panels[1]", "pages[0].panels[2]",
-                                                "pages[1].name", "pages[2].name",
-                                                "pages[3].timeScale", "pages[3].colour"}));
+    EXPECT_EQ(Fields(),
+              (std::set<std::string>{"pages[0].panels[1]", "pages[0].panels[2]", "pages[1].name",
+                                     "pages[2].name", "pages[3].timeScale", "pages[3].colour"}));
     ASSERT_EQ(pages.size(), 2u);
     EXPECT_EQ(pages[0].panels.size(), 1u);  // only "A"
     EXPECT_EQ(pages[1].name, "R");
