@@ -193,6 +193,10 @@ void DebugPanel::Lock() {
         group->alpha = 0.5f;
         group->blocksRaycasts = false;
         group->interactable = false;
+        // A locked panel keeps its lines but drops its backdrop, so the game
+        // underneath is not dimmed for a player who never opens it.
+        if (auto* backdrop = group->gameObject()->GetComponent<engine::Image>())
+            backdrop->setEnabled(false);
     }
     for (auto& [name, b] : buttons)
         if (b) b->gameObject()->SetActive(false);
@@ -208,6 +212,8 @@ void DebugPanel::Unlock() {
         group->alpha = 1;
         group->blocksRaycasts = true;
         group->interactable = true;
+        if (auto* backdrop = group->gameObject()->GetComponent<engine::Image>())
+            backdrop->setEnabled(true);
     }
     auto d = categories.find(delegatesCategory);
     bool shown = d != categories.end() && d->second.state;
