@@ -54,11 +54,14 @@ bool LevelButton::IsLocked() const {
 void LevelButton::Lock() {
     if (background) background->sprite = locked_sprite;
     if (stars) stars->gameObject()->SetActive(false);
+    // The padlock sits where the number goes.
+    if (level_number) level_number->setEnabled(false);
 }
 
 void LevelButton::Unlock() {
     if (background) background->sprite = unlocked_sprite;
     if (stars) stars->gameObject()->SetActive(true);
+    if (level_number) level_number->setEnabled(true);
 }
 
 void LevelButton::OnClick() {
