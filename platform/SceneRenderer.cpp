@@ -184,6 +184,7 @@ void SceneRenderer::Draw(engine::Scene& scene, int width, int height) {
     width_ = width;
     height_ = height;
     stats_ = {};
+    ++drawSerial_;
     SDL_RenderSetClipRect(r_, nullptr);
 
     std::vector<engine::Camera*> cams;
@@ -272,7 +273,8 @@ void SceneRenderer::DrawCamera(engine::Scene& scene, engine::Camera& cam, int ca
             h.I(static_cast<int>(t->anchor)), h.I(static_cast<int>(t->fontStyle));
         } else {
             auto* p = dynamic_cast<engine::ParticleSystem*>(rd);
-            if (p && p->particleCount() > 0) h.I(static_cast<std::int64_t>(SDL_GetTicks64()) + 1);
+            // Live particles move every frame: never the same twice.
+            if (p && p->particleCount() > 0) h.I(static_cast<std::int64_t>(drawSerial_));
             if (p) h.I(p->particleCount());
         }
         it.signature = h.h;

@@ -79,6 +79,7 @@ class SceneRenderer {
     TextureCache textures_;
     int width_ = 0, height_ = 0;
     bool caching_ = true;
+    std::uint64_t drawSerial_ = 0;
     std::vector<std::unique_ptr<CameraCache>> caches_;
     Stats stats_;
 };

@@ -11,6 +11,7 @@
 #include "PlatformFixture.h"
 #include "engine/Scene.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/Screen.h"
 #include "engine/render/SortingLayer.h"
 #include "engine/render/SpriteRenderer.h"
@@ -183,6 +184,15 @@ TEST_F(ScreenshotTest, TheCachedBackgroundDrawsTheSamePictureAsDrawingItAll) {
         Square({-1 + (i % 8) * 0.5f, -1.5f + (i / 8) * 0.6f},
                {0.2f + 0.02f * i, 0.5f, 0.8f - 0.01f * i, 1}, "Back", i);
     SpriteRenderer* mover = Square({0, 0}, {1, 1, 0, 1}, "Front");
+    // Particles under the cells: they move every frame, so nothing above them is kept.
+    auto* sparks = scene.CreateObject("sparks")->AddComponent<ParticleSystem>();
+    sparks->sprite = "square";
+    sparks->sortingLayerName = "Back";
+    sparks->sortingOrder = -1;
+    sparks->rateOverTime = 0;
+    sparks->startLifetime = 100;
+    sparks->startSize = 0.4f;
+    sparks->Emit(5);
     SDL_Surface* reference = SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_Renderer* refSdl = SDL_CreateSoftwareRenderer(reference);
     {
@@ -190,13 +200,15 @@ TEST_F(ScreenshotTest, TheCachedBackgroundDrawsTheSamePictureAsDrawingItAll) {
         plain.setCaching(false);
         for (int frame = 0; frame < 6; ++frame) {
             mover->transform().localPosition.x = 0.1f * frame;
+            if (frame == 3) sparks->Clear();
+            sparks->Simulate(0.05f);
             if (frame == 4) {
                 scene.FindByName("sq")->GetComponent<SpriteRenderer>()->color = Color::black();
             }
             Draw();
             plain.Draw(scene, W, H);
             SDL_RenderFlush(refSdl);
-            if (frame >= 2) {
+            if (frame >= 4) {
                 EXPECT_GT(drawer->stats().cachedItems + (frame == 4), 0) << frame;
             }
             ASSERT_EQ(std::memcmp(surface->pixels, reference->pixels,
