@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 
 #include "engine/GameObject.h"
 #include "engine/Ref.h"
@@ -235,28 +234,31 @@ void AnimationPlayer::Sample() {
 void AnimationPlayer::Apply() {
     GameObject* self = gameObject();
     if (!self) return;
-    struct Acc {
-        float sum = 0, weight = 0;
-    };
-    std::map<std::pair<std::string, AnimProperty>, Acc> acc;
+    blend_.clear();
     for (auto& s : states_) {
         if (!s->enabled || !s->clip || s->weight <= 0) continue;
         float t = WrappedTime(*s);
         for (auto& c : s->clip->curves) {
             if (c.keys.empty()) continue;
-            Acc& a = acc[{c.path, c.property}];
-            a.sum += c.Evaluate(t) * s->weight;
-            a.weight += s->weight;
+            auto it = std::find_if(blend_.begin(), blend_.end(), [&c](const Blend& b) {
+                return b.property == c.property && *b.path == c.path;
+            });
+            if (it == blend_.end()) {
+                blend_.push_back({&c.path, c.property, 0, 0});
+                it = blend_.end() - 1;
+            }
+            it->sum += c.Evaluate(t) * s->weight;
+            it->weight += s->weight;
         }
     }
     const std::string* lastPath = nullptr;
     GameObject* target = nullptr;
-    for (auto& [key, a] : acc) {
-        if (!lastPath || *lastPath != key.first) {
-            lastPath = &key.first;
-            target = key.first.empty() ? self : self->Find(key.first);
+    for (const Blend& b : blend_) {
+        if (!lastPath || *lastPath != *b.path) {
+            lastPath = b.path;
+            target = b.path->empty() ? self : self->Find(*b.path);
         }
-        if (target && a.weight > 0) ApplyValue(target, key.second, a.sum / a.weight);
+        if (target && b.weight > 0) ApplyValue(target, b.property, b.sum / b.weight);
     }
 }
 
@@ -294,12 +296,13 @@ void AnimationPlayer::FireEvents(AnimationState& s, float from, float to) {
 
 void AnimationPlayer::Advance(float seconds) {
     Ref<AnimationPlayer> alive(this);
-    std::vector<AnimationState*> finished;
     // Names, not pointers: an event may add or remove clips.
-    std::vector<std::string> names;
+    std::vector<std::string>& names = advancing_;
+    names.clear();
     for (auto& s : states_)
         if (s->enabled) names.push_back(s->name);
-    for (auto& n : names) {
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const std::string& n = names[i];
         AnimationState* s = GetState(n);
         if (!s || !s->enabled) continue;
         if (s->fadeRate > 0) {
@@ -312,6 +315,8 @@ void AnimationPlayer::Advance(float seconds) {
         FireEvents(*s, from, s->time);
         if (!alive) return;
     }
+    std::vector<AnimationState*>& finished = finished_;
+    finished.clear();
     for (auto& s : states_) {
         if (!s->enabled) continue;
         if (s->targetWeight == 0 && s->weight <= 0 && s->fadeRate == 0) finished.push_back(s.get());

@@ -92,6 +92,16 @@ class AnimationPlayer : public ComponentOf<AnimationPlayer> {
     void Apply();
     void FireEvents(AnimationState& s, float from, float to);
     std::vector<std::unique_ptr<AnimationState>> states_;
+
+    // Reused every frame so that playing clips allocates nothing.
+    struct Blend {
+        const std::string* path;
+        AnimProperty property;
+        float sum, weight;
+    };
+    std::vector<Blend> blend_;
+    std::vector<std::string> advancing_;
+    std::vector<AnimationState*> finished_;
 };
 
 }  // namespace engine
