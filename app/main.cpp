@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
-#include <regex>
 #include <string>
 
 #include "app/GameApp.h"
@@ -30,12 +29,18 @@ std::string DefaultAssets() {
     return std::string(MATCH3_SOURCE_DIR) + "/assets";
 }
 
+bool AllDigits(const std::string& v, std::size_t minLength, std::size_t maxLength) {
+    if (v.size() < minLength || v.size() > maxLength) return false;
+    for (char c : v)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
 // Short messages, not CLI11's numeric ranges.
 CLI::Validator WholeNumber() {
     return CLI::Validator(
         [](std::string& v) {
-            return std::regex_match(v, std::regex(R"(\d{1,18})")) ? std::string()
-                                                                  : "expected a whole number";
+            return AllDigits(v, 1, 18) ? std::string() : "expected a whole number";
         },
         "N");
 }
@@ -92,8 +97,10 @@ int main(int argc, char** argv) {
                    "Window size in points, or headless surface size in pixels (WxH)")
         ->check(CLI::Validator(
             [](std::string& s) {
-                return std::regex_match(s, std::regex(R"(\d{2,5}x\d{2,5})")) ? std::string()
-                                                                             : "expected WxH";
+                auto x = s.find('x');
+                bool ok = x != std::string::npos && AllDigits(s.substr(0, x), 2, 5) &&
+                          AllDigits(s.substr(x + 1), 2, 5);
+                return ok ? std::string() : std::string("expected WxH");
             },
             "WxH"));
     cli.add_option("--font", opt.fontPath, "TrueType font for all text");
