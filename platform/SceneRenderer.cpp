@@ -121,19 +121,21 @@ void DrawNineSlice(SDL_Renderer* r, SDL_Texture* tex, Rect rect, const float bor
     const float ys[4] = {rect.y, rect.y + b, rect.yMax() - t, rect.yMax()};
     const float us[4] = {0, uvBorder[0], 1 - uvBorder[2], 1};
     const float vs[4] = {1, 1 - uvBorder[3], uvBorder[1], 0};
-    SDL_Vertex v[16];
-    for (int j = 0; j < 4; ++j)
-        for (int i = 0; i < 4; ++i) v[j * 4 + i] = {map({xs[i], ys[j]}), color, {us[i], vs[j]}};
-    int idx[54], n = 0;
+    // Nine quads rather than one geometry call: SDL 2.26's software renderer
+    // crashes on a large nine-slice mesh, and upright quads become plain copies.
+    const SDL_Color colors[4] = {color, color, color, color};
     for (int j = 0; j < 3; ++j)
         for (int i = 0; i < 3; ++i) {
-            int a = j * 4 + i;
-            const int q[6] = {a, a + 1, a + 5, a + 5, a + 4, a};
-            for (int k : q) idx[n++] = k;
+            if (xs[i + 1] <= xs[i] || ys[j + 1] <= ys[j]) continue;
+            // Whole pixels, so neighbouring pieces share their edges exactly.
+            auto at = [&map](float x, float y) {
+                SDL_FPoint q = map({x, y});
+                return SDL_FPoint{std::round(q.x), std::round(q.y)};
+            };
+            const SDL_FPoint p[4] = {at(xs[i], ys[j]), at(xs[i + 1], ys[j]),
+                                     at(xs[i + 1], ys[j + 1]), at(xs[i], ys[j + 1])};
+            DrawQuad(r, tex, p, colors, us[i], vs[j + 1], us[i + 1], vs[j]);
         }
-    SDL_SetTextureColorMod(tex, 255, 255, 255);
-    SDL_SetTextureAlphaMod(tex, 255);
-    SDL_RenderGeometry(r, tex, v, 16, idx, n);
 }
 
 }  // namespace
