@@ -84,20 +84,7 @@ std::shared_ptr<LevelProfile> ParseLevel(const std::string& text, const std::str
                                          std::vector<LoadProblem>& problems) {
     const std::size_t before = problems.size();
     nlohmann::json doc;
-    try {
-        doc = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        std::string what = e.what();
-        auto pos = what.find("parse error");
-        problems.push_back(
-            {path, "file",
-             "is not valid JSON (" + (pos == std::string::npos ? what : what.substr(pos)) + ")"});
-        return nullptr;
-    }
-    if (!doc.is_object()) {
-        problems.push_back({path, "file", "must hold one JSON object"});
-        return nullptr;
-    }
+    if (!JsonFields::ParseText(text, path, doc, problems)) return nullptr;
 
     auto profile = std::make_shared<LevelProfile>();
     LevelProfile& p = *profile;

@@ -105,8 +105,13 @@ bool JsonFields::ParseFile(const std::string& path, nlohmann::json& out,
     }
     std::stringstream text;
     text << in.rdbuf();
+    return ParseText(text.str(), path, out, problems);
+}
+
+bool JsonFields::ParseText(const std::string& text, const std::string& path, nlohmann::json& out,
+                           std::vector<LoadProblem>& problems) {
     try {
-        out = nlohmann::json::parse(text.str());
+        out = nlohmann::json::parse(text);
     } catch (const nlohmann::json::parse_error& e) {
         // The library's message names the line and column.
         std::string what = e.what();

@@ -38,6 +38,9 @@ class JsonFields {
     // Reads a whole file as JSON; on failure reports it under the field "file".
     static bool ParseFile(const std::string& path, nlohmann::json& out,
                           std::vector<LoadProblem>& problems);
+    // The same for text already read; `path` names it in problems.
+    static bool ParseText(const std::string& text, const std::string& path, nlohmann::json& out,
+                          std::vector<LoadProblem>& problems);
 
   private:
     bool Present(const char* key, bool required);
