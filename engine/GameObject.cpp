@@ -76,21 +76,22 @@ void GameObject::SetActive(bool on) {
 
 void GameObject::RefreshActiveRecursive() {
     bool should = activeSelf_ && !template_ && (parent_ ? parent_->activeInHierarchy_ : true);
-    if (should != activeInHierarchy_) {
-        activeInHierarchy_ = should;
-        if (should) {
-            for (std::size_t i = 0; i < components_.size(); ++i)
-                NotifyComponent(components_[i].get());
-        } else {
-            for (std::size_t i = 0; i < components_.size(); ++i) {
-                Component* c = components_[i].get();
-                if (c->enabledNotified_) {
-                    c->enabledNotified_ = false;
-                    c->OnDisable();
-                }
+    // Children follow this object only; if it did not change, neither did they.
+    // (A chip moving between cells re-parents every frame: keep that cheap.)
+    if (should == activeInHierarchy_) return;
+    activeInHierarchy_ = should;
+    if (should) {
+        for (std::size_t i = 0; i < components_.size(); ++i)
+            NotifyComponent(components_[i].get());
+    } else {
+        for (std::size_t i = 0; i < components_.size(); ++i) {
+            Component* c = components_[i].get();
+            if (c->enabledNotified_) {
+                c->enabledNotified_ = false;
+                c->OnDisable();
             }
-            StopAllTasks();
         }
+        StopAllTasks();
     }
     // Copy: a hook above may re-parent children.
     auto kids = children_;
