@@ -72,22 +72,30 @@ void KeepBest(std::optional<Solution>& best, std::optional<Solution> candidate) 
     if (candidate && (!best || candidate->potential > best->potential)) best = std::move(candidate);
 }
 
+// A universal-colour origin is tried as each colour in turn, then given its
+// own colour back; `analyse` offers its finds to KeepBest.
+template <class Analyse>
+std::optional<Solution> BestOverEveryColour(Chip* origin, Analyse analyse) {
+    std::optional<Solution> best;
+    for (std::int32_t c = 0; c < kColourCount; ++c) {
+        origin->id = c;
+        analyse(best);
+    }
+    origin->id = Chip::universalColorId;
+    return best;
+}
+
 }  // namespace
 
 std::optional<Solution> SessionAssistant::MatchAnaliz(Slot* slot) {
     Chip* origin = slot ? slot->chip() : nullptr;
     if (!origin || !origin->IsMatcheble()) return std::nullopt;
 
-    if (origin->IsUniversalColor()) {
-        std::optional<Solution> best;
-        for (std::int32_t c = 0; c < kColourCount; ++c) {
-            origin->id = c;
+    if (origin->IsUniversalColor())
+        return BestOverEveryColour(origin, [&](std::optional<Solution>& best) {
             KeepBest(best, MatchAnaliz(slot));
             KeepBest(best, MatchSquareAnaliz(slot));
-        }
-        origin->id = Chip::universalColorId;
-        return best;
-    }
+        });
 
     // Only the run lengths are kept while walking; the chips are looked up again
     // for the rare cell that turns out to be a match.
@@ -131,15 +139,10 @@ std::optional<Solution> SessionAssistant::MatchSquareAnaliz(Slot* slot) {
     Chip* origin = slot ? slot->chip() : nullptr;
     if (!origin || !origin->IsMatcheble()) return std::nullopt;
 
-    if (origin->IsUniversalColor()) {
-        std::optional<Solution> best;
-        for (std::int32_t c = 0; c < kColourCount; ++c) {
-            origin->id = c;
+    if (origin->IsUniversalColor())
+        return BestOverEveryColour(origin, [&](std::optional<Solution>& best) {
             KeepBest(best, MatchSquareAnaliz(slot));
-        }
-        origin->id = Chip::universalColorId;
-        return best;
-    }
+        });
 
     // The four squares containing the origin share at most the eight cells around it.
     std::array<Chip*, 8> collected{};
