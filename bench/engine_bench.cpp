@@ -28,9 +28,9 @@ void BM_ResumeTasksWaitingForTheNextFrame(benchmark::State& state) {
         o->AddComponent<Host>();
         for (int i = 0; i < n; ++i) o->StartTask(WaitEveryFrame(counter));
         for (auto _ : state) scene.Update(1.0f / 60.0f);
-        state.counters["ns_per_task"] = benchmark::Counter(
-            static_cast<double>(state.iterations()) * n,
-            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+        state.counters["ns_per_task"] =
+            benchmark::Counter(static_cast<double>(state.iterations()) * n,
+                               benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     }
     benchmark::DoNotOptimize(counter);
 }

@@ -10,9 +10,11 @@ namespace engine {
 
 template <class... Args>
 class CallbackList {
-public:
+  public:
     using Handler = std::function<void(Args...)>;
-    CallbackList() { handlers_.push_back([](Args...) {}); }
+    CallbackList() {
+        handlers_.push_back([](Args...) {});
+    }
     CallbackList& operator+=(Handler h) {
         handlers_.push_back(std::move(h));
         return *this;
@@ -29,7 +31,7 @@ public:
         handlers_.push_back([](Args...) {});
     }
 
-private:
+  private:
     std::vector<Handler> handlers_;
 };
 

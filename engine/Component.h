@@ -25,7 +25,7 @@ class GameObject;
 class Transform;
 
 class Component : public Object {
-public:
+  public:
     Component() = default;
     Component(const Component& o) : Object(o), enabled_(o.enabled_) {}
     Component& operator=(const Component&) = delete;
@@ -60,7 +60,7 @@ public:
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
-private:
+  private:
     friend class GameObject;
     friend class Scene;
     GameObject* owner_ = nullptr;
@@ -73,7 +73,7 @@ private:
 
 template <class Derived, class Base = Component>
 class ComponentOf : public Base {
-public:
+  public:
     std::unique_ptr<Component> Clone() const override {
         return std::make_unique<Derived>(static_cast<const Derived&>(*this));
     }

@@ -7,7 +7,7 @@
 namespace engine {
 
 class DataDir {
-public:
+  public:
     // Resolves and creates the folder; `overridePath` wins when not empty.
     static std::string Resolve(const std::string& overridePath = "");
 };

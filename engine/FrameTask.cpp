@@ -51,10 +51,14 @@ namespace detail {
 
 bool WaitAwaiter::await_ready() const {
     switch (kind) {
-        case WaitKind::Until: return condition && condition();
-        case WaitKind::While: return !condition || !condition();
-        case WaitKind::Task: return !task.running();
-        default: return false;
+        case WaitKind::Until:
+            return condition && condition();
+        case WaitKind::While:
+            return !condition || !condition();
+        case WaitKind::Task:
+            return !task.running();
+        default:
+            return false;
     }
 }
 
@@ -66,9 +70,14 @@ void WaitAwaiter::await_suspend(FrameTask::Handle h) {
     }
     r->wait = kind;
     switch (kind) {
-        case WaitKind::GameTime: r->until = Time::time() + seconds; break;
-        case WaitKind::RealTime: r->until = Time::unscaledTime() + seconds; break;
-        default: break;
+        case WaitKind::GameTime:
+            r->until = Time::time() + seconds;
+            break;
+        case WaitKind::RealTime:
+            r->until = Time::unscaledTime() + seconds;
+            break;
+        default:
+            break;
     }
     r->condition = std::move(condition);
     r->awaited = task;

@@ -29,7 +29,7 @@ class Scene;
 struct TaskRecord;
 
 class FrameTask {
-public:
+  public:
     struct promise_type;
     using Handle = std::coroutine_handle<promise_type>;
 
@@ -80,7 +80,7 @@ public:
     // Awaiting a temporary keeps it alive inside the awaiter.
     OwningChildAwaiter operator co_await() && noexcept;
 
-private:
+  private:
     explicit FrameTask(Handle h) : h_(h) {}
     Handle h_;
 };
@@ -103,13 +103,13 @@ struct TaskRecord;
 
 // Reference to a started task; reads as not running once it ended or was stopped.
 class TaskHandle {
-public:
+  public:
     TaskHandle() = default;
     bool running() const;
     void Stop();
     explicit operator bool() const { return running(); }
 
-private:
+  private:
     friend class Scene;
     TaskHandle(TaskRecord* r, std::uint32_t gen) : record_(r), generation_(gen) {}
     TaskRecord* record_ = nullptr;
@@ -145,7 +145,9 @@ struct WaitAwaiter {
 };
 }  // namespace detail
 
-inline detail::WaitAwaiter NextFrame() { return detail::WaitAwaiter(WaitKind::NextFrame); }
+inline detail::WaitAwaiter NextFrame() {
+    return detail::WaitAwaiter(WaitKind::NextFrame);
+}
 inline detail::WaitAwaiter WaitSeconds(double gameSeconds) {
     return detail::WaitAwaiter(WaitKind::GameTime, gameSeconds);
 }

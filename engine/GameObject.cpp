@@ -81,8 +81,7 @@ void GameObject::RefreshActiveRecursive() {
     if (should == activeInHierarchy_) return;
     activeInHierarchy_ = should;
     if (should) {
-        for (std::size_t i = 0; i < components_.size(); ++i)
-            NotifyComponent(components_[i].get());
+        for (std::size_t i = 0; i < components_.size(); ++i) NotifyComponent(components_[i].get());
     } else {
         for (std::size_t i = 0; i < components_.size(); ++i) {
             Component* c = components_[i].get();
@@ -136,7 +135,9 @@ bool GameObject::SendMessage(std::string_view operation, const std::any& argumen
     return handled;
 }
 
-TaskHandle GameObject::StartTask(FrameTask task) { return scene_->StartTask(this, std::move(task)); }
+TaskHandle GameObject::StartTask(FrameTask task) {
+    return scene_->StartTask(this, std::move(task));
+}
 
 void GameObject::StopAllTasks() {
     auto tasks = tasks_;

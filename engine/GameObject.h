@@ -18,7 +18,7 @@ namespace engine {
 class Scene;
 
 class GameObject final : public Object {
-public:
+  public:
     std::string name;
     std::string tag;
     int layer = 0;
@@ -94,7 +94,7 @@ public:
     void StopAllTasks();
     int runningTaskCount() const;
 
-private:
+  private:
     friend class Scene;
     friend class Component;
     friend class Transform;

@@ -18,16 +18,25 @@ Registry& registry() {
 }
 const char* Prefix(LogLevel level) {
     switch (level) {
-        case LogLevel::Warning: return "warning: ";
-        case LogLevel::Error: return "error: ";
-        default: return "";
+        case LogLevel::Warning:
+            return "warning: ";
+        case LogLevel::Error:
+            return "error: ";
+        default:
+            return "";
     }
 }
 }  // namespace
 
-void Log::Message(const std::string& text) { Write(LogLevel::Message, text); }
-void Log::Warning(const std::string& text) { Write(LogLevel::Warning, text); }
-void Log::Error(const std::string& text) { Write(LogLevel::Error, text); }
+void Log::Message(const std::string& text) {
+    Write(LogLevel::Message, text);
+}
+void Log::Warning(const std::string& text) {
+    Write(LogLevel::Warning, text);
+}
+void Log::Error(const std::string& text) {
+    Write(LogLevel::Error, text);
+}
 
 void Log::Write(LogLevel level, const std::string& text) {
     Registry& r = registry();
@@ -53,6 +62,8 @@ void Log::Unsubscribe(int id) {
     std::erase_if(subs, [id](const auto& p) { return p.first == id; });
 }
 
-void Log::SetEcho(bool on) { registry().echo = on; }
+void Log::SetEcho(bool on) {
+    registry().echo = on;
+}
 
 }  // namespace engine

@@ -16,7 +16,7 @@ struct LogEntry {
 };
 
 class Log {
-public:
+  public:
     using Subscriber = std::function<void(const LogEntry&)>;
     static void Message(const std::string& text);
     static void Warning(const std::string& text);

@@ -11,11 +11,21 @@ namespace Mathf {
 inline constexpr float PI = 3.14159265358979323846f;
 inline constexpr float Deg2Rad = PI / 180.0f;
 inline constexpr float Rad2Deg = 180.0f / PI;
-inline float Clamp(float v, float lo, float hi) { return std::min(std::max(v, lo), hi); }
-inline int Clamp(int v, int lo, int hi) { return std::min(std::max(v, lo), hi); }
-inline float Clamp01(float v) { return Clamp(v, 0.0f, 1.0f); }
-inline float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
-inline float LerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
+inline float Clamp(float v, float lo, float hi) {
+    return std::min(std::max(v, lo), hi);
+}
+inline int Clamp(int v, int lo, int hi) {
+    return std::min(std::max(v, lo), hi);
+}
+inline float Clamp01(float v) {
+    return Clamp(v, 0.0f, 1.0f);
+}
+inline float Lerp(float a, float b, float t) {
+    return a + (b - a) * Clamp01(t);
+}
+inline float LerpUnclamped(float a, float b, float t) {
+    return a + (b - a) * t;
+}
 // Moves `current` towards `target` by at most `maxDelta`, never overshooting.
 inline float MoveTowards(float current, float target, float maxDelta) {
     if (std::fabs(target - current) <= maxDelta) return target;
@@ -41,9 +51,21 @@ struct Vector2 {
     Vector2 operator-() const { return {-x, -y}; }
     Vector2 operator*(float k) const { return {x * k, y * k}; }
     Vector2 operator/(float k) const { return {x / k, y / k}; }
-    Vector2& operator+=(Vector2 o) { x += o.x; y += o.y; return *this; }
-    Vector2& operator-=(Vector2 o) { x -= o.x; y -= o.y; return *this; }
-    Vector2& operator*=(float k) { x *= k; y *= k; return *this; }
+    Vector2& operator+=(Vector2 o) {
+        x += o.x;
+        y += o.y;
+        return *this;
+    }
+    Vector2& operator-=(Vector2 o) {
+        x -= o.x;
+        y -= o.y;
+        return *this;
+    }
+    Vector2& operator*=(float k) {
+        x *= k;
+        y *= k;
+        return *this;
+    }
     bool operator==(const Vector2& o) const = default;
     float sqrMagnitude() const { return x * x + y * y; }
     float magnitude() const { return std::sqrt(sqrMagnitude()); }
@@ -67,7 +89,9 @@ struct Vector2 {
         return cur + d / m * maxDelta;
     }
 };
-inline Vector2 operator*(float k, Vector2 v) { return v * k; }
+inline Vector2 operator*(float k, Vector2 v) {
+    return v * k;
+}
 
 struct Vector3 {
     float x = 0, y = 0, z = 0;
@@ -80,9 +104,24 @@ struct Vector3 {
     Vector3 operator-() const { return {-x, -y, -z}; }
     Vector3 operator*(float k) const { return {x * k, y * k, z * k}; }
     Vector3 operator/(float k) const { return {x / k, y / k, z / k}; }
-    Vector3& operator+=(Vector3 o) { x += o.x; y += o.y; z += o.z; return *this; }
-    Vector3& operator-=(Vector3 o) { x -= o.x; y -= o.y; z -= o.z; return *this; }
-    Vector3& operator*=(float k) { x *= k; y *= k; z *= k; return *this; }
+    Vector3& operator+=(Vector3 o) {
+        x += o.x;
+        y += o.y;
+        z += o.z;
+        return *this;
+    }
+    Vector3& operator-=(Vector3 o) {
+        x -= o.x;
+        y -= o.y;
+        z -= o.z;
+        return *this;
+    }
+    Vector3& operator*=(float k) {
+        x *= k;
+        y *= k;
+        z *= k;
+        return *this;
+    }
     bool operator==(const Vector3& o) const = default;
     float sqrMagnitude() const { return x * x + y * y + z * z; }
     float magnitude() const { return std::sqrt(sqrMagnitude()); }
@@ -105,7 +144,9 @@ struct Vector3 {
     static constexpr Vector3 zero() { return {0, 0, 0}; }
     static constexpr Vector3 one() { return {1, 1, 1}; }
 };
-inline Vector3 operator*(float k, Vector3 v) { return v * k; }
+inline Vector3 operator*(float k, Vector3 v) {
+    return v * k;
+}
 
 // Rotates a point about the viewing (z) axis, counter-clockwise for positive degrees.
 inline Vector3 RotateZ(Vector3 v, float degrees) {
@@ -160,7 +201,9 @@ struct Rect {
     float yMax() const { return y + height; }
     Vector2 center() const { return {x + width * 0.5f, y + height * 0.5f}; }
     Vector2 size() const { return {width, height}; }
-    bool Contains(Vector2 p) const { return p.x >= x && p.x <= xMax() && p.y >= y && p.y <= yMax(); }
+    bool Contains(Vector2 p) const {
+        return p.x >= x && p.x <= xMax() && p.y >= y && p.y <= yMax();
+    }
 };
 
 }  // namespace engine

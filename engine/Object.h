@@ -15,7 +15,7 @@ struct Handle {
 };
 
 class Liveness {
-public:
+  public:
     static Handle Acquire();
     static void Release(Handle h);
     static bool Alive(Handle h) {
@@ -23,19 +23,19 @@ public:
         return h.index != 0 && h.index < g.size() && g[h.index] == h.generation;
     }
 
-private:
+  private:
     static std::vector<std::uint32_t>& generations();
 };
 
 class Object {
-public:
+  public:
     Object() : handle_(Liveness::Acquire()) {}
     Object(const Object&) : handle_(Liveness::Acquire()) {}
     Object& operator=(const Object&) { return *this; }
     virtual ~Object() { Liveness::Release(handle_); }
     Handle handle() const { return handle_; }
 
-private:
+  private:
     Handle handle_;
 };
 

@@ -23,7 +23,9 @@ struct Statement {
 };
 }  // namespace
 
-Prefs::~Prefs() { Close(); }
+Prefs::~Prefs() {
+    Close();
+}
 
 Prefs& Prefs::Shared() {
     static Prefs p;
@@ -142,7 +144,9 @@ std::string Prefs::GetString(const std::string& key, const std::string& defaultV
     if (auto* s = std::get_if<std::string>(&it->second)) return *s;
     return defaultValue;
 }
-bool Prefs::HasKey(const std::string& key) const { return values_.count(key) != 0; }
+bool Prefs::HasKey(const std::string& key) const {
+    return values_.count(key) != 0;
+}
 
 void Prefs::DeleteKey(const std::string& key) {
     values_.erase(key);
@@ -163,7 +167,8 @@ bool Prefs::Save() {
         return false;
     }
     bool ok = true;
-    if (clearAll_) ok = sqlite3_exec(db_, "DELETE FROM prefs", nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (clearAll_)
+        ok = sqlite3_exec(db_, "DELETE FROM prefs", nullptr, nullptr, nullptr) == SQLITE_OK;
     {
         Statement put(db_, "INSERT OR REPLACE INTO prefs (key, kind, value) VALUES (?, ?, ?)");
         Statement del(db_, "DELETE FROM prefs WHERE key = ?");

@@ -19,7 +19,7 @@ struct sqlite3;
 namespace engine {
 
 class Prefs {
-public:
+  public:
     Prefs() = default;
     ~Prefs();
     Prefs(const Prefs&) = delete;
@@ -50,7 +50,7 @@ public:
     // Writes every change since the last save, in one transaction.
     bool Save();
 
-private:
+  private:
     using Value = std::variant<std::int64_t, double, std::string>;
     bool OpenFile();
     bool Load();

@@ -4,18 +4,20 @@ namespace engine {
 
 int RandomStream::Range(int minInclusive, int maxExclusive) {
     if (maxExclusive <= minInclusive) return minInclusive;
-    std::uint64_t span = static_cast<std::uint64_t>(static_cast<std::int64_t>(maxExclusive) -
-                                                    minInclusive);
+    std::uint64_t span =
+        static_cast<std::uint64_t>(static_cast<std::int64_t>(maxExclusive) - minInclusive);
     // Multiply-shift keeps the draw identical on every standard library.
     std::uint64_t r = (static_cast<std::uint64_t>(Next()) * span) >> 32;
     return static_cast<int>(minInclusive + static_cast<std::int64_t>(r));
 }
 
-float RandomStream::Value() { return static_cast<float>(Next() >> 8) * (1.0f / 16777216.0f); }
+float RandomStream::Value() {
+    return static_cast<float>(Next() >> 8) * (1.0f / 16777216.0f);
+}
 
 float RandomStream::Range(float minInclusive, float maxInclusive) {
-    return minInclusive + (maxInclusive - minInclusive) * (static_cast<float>(Next() >> 8) /
-                                                           16777215.0f);
+    return minInclusive +
+           (maxInclusive - minInclusive) * (static_cast<float>(Next() >> 8) / 16777215.0f);
 }
 
 namespace {
@@ -36,8 +38,14 @@ void Random::Seed(std::uint64_t seed) {
     s.rules.Seed(seed);
     s.looks.Seed(seed * 0x9e3779b97f4a7c15ull + 0x632be59bd9b4e019ull);
 }
-std::uint64_t Random::seed() { return streams().seed; }
-RandomStream& Random::Rules() { return streams().rules; }
-RandomStream& Random::Looks() { return streams().looks; }
+std::uint64_t Random::seed() {
+    return streams().seed;
+}
+RandomStream& Random::Rules() {
+    return streams().rules;
+}
+RandomStream& Random::Looks() {
+    return streams().looks;
+}
 
 }  // namespace engine

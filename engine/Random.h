@@ -9,7 +9,7 @@
 namespace engine {
 
 class RandomStream {
-public:
+  public:
     explicit RandomStream(std::uint64_t seed = 1) { Seed(seed); }
     void Seed(std::uint64_t seed) { gen_.seed(static_cast<std::uint32_t>(seed ^ (seed >> 32))); }
     std::uint32_t Next() { return static_cast<std::uint32_t>(gen_()); }
@@ -20,12 +20,12 @@ public:
     // Uniform float in [minInclusive, maxInclusive].
     float Range(float minInclusive, float maxInclusive);
 
-private:
+  private:
     std::mt19937 gen_;
 };
 
 class Random {
-public:
+  public:
     static void Seed(std::uint64_t seed);
     static std::uint64_t seed();
     static RandomStream& Rules();

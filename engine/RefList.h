@@ -11,11 +11,12 @@ namespace engine {
 
 template <class T>
 class RefList {
-public:
+  public:
     void push_back(T* p) { items_.emplace_back(p); }
     bool contains(const T* p) const {
         if (!p) return false;
-        return std::any_of(items_.begin(), items_.end(), [p](const Ref<T>& r) { return r.get() == p; });
+        return std::any_of(items_.begin(), items_.end(),
+                           [p](const Ref<T>& r) { return r.get() == p; });
     }
     void remove(const T* p) {
         std::erase_if(items_, [p](const Ref<T>& r) { return !r || r.get() == p; });
@@ -39,7 +40,7 @@ public:
         std::erase_if(items_, [](const Ref<T>& r) { return !r; });
     }
 
-private:
+  private:
     std::vector<Ref<T>> items_;
 };
 

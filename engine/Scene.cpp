@@ -31,7 +31,9 @@ RecordPool& pool() {
 constexpr double kTimeEpsilon = 1e-6;
 }  // namespace
 
-Scene::Scene() { g_current = this; }
+Scene::Scene() {
+    g_current = this;
+}
 
 Scene::~Scene() {
     // Tasks first: their frames may reference objects.
@@ -57,7 +59,9 @@ Scene::~Scene() {
     if (g_current == this) g_current = nullptr;
 }
 
-Scene* Scene::current() { return g_current; }
+Scene* Scene::current() {
+    return g_current;
+}
 
 GameObject* Scene::NewObject(std::string name, GameObject* parent, bool asTemplate) {
     objects_.push_back(std::unique_ptr<GameObject>(new GameObject(this, std::move(name))));
@@ -74,7 +78,9 @@ GameObject* Scene::CreateObject(std::string name, GameObject* parent) {
     return o;
 }
 
-GameObject* Scene::CreateTemplate(std::string name) { return NewObject(std::move(name), nullptr, true); }
+GameObject* Scene::CreateTemplate(std::string name) {
+    return NewObject(std::move(name), nullptr, true);
+}
 
 GameObject* Scene::CloneTree(const GameObject& original, GameObject* parent) {
     GameObject* o = NewObject(original.name, parent, false);
@@ -107,7 +113,9 @@ GameObject* Scene::Instantiate(const GameObject& original, GameObject* parent) {
     return root;
 }
 
-void Scene::RegisterComponent(Component* c) { updateList_.push_back(c); }
+void Scene::RegisterComponent(Component* c) {
+    updateList_.push_back(c);
+}
 
 void Scene::Destroy(GameObject* object) {
     if (!object || object->destroyRequested_) return;
@@ -145,7 +153,8 @@ void Scene::DestroyImmediate(GameObject* object) {
     object->destroyRequested_ = true;
     DestroyNow(object);
     CompactLists();
-    std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->scene_ == nullptr; });
+    std::erase_if(objects_,
+                  [](const std::unique_ptr<GameObject>& o) { return o->scene_ == nullptr; });
 }
 
 // Tears one tree down: tasks, disable and destroy hooks, links. The objects are
@@ -204,7 +213,8 @@ void Scene::ProcessDestructions() {
         if (o->scene_)
             std::erase_if(o->components_,
                           [](const std::unique_ptr<Component>& c) { return c->destroyed_; });
-    std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->scene_ == nullptr; });
+    std::erase_if(objects_,
+                  [](const std::unique_ptr<GameObject>& o) { return o->scene_ == nullptr; });
     listsDirty_ = false;
 }
 
@@ -274,12 +284,24 @@ void Scene::RunTasks() {
         if (r->finished || r->lastFrame == frame) continue;
         bool ready = false;
         switch (r->wait) {
-            case WaitKind::NextFrame: ready = true; break;
-            case WaitKind::GameTime: ready = Time::time() + kTimeEpsilon >= r->until; break;
-            case WaitKind::RealTime: ready = Time::unscaledTime() + kTimeEpsilon >= r->until; break;
-            case WaitKind::Until: ready = r->condition && r->condition(); break;
-            case WaitKind::While: ready = !r->condition || !r->condition(); break;
-            case WaitKind::Task: ready = !r->awaited.running(); break;
+            case WaitKind::NextFrame:
+                ready = true;
+                break;
+            case WaitKind::GameTime:
+                ready = Time::time() + kTimeEpsilon >= r->until;
+                break;
+            case WaitKind::RealTime:
+                ready = Time::unscaledTime() + kTimeEpsilon >= r->until;
+                break;
+            case WaitKind::Until:
+                ready = r->condition && r->condition();
+                break;
+            case WaitKind::While:
+                ready = !r->condition || !r->condition();
+                break;
+            case WaitKind::Task:
+                ready = !r->awaited.running();
+                break;
         }
         if (r->finished) continue;  // the condition itself may have stopped it
         if (ready) Step(r);
@@ -313,9 +335,9 @@ void Scene::Update(float realSeconds) {
         c->started_ = true;
         c->Start();
     }
-    startQueue_.erase(startQueue_.begin(),
-                      startQueue_.begin() + static_cast<std::ptrdiff_t>(
-                                                std::min(starts, startQueue_.size())));
+    startQueue_.erase(
+        startQueue_.begin(),
+        startQueue_.begin() + static_cast<std::ptrdiff_t>(std::min(starts, startQueue_.size())));
 
     const std::size_t n = updateList_.size();
     for (std::size_t i = 0; i < n; ++i) {

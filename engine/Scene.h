@@ -12,7 +12,7 @@
 namespace engine {
 
 class Scene {
-public:
+  public:
     Scene();
     ~Scene();
     Scene(const Scene&) = delete;
@@ -64,7 +64,7 @@ public:
     TaskHandle StartTask(GameObject* owner, FrameTask task);
     void StopTask(TaskRecord* record);
 
-private:
+  private:
     friend class GameObject;
     friend class TaskHandle;
     GameObject* NewObject(std::string name, GameObject* parent, bool asTemplate);

@@ -21,6 +21,8 @@ void Time::Advance(float realSeconds) {
     ++s.frameCount;
 }
 
-void Time::Reset() { state() = State{}; }
+void Time::Reset() {
+    state() = State{};
+}
 
 }  // namespace engine

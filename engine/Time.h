@@ -8,7 +8,7 @@
 namespace engine {
 
 class Time {
-public:
+  public:
     static float deltaTime() { return state().deltaTime; }
     static float unscaledDeltaTime() { return state().unscaledDeltaTime; }
     static double time() { return state().time; }
@@ -24,7 +24,7 @@ public:
     // Back to the state of a fresh run (tests and new scenes).
     static void Reset();
 
-private:
+  private:
     struct State {
         float deltaTime = 0;
         float unscaledDeltaTime = 0;

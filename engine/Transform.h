@@ -9,7 +9,7 @@ namespace engine {
 class GameObject;
 
 class Transform {
-public:
+  public:
     Vector3 localPosition;
     Vector3 localEulerAngles;  // degrees
     Vector3 localScale{1, 1, 1};
@@ -29,7 +29,7 @@ public:
     Vector3 TransformPoint(Vector3 local) const;
     Vector3 InverseTransformPoint(Vector3 world) const;
 
-private:
+  private:
     friend class GameObject;
     GameObject* owner_ = nullptr;
 };

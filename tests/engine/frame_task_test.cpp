@@ -20,7 +20,7 @@ struct FrameGuard {
 };
 
 class FrameTaskTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { Time::Reset(); }
     std::vector<std::string> log;
     Scene scene;
@@ -121,13 +121,22 @@ TEST_P(TaskEndingTest, EndsWithoutAnotherStepAndFreesEveryFrame) {
     Frames(3);
     ASSERT_EQ(steps, 4);
     switch (GetParam()) {
-        case Ending::Deactivate: object->SetActive(false); break;
-        case Ending::Destroy: scene.Destroy(object); break;
-        case Ending::StopAll: object->StopAllTasks(); break;
-        case Ending::StopHandle: h.Stop(); break;
+        case Ending::Deactivate:
+            object->SetActive(false);
+            break;
+        case Ending::Destroy:
+            scene.Destroy(object);
+            break;
+        case Ending::StopAll:
+            object->StopAllTasks();
+            break;
+        case Ending::StopHandle:
+            h.Stop();
+            break;
     }
     Frames(3);
-    EXPECT_EQ(steps, GetParam() == Ending::Destroy ? 5 : 4);  // a destroyed object finishes its frame
+    EXPECT_EQ(steps,
+              GetParam() == Ending::Destroy ? 5 : 4);  // a destroyed object finishes its frame
     EXPECT_EQ(freed, 2);
     EXPECT_FALSE(h.running());
     EXPECT_EQ(scene.taskCount(), 0u);

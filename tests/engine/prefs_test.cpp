@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 namespace {
 
 class PrefsTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir = fs::temp_directory_path() /
               ("match3-prefs-" + std::to_string(::getpid()) + "-" +

@@ -28,7 +28,7 @@ struct Recorder : ComponentOf<Recorder> {
 };
 
 class SceneTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { Time::Reset(); }
     std::vector<std::string> log;  // before the scene: its teardown still logs
     Scene scene;

@@ -104,7 +104,8 @@ TEST_F(Autoplay, EveryShippedLevelEndsWithoutAStuckBoardAndTheStoreHoldsWhatWasR
     ASSERT_GT(count, 0);
     int unlocked = 1;
     for (int level = 1; level <= count; ++level) {
-        GameRun r = Play("--seed 7 --level " + std::to_string(level) + " --data-dir " + dir.string());
+        GameRun r =
+            Play("--seed 7 --level " + std::to_string(level) + " --data-dir " + dir.string());
         ASSERT_EQ(r.code, 0) << "level " << level << ": " << r.out;
         Outcome o;
         ASSERT_TRUE(ParseOutcome(r.out, o)) << r.out;
