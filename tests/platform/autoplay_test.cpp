@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -72,7 +73,7 @@ class Autoplay : public ::testing::Test {
     void SetUp() override {
         if (!std::filesystem::exists(kGame)) GTEST_SKIP() << "match3 is not built";
         dir = std::filesystem::temp_directory_path() /
-              ("match3-autoplay-" +
+              ("match3-autoplay-" + std::to_string(::getpid()) + "-" +
                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -56,7 +57,8 @@ TEST_F(CommandLine, UnknownOrMalformedFlagsPrintTheUsageAndExitWith2) {
 }
 
 TEST_F(CommandLine, AHeadlessRunWritesItsScreenshot) {
-    auto dir = std::filesystem::temp_directory_path() / "match3-cli-test";
+    auto dir =
+        std::filesystem::temp_directory_path() / ("match3-cli-test-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     auto shot = dir / "gallery.png";
     std::filesystem::remove(shot);

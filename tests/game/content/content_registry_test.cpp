@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -137,7 +138,8 @@ TEST(Parameters, ShippedFileHoldsTheStartValues) {
 }
 
 TEST(Parameters, ABadValueIsReportedAndKeepsItsStartValue) {
-    auto path = std::filesystem::temp_directory_path() / "match3-parameters-test.json";
+    auto path = std::filesystem::temp_directory_path() /
+                ("match3-parameters-test-" + std::to_string(::getpid()) + ".json");
     std::ofstream(path) << R"({"slot_offset": 0, "swap_duration": 0.5, "music_volume_max": 2,
                                "chip_speed": 3, "square_combination": 1})";
     ProjectParameters p;

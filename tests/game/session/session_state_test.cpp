@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -169,7 +170,8 @@ TEST(RuleTablesFile, ProblemsNameTheirField) {
         {kinds + R"(, "combinations": [], "mixes": [], "extra": 1)", {"", "extra", "not a known"}},
         {kinds + R"(, "mixes": [])", {"", "combinations", "is missing"}},
     };
-    auto path = std::filesystem::temp_directory_path() / "match3-rules-test.json";
+    auto path = std::filesystem::temp_directory_path() /
+                ("match3-rules-test-" + std::to_string(::getpid()) + ".json");
     for (const auto& [body, c] : cases) {
         std::ofstream(path) << "{" << body << "}";
         RuleTables t;

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -255,8 +256,8 @@ class PageFileTest : public ::testing::Test {
   protected:
     void SetUp() override {
         file = std::filesystem::temp_directory_path() /
-               ("pages_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                ".json");
+               ("pages_test_" + std::to_string(::getpid()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".json");
         a = w.Panel("A");
         b = w.Panel("B");
     }
