@@ -71,7 +71,8 @@ void Autoplayer::OnPage(const std::string& page) {
         outcomes.push_back(o);
         movesAtEnd_ = -1;
         wait_ = 30;
-        if (oneLevel) engine::Application::Quit();
+        // Let the result page finish coming in, so the last frame shows it.
+        if (oneLevel) quitIn_ = 60;
     }
 }
 
@@ -109,6 +110,10 @@ bool Autoplayer::Gesturing() {
 }
 
 void Autoplayer::Update() {
+    if (quitIn_ > 0) {
+        if (--quitIn_ == 0) engine::Application::Quit();
+        return;
+    }
     if (Gesturing()) return;
     if (wait_ > 0) {
         --wait_;

@@ -47,6 +47,7 @@ class Autoplayer : public engine::ComponentOf<Autoplayer> {
 
     std::string page_;
     int wait_ = 0;
+    int quitIn_ = 0;  // frames left before a one-level run quits
     Gesture gesture_ = Gesture::None;
     engine::Vector2 from_, to_;
     int step_ = 0, steps_ = 0;
