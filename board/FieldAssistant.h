@@ -52,7 +52,7 @@ class FieldAssistant : public engine::ComponentOf<FieldAssistant> {
     // neighbours that can be hit from a neighbouring cell.
     void BlockCrush(int2 coord, bool radius, bool force);
 
-    // --- Level start (session/LevelStart.cpp)
+    // --- Level start (FieldLevelStart.cpp)
     // Starts the level-start task on this object and returns at once: page
     // "Loading", the session reset, the board built, then the session started.
     void StartLevel();

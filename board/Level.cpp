@@ -2,6 +2,8 @@
 
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
+#include "ui/CPanel.h"
+#include "ui/UIAssistant.h"
 
 std::map<int, std::shared_ptr<LevelProfile>> Level::all;
 
@@ -11,4 +13,12 @@ void Level::Awake() {
         all.emplace(profile->level, profile);  // an earlier registration stays
     }
     gameObject()->scene().Destroy(gameObject());
+}
+
+void Level::LoadLevel(int key) {
+    if (CPanel::uiAnimation > 0) return;
+    auto it = all.find(key);
+    if (it == all.end()) return;
+    LevelProfile::main = it->second;
+    if (UIAssistant::main) UIAssistant::main->ShowPage("LevelSelectedPopup");
 }

@@ -21,7 +21,7 @@ class Level : public engine::ComponentOf<Level> {
 
     void Awake() override;
 
-    // --- Level selection (session/LevelStart.cpp)
+    // --- Level selection
     // Makes level `key` current and opens its start page; nothing for an
     // unknown level or while an interface panel animates.
     static void LoadLevel(int key);

@@ -2,7 +2,9 @@
 
 #include "board/Utils.h"
 #include "chips/Chip.h"
+#include "chips/ScoreBubble.h"
 #include "engine/Scene.h"
+#include "session/SessionAssistant.h"
 
 OrderedDictionary<int2, engine::Ref<Slot>> Slot::all;
 engine::Ref<engine::GameObject> Slot::folder;
@@ -92,4 +94,8 @@ bool Slot::GetChipShadow() const {
         at = next;
     }
     return false;
+}
+
+void Slot::SetScore(float s) {
+    ScoreBubble::Bubbling(SessionAssistant::AddScore(s), gameObject());
 }

@@ -1,6 +1,8 @@
-// The way into a level: selecting it, building its board, starting the
-// session's tasks, moving on to the next level or playing it again, and the
-// tester's commands that finish, fail or enrich a running level.
+// The session's side of the way into a level: starting the session's tasks,
+// moving on to the next level or playing it again, and the tester's commands
+// that finish, fail or enrich a running level. Selecting a level is
+// Level::LoadLevel (board/Level.cpp); building its board is
+// FieldAssistant::StartLevel (board/FieldLevelStart.cpp).
 
 #include <algorithm>
 #include <string>
@@ -22,8 +24,6 @@
 namespace {
 
 const engine::Vector3 kPlayCamera{0, 10, -10};
-// Where the level start leaves the camera: high above, so the board glides in.
-const engine::Vector3 kStartCamera{0, 20, -10};
 constexpr float kPlayCameraSize = 5;
 
 void ShowPage(const std::string& page) {
@@ -65,35 +65,6 @@ void AddABomb() {
 }
 
 }  // namespace
-
-void Level::LoadLevel(int key) {
-    if (CPanel::uiAnimation > 0) return;
-    auto it = all.find(key);
-    if (it == all.end()) return;
-    LevelProfile::main = it->second;
-    ShowPage("LevelSelectedPopup");
-}
-
-void FieldAssistant::StartLevel() {
-    StartTask(StartLevelRoutine());
-}
-
-engine::FrameTask FieldAssistant::StartLevelRoutine() {
-    ShowPage("Loading");
-    while (CPanel::uiAnimation > 0) co_await engine::NextFrame();
-
-    SessionAssistant* session = SessionAssistant::main;
-    // Generators make nothing while the session manager is inactive.
-    if (session) session->gameObject()->SetActive(false);
-    SessionAssistant::Reset();
-    co_await CreateField();
-    session = SessionAssistant::main;
-    if (!session) co_return;
-    session->gameObject()->SetActive(true);
-    session->eventCount += 1;
-    session->StartSession();
-    PlaceCamera(kStartCamera);
-}
 
 void SessionAssistant::Start() {
     DebugPanel::AddDelegate("Complete the level", CompleteTheLevel);

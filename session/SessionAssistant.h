@@ -59,6 +59,10 @@ class SessionAssistant : public engine::ComponentOf<SessionAssistant> {
     // --- Session state (SessionState.cpp)
     // Prepares main for a new level (LevelProfile::main gives the move limit).
     static void Reset();
+    // Adds round(scoreC * s) points (halves to even) to main's score and returns
+    // them; chips and cells score through it before showing their bubble, so a
+    // missing bubble never costs score.
+    static std::int32_t AddScore(float s);
     void EventCounter() { eventCount += 1; }
     std::int32_t GetMovementID() { return ++lastMovementId; }
     std::int32_t GetMovesCount() const { return movesCount; }

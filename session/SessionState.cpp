@@ -2,6 +2,7 @@
 
 #include "board/LevelProfile.h"
 #include "chips/Chip.h"
+#include "engine/Math.h"
 #include "session/SessionAssistant.h"
 
 SessionAssistant* SessionAssistant::main = nullptr;
@@ -15,6 +16,13 @@ void SessionAssistant::Awake() {
 
 void SessionAssistant::OnDestroy() {
     if (main == this) main = nullptr;
+}
+
+std::int32_t SessionAssistant::AddScore(float s) {
+    std::int32_t points =
+        engine::Mathf::RoundToEven(static_cast<double>(scoreC) * static_cast<double>(s));
+    if (main) main->score += points;
+    return points;
 }
 
 void SessionAssistant::Reset() {

@@ -1,0 +1,37 @@
+// The board manager's part of a level start: the "Loading" page, the session
+// reset, the board built, then the session started.
+
+#include "board/FieldAssistant.h"
+#include "engine/GameObject.h"
+#include "session/SessionAssistant.h"
+#include "ui/CPanel.h"
+#include "ui/UIAssistant.h"
+#include "view/GameCamera.h"
+
+namespace {
+
+// Where the level start leaves the camera: high above, so the board glides in.
+const engine::Vector3 kStartCamera{0, 20, -10};
+
+}  // namespace
+
+void FieldAssistant::StartLevel() {
+    StartTask(StartLevelRoutine());
+}
+
+engine::FrameTask FieldAssistant::StartLevelRoutine() {
+    if (UIAssistant::main) UIAssistant::main->ShowPage("Loading");
+    while (CPanel::uiAnimation > 0) co_await engine::NextFrame();
+
+    SessionAssistant* session = SessionAssistant::main;
+    // Generators make nothing while the session manager is inactive.
+    if (session) session->gameObject()->SetActive(false);
+    SessionAssistant::Reset();
+    co_await CreateField();
+    session = SessionAssistant::main;
+    if (!session) co_return;
+    session->gameObject()->SetActive(true);
+    session->eventCount += 1;
+    session->StartSession();
+    if (GameCamera::main) GameCamera::main->transform().setPosition(kStartCamera);
+}
