@@ -1,8 +1,11 @@
 #include "platform/EventPump.h"
 
+#include <algorithm>
+
 #include "engine/input/Application.h"
 #include "engine/input/Input.h"
 #include "engine/render/Screen.h"
+#include "platform/WindowManager.h"
 
 namespace platform {
 
@@ -54,15 +57,36 @@ void EventPump::RefreshScreenSize() {
         int ww = 0, wh = 0;
         SDL_GetWindowSize(window_, &ww, &wh);
         if (ww > 0) engine::Screen::SetDpiScale(static_cast<float>(w) / static_cast<float>(ww));
-        engine::Screen::SetFullScreenFlag((SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) !=
-                                          0);
+        engine::Screen::SetFullScreenFlag(
+            coverFull_ || (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0);
     }
 }
 
 void EventPump::ToggleFullscreen() {
     if (!window_) return;
-    bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
-    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    if (coverFull_) {
+        SDL_SetWindowBordered(window_, SDL_TRUE);
+        SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+        SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+        coverFull_ = false;
+    } else if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0) {
+        SDL_SetWindowFullscreen(window_, 0);
+    } else if (HasWindowManager(window_)) {
+        SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    } else {
+        // Nobody would resize the window for a full-screen request (and SDL
+        // would take the display's size for granted): cover the display with
+        // a borderless window instead.
+        SDL_Rect display;
+        if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &display) != 0)
+            return;
+        SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+        SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+        SDL_SetWindowBordered(window_, SDL_FALSE);
+        SDL_SetWindowPosition(window_, display.x, display.y);
+        SDL_SetWindowSize(window_, display.w, display.h);
+        coverFull_ = true;
+    }
     RefreshScreenSize();
 }
 
@@ -204,23 +228,118 @@ bool EventPump::Handle(const SDL_Event& e) {
 }
 
 namespace {
+
 bool IsPressOrRelease(Uint32 type) {
     return type == SDL_MOUSEBUTTONDOWN || type == SDL_MOUSEBUTTONUP || type == SDL_FINGERDOWN ||
            type == SDL_FINGERUP;
 }
+
+bool IsPress(Uint32 type) {
+    return type == SDL_MOUSEBUTTONDOWN || type == SDL_FINGERDOWN || type == SDL_KEYDOWN;
+}
+
+// Events that wait their turn behind earlier presses; everything else (quit,
+// window and application state) is handled the moment it is taken from SDL.
+bool IsQueued(Uint32 type) {
+    switch (type) {
+        case SDL_MOUSEMOTION:
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+        case SDL_MOUSEWHEEL:
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP:
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// What a press and its release have in common: the button, finger or key.
+long long PressKey(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            return e.button.button;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERUP:
+            return (1LL << 40) ^ static_cast<long long>(e.tfinger.fingerId);
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            return (2LL << 40) ^ static_cast<long long>(e.key.keysym.sym);
+        default:
+            return -1;
+    }
+}
+
 }  // namespace
+
+void EventPump::Hold(const SDL_Event& e) {
+    const bool edge = IsPressOrRelease(e.type) || e.type == SDL_KEYDOWN || e.type == SDL_KEYUP;
+    if (edge) {
+        if (e.type == SDL_KEYDOWN && e.key.repeat) return;
+        long long key = PressKey(e);
+        if (IsPress(e.type)) {
+            if (heldPresses_ >= kMaxHeldPresses) {
+                dropped_.insert(key);
+                return;
+            }
+            dropped_.erase(key);
+            ++heldPresses_;
+        } else if (dropped_.erase(key) > 0) {
+            return;
+        }
+        held_.push_back(e);
+        return;
+    }
+    // Only the latest position of a run of moves matters; a run of wheel turns adds up.
+    if (!held_.empty()) {
+        SDL_Event& last = held_.back();
+        if (e.type == SDL_MOUSEMOTION && last.type == SDL_MOUSEMOTION) {
+            last = e;
+            return;
+        }
+        if (e.type == SDL_FINGERMOTION && last.type == SDL_FINGERMOTION &&
+            last.tfinger.fingerId == e.tfinger.fingerId) {
+            last = e;
+            return;
+        }
+        if (e.type == SDL_MOUSEWHEEL && last.type == SDL_MOUSEWHEEL &&
+            last.wheel.direction == e.wheel.direction) {
+            last.wheel.preciseX += e.wheel.preciseX;
+            last.wheel.preciseY += e.wheel.preciseY;
+            last.wheel.x += e.wheel.x;
+            last.wheel.y += e.wheel.y;
+            return;
+        }
+    }
+    held_.push_back(e);
+}
 
 bool EventPump::Pump() {
     SDL_PumpEvents();
     SDL_Event e;
+    while (!quit_ && SDL_PollEvent(&e)) {
+        if (IsQueued(e.type))
+            Hold(e);
+        else
+            Handle(e);
+    }
+    // A window manager (or the lack of one) may change the drawable size
+    // without a word; the layout follows what is really there.
+    RefreshScreenSize();
     int handled = 0;
-    while (!quit_ && SDL_PeepEvents(&e, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+    while (!quit_ && !held_.empty()) {
         // A press or release starts a frame of its own, so the moves before it
         // are seen with the button or finger as it was.
-        if (handled > 0 && IsPressOrRelease(e.type)) break;
-        SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
+        if (handled > 0 && IsPressOrRelease(held_.front().type)) break;
+        SDL_Event ev = held_.front();
+        held_.pop_front();
+        if (IsPress(ev.type)) --heldPresses_;
         ++handled;
-        if (Handle(e)) break;
+        if (Handle(ev)) break;
     }
     return !quit_;
 }

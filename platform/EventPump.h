@@ -3,13 +3,17 @@
 // application state. One call per frame, before the scene's update, so that a
 // resize reaches the game in the frame it happens.
 //
-// A press or a release ends the frame's events: whatever came after it waits
-// for the next frame, so that every press is seen where it happened and a fast
-// click or drag is never squeezed into one frame.
+// Every pending event is taken from SDL each frame, so quitting and window
+// changes act at once. Pointer and key events queue up: a press or a release
+// ends the frame's share of them, so that every press is seen where it
+// happened and a fast click or drag is never squeezed into one frame. A flood
+// of clicks is cut short instead of replaying for seconds.
 
 #include <SDL.h>
 
+#include <deque>
 #include <map>
+#include <set>
 
 namespace platform {
 
@@ -26,8 +30,14 @@ class EventPump {
     void ToggleFullscreen();
     // Handles one event (exposed for tests); returns true when it ends the frame's events.
     bool Handle(const SDL_Event& e);
+    // Pointer and key events waiting for a later frame.
+    size_t heldCount() const { return held_.size(); }
+
+    // Presses (with their releases) held at most; more are dropped.
+    static constexpr int kMaxHeldPresses = 16;
 
   private:
+    void Hold(const SDL_Event& e);
     SDL_FPoint ToPixels(int x, int y) const;
     int FingerId(SDL_FingerID f, bool create);
     void UpdatePause();
@@ -40,6 +50,12 @@ class EventPump {
     bool focused_ = true;
     bool background_ = false;
     std::map<SDL_FingerID, int> fingers_;
+    bool coverFull_ = false;  // full screen made by hand, without a window manager
+    SDL_Rect windowed_{0, 0, 0, 0};
+    std::deque<SDL_Event> held_;
+    int heldPresses_ = 0;
+    // Buttons, fingers and keys whose press was dropped: their release goes too.
+    std::set<long long> dropped_;
 };
 
 }  // namespace platform

@@ -85,7 +85,6 @@ bool Platform::Start() {
             h = static_cast<int>(h * k);
         }
         Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN;
-        if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
         window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                    SDL_WINDOWPOS_CENTERED, w, h, flags);
         if (!window_) {
@@ -101,6 +100,8 @@ bool Platform::Start() {
         }
     }
     pump_ = std::make_unique<EventPump>(window_, sdl_renderer_, touch);
+    // Full screen the way F11 makes it, which works with a window manager or without.
+    if (window_ && options_.fullscreen) pump_->ToggleFullscreen();
     pump_->RefreshScreenSize();
 
     text_ = std::make_unique<TextRenderer>(options_.fontPath);

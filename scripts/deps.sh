@@ -6,7 +6,7 @@ MATCH3_PACKAGES=(
   libsqlite3-dev nlohmann-json3-dev libcli11-dev
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   fonts-dejavu-core
-  xvfb xauth xdotool imagemagick
+  xvfb xauth xdotool x11-utils imagemagick
 )
 
 match3_install_deps() {

@@ -5,6 +5,9 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/Scene.h"
 #include "engine/input/Application.h"
 #include "engine/input/Input.h"
@@ -181,6 +184,54 @@ TEST_F(InputPumpTest, AClickFindsTheColliderThroughAnOffsetCamera) {
     ASSERT_NE(hit, nullptr);
     EXPECT_EQ(hit->gameObject(), cell);
     EXPECT_EQ(Physics2D::OverlapScreenPoint(*cam, {100, 200}), nullptr);
+}
+
+TEST_F(InputPumpTest, ClicksArrivingTogetherAreSeenInOrderOneEdgeAFrame) {
+    Mouse(SDL_MOUSEBUTTONDOWN, 10, 10);
+    Mouse(SDL_MOUSEBUTTONUP, 10, 10);
+    Mouse(SDL_MOUSEBUTTONDOWN, 200, 10);
+    Mouse(SDL_MOUSEBUTTONUP, 200, 10);
+    std::vector<std::string> seen;
+    for (int i = 0; i < 6; ++i) {
+        Frame();
+        if (Input::GetMouseButtonDown(0))
+            seen.push_back("down " + std::to_string(int(Input::mousePosition().x)));
+        if (Input::GetMouseButtonUp(0))
+            seen.push_back("up " + std::to_string(int(Input::mousePosition().x)));
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"down 10", "up 10", "down 200", "up 200"}));
+}
+
+TEST_F(InputPumpTest, AFloodOfClicksNeitherDelaysQuittingNorLeavesAButtonHeld) {
+    for (int i = 0; i < 1500; ++i) {
+        Mouse(SDL_MOUSEMOTION, i % 300, 50);
+        Mouse(SDL_MOUSEBUTTONDOWN, i % 300, 50);
+        Mouse(SDL_MOUSEBUTTONUP, i % 300, 50);
+    }
+    SDL_Event q{};
+    q.type = SDL_QUIT;
+    SDL_PushEvent(&q);
+    Input::BeginFrame();
+    EXPECT_FALSE(pump->Pump());  // the quit behind the clicks acts in the first frame
+    EXPECT_TRUE(Application::quitRequested());
+
+    // Without a quit, the backlog the game still works through stays short
+    // and ends with the button up.
+    Application::Reset();
+    pump = std::make_unique<platform::EventPump>(window, nullptr, false);
+    for (int i = 0; i < 1500; ++i) {
+        Mouse(SDL_MOUSEBUTTONDOWN, 100, 50);
+        Mouse(SDL_MOUSEBUTTONUP, 100, 50);
+    }
+    int frames = 0;
+    do {
+        Frame();
+        ++frames;
+    } while (pump->heldCount() > 0 && frames < 10000);
+    EXPECT_LE(frames, 2 * platform::EventPump::kMaxHeldPresses + 2);
+    Frame();
+    Frame();
+    EXPECT_FALSE(Input::GetMouseButton(0));
 }
 
 }  // namespace
