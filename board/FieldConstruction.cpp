@@ -122,6 +122,7 @@ engine::FrameTask FieldAssistant::CreateField() {
         if (((position.x + position.y) & 1) != 0)
             if (auto* sr = o->GetComponent<engine::SpriteRenderer>()) sr->sprite = "cell_alt";
         slot->coord = position;
+        slot->sugarDropSlot = s.sugarDropSlot;
         Slot::all.Add(position, slot);
 
         if (s.generator) o->AddComponent<SlotGenerator>();

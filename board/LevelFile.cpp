@@ -43,7 +43,8 @@ void ReadLegendEntry(const std::string& key, const nlohmann::json& value, const 
         return;
     }
     JsonFields f(value, path, where, problems);
-    f.RejectUnknown({"generator", "chip", "color_id", "block_type", "block_level"});
+    f.RejectUnknown(
+        {"generator", "chip", "color_id", "block_type", "block_level", "sugarDropSlot"});
     LegendCell cell;
     SlotSettings& r = cell.record;
     f.Bool("generator", r.generator, false);
@@ -59,7 +60,59 @@ void ReadLegendEntry(const std::string& key, const nlohmann::json& value, const 
     } else if (f.Has("block_level")) {
         f.Problem(where + ".block_level", "is given without a block_type");
     }
+    f.Bool("sugarDropSlot", r.sugarDropSlot, false);
     legend[key[0]] = cell;
+}
+
+// Without a cell marked as a drop exit, the cells of the bottom row are the exits.
+void PlaceDefaultDropExits(LevelProfile& p) {
+    auto& cells = *p.slots;
+    if (std::any_of(cells.begin(), cells.end(), [](auto& c) { return c.sugarDropSlot; })) return;
+    for (SlotSettings& c : cells)
+        if (c.position.y == 0) c.sugarDropSlot = true;
+}
+
+// The goals list, checked against what the board offers them.
+void ReadGoals(JsonFields& f, LevelProfile& p, bool boardRead) {
+    if (!f.Has("goals")) return;
+    const nlohmann::json& list = f["goals"];
+    if (!list.is_array() || list.empty()) {
+        f.Problem("goals", "must be a list of goals (\"score\", \"crates\", \"drops\")");
+        return;
+    }
+    const auto& cells = *p.slots;
+    auto any = [&cells](auto test) { return std::any_of(cells.begin(), cells.end(), test); };
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const std::string where = "goals[" + std::to_string(i) + "]";
+        if (!list[i].is_string()) {
+            f.Problem(where, "must be the name of a goal");
+            continue;
+        }
+        const std::string goal = list[i].get<std::string>();
+        if (goal != "score" && goal != "crates" && goal != "drops") {
+            f.Problem(where, "unknown goal \"" + goal + "\" (known: score, crates, drops)");
+            continue;
+        }
+        if (std::find(p.goals.begin(), p.goals.end(), goal) != p.goals.end()) {
+            f.Problem(where, "the goal \"" + goal + "\" is listed twice");
+            continue;
+        }
+        p.goals.push_back(goal);
+        if (!boardRead) continue;
+        if (goal == "crates" && !any([](auto& c) { return !c.block_type.empty(); }))
+            f.Problem(where,
+                      "the \"crates\" goal needs crates (cells with a block_type) on the board");
+        if (goal == "drops") {
+            if (!any([](auto& c) { return c.generator; }))
+                f.Problem(where, "the \"drops\" goal needs a generator cell on the board");
+            if (!any([](auto& c) { return c.sugarDropSlot; }))
+                f.Problem(where,
+                          "the \"drops\" goal needs a drop exit (a cell on the bottom row, or "
+                          "one marked sugarDropSlot in the legend)");
+            if (p.targetSugarDropsCount < 1)
+                f.Problem("targetSugarDropsCount", "must be 1 or more with the \"drops\" goal");
+        }
+    }
 }
 
 }  // namespace
@@ -90,8 +143,8 @@ std::shared_ptr<LevelProfile> ParseLevel(const std::string& text, const std::str
     LevelProfile& p = *profile;
     JsonFields f(doc, path, "", problems);
     f.RejectUnknown({"levelID", "width", "height", "colorCount", "targetSugarDropsCount",
-                     "firstStarScore", "secondStarScore", "thirdStarScore", "limit", "legend",
-                     "board"});
+                     "firstStarScore", "secondStarScore", "thirdStarScore", "limit", "goals",
+                     "sugarDropRate", "legend", "board"});
     f.Int("levelID", p.levelID, false);
     bool sized = f.Int("width", p.width, true, 1, LevelProfile::maxSize);
     sized = f.Int("height", p.height, true, 1, LevelProfile::maxSize) && sized;
@@ -109,6 +162,7 @@ std::shared_ptr<LevelProfile> ParseLevel(const std::string& text, const std::str
                                         std::to_string(p.secondStarScore) + "), is " +
                                         std::to_string(p.thirdStarScore));
     f.Int("limit", p.limit, true, 1);
+    f.Float("sugarDropRate", p.sugarDropRate, false, 0, 1);
 
     std::map<char, LegendCell> legend = BuiltInLegend();
     if (f.Has("legend")) {
@@ -120,6 +174,7 @@ std::shared_ptr<LevelProfile> ParseLevel(const std::string& text, const std::str
                 ReadLegendEntry(it.key(), it.value(), path, rules, legend, problems);
     }
 
+    bool boardRead = false;
     if (!f.Has("board")) {
         f.Problem("board", "is missing");
     } else if (const nlohmann::json& rows = f["board"];
@@ -159,7 +214,10 @@ std::shared_ptr<LevelProfile> ParseLevel(const std::string& text, const std::str
             }
         }
         if (p.slots->empty() && problems.size() == before) f.Problem("board", "has no cells");
+        boardRead = problems.size() == before;
     }
+    if (boardRead) PlaceDefaultDropExits(p);
+    ReadGoals(f, p, boardRead);
 
     if (problems.size() != before) return nullptr;
     return profile;

@@ -2,7 +2,9 @@
 // The definition of one level: board size, colours, star thresholds, move limit
 // and its cells.
 
+#include <algorithm>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "board/SlotSettings.h"
@@ -20,13 +22,28 @@ struct LevelProfile {
     int width = 9;
     int height = 9;
     int colorCount = 6;
+    // Drops to bring out through the exits when the level has the "drops" goal.
     int targetSugarDropsCount = 0;
     int firstStarScore = 100;
     int secondStarScore = 200;
     int thirdStarScore = 300;
     int limit = 30;
+    // What the level asks besides the first-star score: any of "score",
+    // "crates" (break every block) and "drops" (bring the drops out). Empty
+    // means the score alone.
+    std::vector<std::string> goals;
+    // The chance that a generator's new chip is a drop while drops are still to
+    // come (only with the "drops" goal).
+    float sugarDropRate = 0.15f;
     // The cells in authoring order. Clones share this list with their source.
     std::shared_ptr<SlotList> slots = std::make_shared<SlotList>();
+
+    bool HasGoal(const std::string& goal) const {
+        if (goals.empty()) return goal == "score";
+        return std::find(goals.begin(), goals.end(), goal) != goals.end();
+    }
+    // A goal beyond the score: the level ends as soon as it is met.
+    bool HasBoardGoal() const { return HasGoal("crates") || HasGoal("drops"); }
 
     // A field-by-field copy for play: levelID -1, the same cell list.
     LevelProfile GetClone() const {

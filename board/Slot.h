@@ -32,6 +32,7 @@ class Slot : public engine::ComponentOf<Slot> {
     // Filled by Initialize with false for the straight sides; changed by SetWall.
     SideMap<bool> wallMask;
     engine::Ref<SlotGravity> slotGravity;
+    // A drop exit: a drop that comes to rest here leaves the board.
     bool sugarDropSlot = false;
     engine::Ref<Chip> _chip;
 

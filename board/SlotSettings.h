@@ -15,6 +15,8 @@ struct SlotSettings {
     // Template key of the obstacle on the cell, or empty.
     std::string block_type;
     int block_level = 0;
+    // A drop that comes to rest here leaves the board.
+    bool sugarDropSlot = false;
 
     SlotSettings() = default;
     SlotSettings(int _x, int _y) : position(_x, _y) {}

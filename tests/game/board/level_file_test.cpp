@@ -142,6 +142,104 @@ TEST(LevelFiles, EachBrokenFieldIsReportedWithItsFieldAndReason) {
     }
 }
 
+TEST(LevelFiles, GoalsAndDropExitsAreRead) {
+    std::vector<LoadProblem> problems;
+    nlohmann::json j = Good();
+    auto p = ParseLevel(j.dump(), "plain.json", Rules(), problems);
+    ASSERT_TRUE(p);
+    EXPECT_TRUE(p->goals.empty());
+    EXPECT_TRUE(p->HasGoal("score"));
+    EXPECT_FALSE(p->HasBoardGoal());
+    // No exit marked: the bottom row is the exit row.
+    for (const SlotSettings& s : *p->slots)
+        EXPECT_EQ(s.sugarDropSlot, s.position.y == 0) << s.position.ToString();
+
+    j["goals"] = {"crates", "drops"};
+    j["targetSugarDropsCount"] = 4;
+    j["sugarDropRate"] = 0.5;
+    j["legend"]["e"] = {{"sugarDropSlot", true}};
+    j["board"][1] = "oes";
+    p = ParseLevel(j.dump(), "goals.json", Rules(), problems);
+    ASSERT_TRUE(p) << (problems.empty() ? "" : problems[0].ToString());
+    EXPECT_EQ(p->goals, (std::vector<std::string>{"crates", "drops"}));
+    EXPECT_FALSE(p->HasGoal("score"));
+    EXPECT_TRUE(p->HasBoardGoal());
+    EXPECT_EQ(p->targetSugarDropsCount, 4);
+    EXPECT_FLOAT_EQ(p->sugarDropRate, 0.5f);
+    // A marked exit replaces the bottom row.
+    for (const SlotSettings& s : *p->slots)
+        EXPECT_EQ(s.sugarDropSlot, s.position == int2(1, 0)) << s.position.ToString();
+}
+
+TEST(LevelFiles, AGoalTheBoardCannotServeIsReported) {
+    struct Case {
+        const char* what;
+        std::function<void(nlohmann::json&)> breakIt;
+        const char* field;
+        const char* reason;
+    };
+    auto drops = [](nlohmann::json& j) {
+        j["goals"] = {"drops"};
+        j["targetSugarDropsCount"] = 3;
+    };
+    const std::vector<Case> cases = {
+        {"unknown goal",
+         [](auto& j) {
+             j["goals"] = {"score", "stars"};
+         },
+         "goals[1]", "unknown goal \"stars\""},
+        {"goal twice",
+         [](auto& j) {
+             j["goals"] = {"crates", "crates"};
+         },
+         "goals[1]", "listed twice"},
+        {"goals text", [](auto& j) { j["goals"] = "crates"; }, "goals", "must be a list"},
+        {"goals empty", [](auto& j) { j["goals"] = nlohmann::json::array(); }, "goals",
+         "must be a list"},
+        {"goal number", [](auto& j) { j["goals"] = {1}; }, "goals[0]", "name of a goal"},
+        {"crates without crates",
+         [](auto& j) {
+             j["goals"] = {"crates"};
+             j["board"][0] = "^.o";
+         },
+         "goals[0]", "needs crates"},
+        {"drops without generator",
+         [&](auto& j) {
+             drops(j);
+             j["board"][0] = "o.a";
+         },
+         "goals[0]", "needs a generator"},
+        {"drops without exit",
+         [&](auto& j) {
+             drops(j);
+             j["board"][1] = "...";
+         },
+         "goals[0]", "needs a drop exit"},
+        {"drops without a count",
+         [&](auto& j) {
+             drops(j);
+             j.erase("targetSugarDropsCount");
+         },
+         "targetSugarDropsCount", "1 or more"},
+        {"drop rate", [](auto& j) { j["sugarDropRate"] = 1.5; }, "sugarDropRate", "at most 1"},
+        {"exit flag text", [](auto& j) { j["legend"]["s"]["sugarDropSlot"] = "yes"; },
+         "legend.s.sugarDropSlot", "true or false"},
+    };
+    for (const Case& c : cases) {
+        nlohmann::json j = Good();
+        c.breakIt(j);
+        std::vector<LoadProblem> problems;
+        auto p = ParseLevel(j.dump(), "lvl.json", Rules(), problems);
+        EXPECT_FALSE(p) << c.what;
+        ASSERT_EQ(problems.size(), 1u) << c.what << ": " << problems.size() << " problems"
+                                       << (problems.empty() ? "" : ", " + problems[0].ToString());
+        EXPECT_EQ(problems[0].path, "lvl.json") << c.what;
+        EXPECT_EQ(problems[0].field, c.field) << c.what;
+        EXPECT_NE(problems[0].reason.find(c.reason), std::string::npos)
+            << c.what << ": " << problems[0].reason;
+    }
+}
+
 TEST(LevelFiles, BadJsonIsReportedWithItsPlace) {
     std::vector<LoadProblem> problems;
     EXPECT_FALSE(ParseLevel("{\n  \"width\": 3,\n  \"height\": }", "bad.json", Rules(), problems));
