@@ -1,8 +1,9 @@
 #include "board/HSBColor.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 HSBColor HSBColor::FromColor(engine::Color color) {
     float r = color.r, g = color.g, bl = color.b;
@@ -84,10 +85,15 @@ HSBColor HSBColor::Lerp(HSBColor a, HSBColor b, float t) {
 }
 
 std::string HSBColor::ToString() const {
+    // The fewest significant digits that read back as the same float, written
+    // the same by every C library (the browser build has no floating to_chars).
     auto num = [](float v) {
         char buf[32];
-        auto res = std::to_chars(buf, buf + sizeof buf, v);
-        return std::string(buf, res.ptr);
+        for (int digits = 1; digits <= 9; ++digits) {
+            std::snprintf(buf, sizeof buf, "%.*g", digits, static_cast<double>(v));
+            if (std::strtof(buf, nullptr) == v) break;
+        }
+        return std::string(buf);
     };
     return "H:" + num(h) + " S:" + num(s) + " B:" + num(b);
 }

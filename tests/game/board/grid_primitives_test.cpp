@@ -256,7 +256,19 @@ TEST(HSB, LerpTakesTheShortWayRound) {
     EXPECT_EQ(HSBColor::Lerp(dark, b, 0.5f).h, b.h);  // a black end takes the other's hue
     EXPECT_EQ(HSBColor::Lerp(grey, b, 0.5f).h, b.h);  // so does a grey end
     EXPECT_FLOAT_EQ(HSBColor::Lerp(a, b, 2).b, 1);    // t is not clamped
-    EXPECT_EQ(HSBColor(0.5f, 0.25f, 1).ToString(), "H:0.5 S:0.25 B:1");
+}
+
+TEST(HSB, TextGivesTheShortestDigitsThatReadBack) {
+    struct Case {
+        HSBColor c;
+        const char* text;
+    } cases[] = {
+        {{0.5f, 0.25f, 1}, "H:0.5 S:0.25 B:1"},
+        {{0.1f, 0.7f, 0}, "H:0.1 S:0.7 B:0"},
+        {{1.0f / 3, 2.0f / 3, 0.123456789f}, "H:0.33333334 S:0.6666667 B:0.12345679"},
+        {{-0.25f, 1e-6f, 0.999f}, "H:-0.25 S:1e-06 B:0.999"},
+    };
+    for (const Case& k : cases) EXPECT_EQ(k.c.ToString(), k.text);
 }
 
 }  // namespace
