@@ -1,6 +1,7 @@
 #pragma once
 // The persistent key-value store of integers, floats and strings (the player's
-// progress and settings), kept in an SQLite file in the data folder.
+// progress and settings), kept in an SQLite file in the data folder (in the
+// browser: in the page's local storage, PrefsBrowser.cpp).
 //
 // Writes go to memory; Save() stores every change since the last save in one
 // transaction, so a crash leaves either all the old values or all the new ones.
@@ -32,7 +33,7 @@ class Prefs {
     // all; the store then keeps working in memory.
     bool Open(const std::string& filePath);
     void Close();
-    bool isOpen() const { return db_ != nullptr; }
+    bool isOpen() const;
     const std::string& path() const { return path_; }
     // The name the last unreadable file was moved to, or empty.
     const std::string& setAsidePath() const { return setAside_; }
@@ -62,6 +63,7 @@ class Prefs {
     std::map<std::string, Value> values_;
     std::set<std::string> dirty_;
     bool clearAll_ = false;
+    bool browserStorage_ = false;  // the page's storage answered (browser build)
 };
 
 }  // namespace engine
