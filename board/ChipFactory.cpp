@@ -11,14 +11,6 @@
 #include "engine/Scene.h"
 #include "session/SessionAssistant.h"
 
-namespace {
-
-const std::string& ColourName(int id) {
-    return Chip::chipTypes[static_cast<std::size_t>(std::clamp(id, 0, 5))];
-}
-
-}  // namespace
-
 Chip* FieldAssistant::MakeChip(const std::string& key, const std::string& name, int2 coord,
                                engine::Vector3 position) {
     ContentAssistant* content = ContentAssistant::main;
@@ -45,18 +37,19 @@ Chip* FieldAssistant::MakeChip(const std::string& key, const std::string& name, 
 Chip* FieldAssistant::GetNewSimpleChip(int2 coord, engine::Vector3 position) {
     int r = engine::Random::Rules().Range(0, field.colorCount);
     int id = SessionAssistant::main
-                 ? SessionAssistant::main->colorMask[static_cast<std::size_t>(std::clamp(r, 0, 5))]
+                 ? SessionAssistant::main
+                       ->colorMask[static_cast<std::size_t>(std::clamp(r, 0, Chip::colorCount - 1))]
                  : r;
     return GetNewSimpleChip(coord, position, id);
 }
 
 Chip* FieldAssistant::GetNewSimpleChip(int2 coord, engine::Vector3 position, int id) {
-    const std::string& colour = ColourName(id);
+    const std::string& colour = Chip::ColorName(id);
     return MakeChip("SimpleChip" + colour, "Chip_" + colour, coord, position);
 }
 
 Chip* FieldAssistant::GetNewCrossBomb(int2 coord, engine::Vector3 position, int id) {
-    const std::string& colour = ColourName(id);
+    const std::string& colour = Chip::ColorName(id);
     return MakeChip("CrossBomb" + colour, "CrossBomb_" + colour, coord, position);
 }
 
@@ -74,7 +67,7 @@ Chip* FieldAssistant::GetNewBomb(int2 coord, const std::string& powerup, engine:
         SessionAssistant::main ? SessionAssistant::main->FindChipInfo(powerup) : nullptr;
     if (!info) return nullptr;
     std::string key = info->contentName;
-    if (info->color) key += ColourName(id);
+    if (info->color) key += Chip::ColorName(id);
     return MakeChip(key, key, coord, position);
 }
 
@@ -84,7 +77,7 @@ Chip* FieldAssistant::AddPowerup(int2 coord, const std::string& powerup) {
     // A kind nobody knows must not cost the cell its chip.
     if (!SessionAssistant::main || !SessionAssistant::main->FindChipInfo(powerup)) return nullptr;
     Chip* old = cell->chip();
-    int id = old ? old->id : engine::Random::Rules().Range(0, 6);
+    int id = old ? old->id : engine::Random::Rules().Range(0, Chip::colorCount);
     // The old chip still reads as present until the end of the frame, so the
     // new one takes its place and its position.
     if (old) old->gameObject()->scene().Destroy(old->gameObject());

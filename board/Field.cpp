@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "board/Utils.h"
+#include "chips/Chip.h"
 #include "engine/Random.h"
 #include "session/SessionAssistant.h"
 
@@ -22,7 +23,8 @@ void Field::FirstChipGeneration() {
 
     // Every index moves: each one is exchanged with a partner below it, so the
     // same level looks different each time it is played.
-    std::array<std::int32_t, 6> mask{};
+    decltype(SessionAssistant::colorMask) mask{};
+    static_assert(mask.size() == Chip::colorCount);
     for (std::size_t i = 0; i < mask.size(); ++i) mask[i] = static_cast<std::int32_t>(i);
     for (int i = static_cast<int>(mask.size()) - 1; i >= 1; --i) {
         int j = engine::Random::Rules().Range(0, i);

@@ -62,7 +62,7 @@ void MakeStartingChip(const SlotSettings& s, Slot* slot) {
     const ChipInfo* info = SessionAssistant::main->FindChipInfo(s.chip);
     if (!info) return;
     std::string key = info->contentName;
-    if (info->color) key += Chip::chipTypes[static_cast<std::size_t>(std::clamp(s.color_id, 0, 5))];
+    if (info->color) key += Chip::ColorName(s.color_id);
     engine::GameObject* o = ContentAssistant::main->GetItem(key, slot->transform().position());
     Chip* chip = o ? o->GetComponent<Chip>() : nullptr;
     if (!chip) {
@@ -97,7 +97,7 @@ engine::FrameTask FieldAssistant::CreateField() {
     const engine::Ref<engine::GameObject> mine = folder;
     auto superseded = [&mine] { return !mine || Slot::folder != mine; };
 
-    const float offset = ProjectParameters::main ? ProjectParameters::main->slot_offset : 0.7f;
+    const float offset = ProjectParameters::Current().slot_offset;
     const engine::Vector3 extent(static_cast<float>(field.width - 1) * offset,
                                  static_cast<float>(field.height - 1) * offset, 0);
 

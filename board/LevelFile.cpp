@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "board/Level.h"
+#include "chips/Chip.h"
 #include "content/JsonFields.h"
 
 namespace {
@@ -50,7 +51,7 @@ void ReadLegendEntry(const std::string& key, const nlohmann::json& value, const 
     f.Bool("generator", r.generator, false);
     if (f.String("chip", r.chip, false) && !r.chip.empty() && !rules.chipKinds.count(r.chip))
         f.Problem(where + ".chip", "unknown chip kind \"" + r.chip + "\"");
-    f.Int("color_id", r.color_id, false, 0, 6);
+    f.Int("color_id", r.color_id, false, 0, Chip::colorCount);
     if (f.String("block_type", r.block_type, false) && !r.block_type.empty()) {
         auto it = rules.blockTypes.find(r.block_type);
         if (it == rules.blockTypes.end())
@@ -148,7 +149,7 @@ std::shared_ptr<LevelProfile> ParseLevel(const std::string& text, const std::str
     f.Int("levelID", p.levelID, false);
     bool sized = f.Int("width", p.width, true, 1, LevelProfile::maxSize);
     sized = f.Int("height", p.height, true, 1, LevelProfile::maxSize) && sized;
-    f.Int("colorCount", p.colorCount, true, 1, 6);
+    f.Int("colorCount", p.colorCount, true, 1, Chip::colorCount);
     f.Int("targetSugarDropsCount", p.targetSugarDropsCount, false, 0);
     bool first = f.Int("firstStarScore", p.firstStarScore, true, 0);
     bool second = f.Int("secondStarScore", p.secondStarScore, true, 0);

@@ -1,5 +1,7 @@
 #include "chips/Chip.h"
 
+#include <algorithm>
+
 #include "board/Slot.h"
 #include "board/Utils.h"
 #include "engine/GameObject.h"
@@ -9,8 +11,12 @@
 
 engine::RefList<Chip> Chip::busyList;
 engine::RefList<Chip> Chip::gravityBlockers;
-const std::array<std::string, 6> Chip::chipTypes{"Red",    "Green",  "Blue",
-                                                 "Yellow", "Purple", "Orange"};
+const std::array<std::string, Chip::colorCount> Chip::chipTypes{"Red",    "Green",  "Blue",
+                                                                "Yellow", "Purple", "Orange"};
+
+const std::string& Chip::ColorName(int id) {
+    return chipTypes[static_cast<std::size_t>(std::clamp(id, 0, colorCount - 1))];
+}
 
 Chip::Chip(const Chip& o)
     : engine::ComponentOf<Chip>(o),

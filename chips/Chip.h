@@ -61,13 +61,18 @@ class Chip : public engine::ComponentOf<Chip>, public IAnimateChip {
     static engine::RefList<Chip> gravityBlockers;
     static constexpr std::int32_t universalColorId = 10;
     static constexpr std::int32_t uncoloredId = -1;
-    static constexpr std::array<engine::Color, 6> colors{{{0.75f, 0.3f, 0.3f, 1},
-                                                          {0.3f, 0.75f, 0.3f, 1},
-                                                          {0.3f, 0.5f, 0.75f, 1},
-                                                          {0.75f, 0.75f, 0.3f, 1},
-                                                          {0.75f, 0.3f, 0.75f, 1},
-                                                          {0.75f, 0.5f, 0.3f, 1}}};
-    static const std::array<std::string, 6> chipTypes;
+    // The colours a chip can have; a level plays with at most this many.
+    static constexpr int colorCount = 6;
+    static constexpr std::array<engine::Color, colorCount> colors{{{0.75f, 0.3f, 0.3f, 1},
+                                                                   {0.3f, 0.75f, 0.3f, 1},
+                                                                   {0.3f, 0.5f, 0.75f, 1},
+                                                                   {0.75f, 0.75f, 0.3f, 1},
+                                                                   {0.75f, 0.3f, 0.75f, 1},
+                                                                   {0.75f, 0.5f, 0.3f, 1}}};
+    static const std::array<std::string, colorCount> chipTypes;
+    // The colour's name in template keys; an id outside the table takes the
+    // nearest end ("Red" below, "Orange" above).
+    static const std::string& ColorName(int id);
 
     Chip() = default;
     // A copy starts detached and outside the static lists, whatever its original was.

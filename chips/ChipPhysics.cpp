@@ -15,10 +15,6 @@
 
 namespace {
 
-constexpr float kDefaultAcceleration = 20;
-constexpr float kDefaultMaxVelocity = 17;
-constexpr float kDefaultSlotOffset = 0.7f;
-
 bool IsZero(const engine::Vector3& v) {
     return v.x == 0 && v.y == 0 && v.z == 0;
 }
@@ -66,9 +62,9 @@ engine::FrameTask Chip::ChipPhysics() {
 }
 
 bool Chip::FallStep() {
-    const ProjectParameters* p = ProjectParameters::main;
-    const float acceleration = p ? p->chip_acceleration : kDefaultAcceleration;
-    const float maxVelocity = p ? p->chip_max_velocity : kDefaultMaxVelocity;
+    const ProjectParameters& p = ProjectParameters::Current();
+    const float acceleration = p.chip_acceleration;
+    const float maxVelocity = p.chip_max_velocity;
     const float dt = engine::Time::deltaTime();
     engine::Transform& t = transform();
 
@@ -110,8 +106,7 @@ bool Chip::FallStep() {
 }
 
 bool Chip::ImpulseStep() {
-    const ProjectParameters* p = ProjectParameters::main;
-    const float slotOffset = p ? p->slot_offset : kDefaultSlotOffset;
+    const float slotOffset = ProjectParameters::Current().slot_offset;
     const float dt = engine::Time::deltaTime();
     engine::Transform& t = transform();
 

@@ -28,9 +28,6 @@ constexpr SideChild kSideChildren[] = {{Side::Left, "SideLeft", "WaveLeft"},
                                        {Side::Top, "SideTop", "WaveTop"},
                                        {Side::Bottom, "SideBottom", "WaveBottom"}};
 
-// The farthest a branch reaches: across the largest board.
-constexpr int kReach = 11;
-
 bool InsideLevel(int2 coord) {
     const LevelProfile* level = LevelProfile::main.get();
     return level && coord.IsItHit(0, 0, level->width - 1, level->height - 1);
@@ -97,7 +94,7 @@ void PlayEffect(const std::string& key, const Chip& at, const std::vector<Side>*
 
 void CrossBomb::Awake() {
     _chip = GetComponent<Chip>();
-    birth = SessionAssistant::main ? SessionAssistant::main->eventCount : 0;
+    MarkBirth();
     AudioAssistant::Shot("CreateCrossBomb");
 }
 
@@ -116,7 +113,7 @@ std::vector<Chip*>& CrossBomb::GetDangeredChips(std::vector<Chip*>& stack) {
     if (std::find(stack.begin(), stack.end(), self) != stack.end()) return stack;
     stack.push_back(self);
     const int2 origin = self->slot->coord;
-    for (int d = 1; d <= kReach; ++d)
+    for (int d = 1; d <= CrossBomb::reach; ++d)
         for (Side side : sides)
             if (Slot* s = Slot::GetSlot(Branch(origin, side, d)); s && s->chip())
                 s->chip()->GetDangeredChips(stack);
@@ -143,11 +140,7 @@ bool CrossBomb::Freez(int2 coord) {
 engine::FrameTask CrossBomb::Destroying() {
     Chip* self = chip();
     if (!self) co_return;
-    if (SessionAssistant::main && birth == SessionAssistant::main->eventCount) {
-        // Born in this event: the request is dropped and the bomb stays live.
-        self->destroying = false;
-        co_return;
-    }
+    if (RefusesAtBirth(self)) co_return;
     self->setBusy(true);
 
     // A bomb still falling goes off from its cell's centre.
@@ -234,7 +227,7 @@ engine::FrameTask CrossBomb::CrossSimpleMixRoutine(engine::Ref<Chip> /*secondary
             visit(cell + Utils::SideOffset(Utils::RotateSide(side, -2)));
         };
         Frozen frozen;
-        for (int d = 0; d <= kReach; ++d)
+        for (int d = 0; d <= CrossBomb::reach; ++d)
             for (Side side : sides) band(side, d, [&](int2 c) { frozen.Freez(c); });
 
         for (Side side : Utils::allSides) Crush(origin + Utils::SideOffset(side));
@@ -242,7 +235,7 @@ engine::FrameTask CrossBomb::CrossSimpleMixRoutine(engine::Ref<Chip> /*secondary
         co_await engine::WaitSeconds(0.05);
 
         // Always the full walk: cells off the board are simply skipped.
-        for (int d = 2; d <= kReach; ++d) {
+        for (int d = 2; d <= CrossBomb::reach; ++d) {
             for (Side side : sides) {
                 band(side, d, [](int2 c) { Crush(c); });
                 Wave(Branch(origin, side, d));

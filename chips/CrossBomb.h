@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "board/LevelProfile.h"
 #include "board/Side.h"
 #include "board/int2.h"
 #include "chips/IAnimateChip.h"
@@ -24,12 +25,13 @@ class CrossBomb : public engine::ComponentOf<CrossBomb, IBomb>,
                   public IChipLogic,
                   public IAnimateChip {
   public:
+    // The farthest a branch reaches, in cells: across the largest board.
+    static constexpr int reach = LevelProfile::maxSize - 1;
+
     std::string type = "CrossBomb";
     // Branch directions; a template may keep fewer (a row bomb: Left, Right).
     std::vector<Side> sides{Side::Left, Side::Right, Side::Top, Side::Bottom};
     engine::Ref<Chip> _chip;
-    // The session's event counter when the bomb was set up.
-    std::int32_t birth = 0;
     std::int32_t branchCount = 0;
 
     Chip* chip() override { return _chip.get(); }

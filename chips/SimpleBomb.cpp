@@ -17,10 +17,6 @@
 
 namespace {
 
-std::int32_t CurrentEvent() {
-    return SessionAssistant::main ? SessionAssistant::main->eventCount : 0;
-}
-
 void NextEvent() {
     if (SessionAssistant::main) SessionAssistant::main->EventCounter();
 }
@@ -38,7 +34,7 @@ void HitBlock(int2 coord, bool force) {
 void SimpleBomb::Awake() {
     _chip = GetComponent<Chip>();
     if (Chip* c = _chip.get()) c->chipType = "SimpleBomb";
-    birth = CurrentEvent();
+    MarkBirth();
     AudioAssistant::Shot("CreateBomb");
 }
 
@@ -55,11 +51,7 @@ std::vector<Chip*>& SimpleBomb::GetDangeredChips(std::vector<Chip*>& stack) {
 engine::FrameTask SimpleBomb::Destroying() {
     Chip* self = chip();
     if (!self) co_return;
-    if (birth == CurrentEvent()) {
-        // Born in this event: the request is dropped and the bomb stays live.
-        self->destroying = false;
-        co_return;
-    }
+    if (RefusesAtBirth(self)) co_return;
     self->setBusy(true);
     co_await engine::WaitSeconds(0.1);
 

@@ -24,8 +24,6 @@ class SimpleBomb : public engine::ComponentOf<SimpleBomb, IBomb>,
                    public IAnimateChip {
   public:
     engine::Ref<Chip> _chip;
-    // The session's event counter when the bomb was set up.
-    std::int32_t birth = 0;
 
     Chip* chip() override { return _chip.get(); }
     engine::FrameTask Destroying() override;

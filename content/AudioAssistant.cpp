@@ -62,8 +62,7 @@ void AudioAssistant::setSfxVolume(float v) {
 }
 
 float AudioAssistant::fullMusicVolume() const {
-    float max = ProjectParameters::main ? ProjectParameters::main->music_volume_max
-                                        : ProjectParameters{}.music_volume_max;
+    float max = ProjectParameters::Current().music_volume_max;
     return musicVolume() * max;
 }
 

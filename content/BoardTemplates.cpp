@@ -64,7 +64,7 @@ engine::ClipPtr BlockDestroyClip() {
 }  // namespace
 
 void RegisterBoardTemplates(ContentAssistant& content) {
-    const float cell = ProjectParameters::main ? ProjectParameters::main->slot_offset : 0.7f;
+    const float cell = ProjectParameters::Current().slot_offset;
 
     // The cell. Its collider answers the point query of a touch with the cell.
     engine::GameObject* slot = NewTemplate(content, "SlotEmpty");

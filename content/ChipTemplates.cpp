@@ -17,6 +17,7 @@
 #include "chips/SimpleBomb.h"
 #include "chips/SimpleChip.h"
 #include "content/ContentAssistant.h"
+#include "content/ProjectParameters.h"
 #include "content/Templates.h"
 #include "engine/Scene.h"
 #include "engine/anim/AnimationClip.h"
@@ -37,8 +38,10 @@ constexpr int kMixOrder = 25;
 constexpr int kSparkOrder = 26;
 constexpr int kBubbleOrder = 40;
 
-// A branch covers at most 11 cells beyond the bomb, 0.7 units apart.
-constexpr float kBranchLength = 11 * 0.7f;
+// How far a line bomb's beam travels: its whole reach.
+float BranchLength() {
+    return static_cast<float>(CrossBomb::reach) * ProjectParameters::Current().slot_offset;
+}
 
 std::string Lower(std::string s) {
     for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -183,7 +186,7 @@ void AddBeam(engine::GameObject* effect, engine::AnimationClip& clip, const std:
     beam->transform().localEulerAngles = {0, 0, angle};
     beam->transform().localScale = {1, width, 1};
     AddSprite(beam, "wave_beam", kMixOrder);
-    engine::Vector3 end = engine::RotateZ({kBranchLength, 0, 0}, angle);
+    engine::Vector3 end = engine::RotateZ({BranchLength(), 0, 0}, angle);
     clip.SetCurve(name, AnimProperty::PositionX, {{0, 0}, {seconds, end.x}});
     clip.SetCurve(name, AnimProperty::PositionY, {{0, 0}, {seconds, end.y}});
     clip.SetCurve(name, AnimProperty::ScaleX, {{0, 0.5f}, {seconds * 0.3f, 2.5f}, {seconds, 1}});

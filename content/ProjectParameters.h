@@ -6,6 +6,9 @@
 class ProjectParameters : public engine::ComponentOf<ProjectParameters> {
   public:
     static ProjectParameters* main;
+    // main, or the start values below when there is none (tests that build no
+    // parameters object): the one place the fallbacks live.
+    static const ProjectParameters& Current();
 
     // Not read by the rules: 2 by 2 squares always match.
     bool square_combination = true;

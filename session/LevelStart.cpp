@@ -23,7 +23,6 @@
 
 namespace {
 
-const engine::Vector3 kPlayCamera{0, 10, -10};
 constexpr float kPlayCameraSize = 5;
 
 void ShowPage(const std::string& page) {
@@ -80,7 +79,7 @@ void SessionAssistant::Start() {
 void SessionAssistant::StartSession() {
     // Ends the tasks of a previous session and any swap still running.
     StopAllTasks();
-    PlaceCamera(kPlayCamera);
+    PlaceCamera(GameCamera::parking);
     if (GameCamera::cam) GameCamera::cam->orthographicSize = kPlayCameraSize;
     isPlaying = true;
 

@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr int kColourCount = 6;
-
 // The walks step from cell to cell through the neighbour links, which hold the
 // cell of each neighbouring coordinate (the board is built without walls); a
 // registry lookup per step would cost more than the rest of the search.
@@ -77,7 +75,7 @@ void KeepBest(std::optional<Solution>& best, std::optional<Solution> candidate) 
 template <class Analyse>
 std::optional<Solution> BestOverEveryColour(Chip* origin, Analyse analyse) {
     std::optional<Solution> best;
-    for (std::int32_t c = 0; c < kColourCount; ++c) {
+    for (std::int32_t c = 0; c < Chip::colorCount; ++c) {
         origin->id = c;
         analyse(best);
     }

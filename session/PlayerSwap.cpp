@@ -111,7 +111,7 @@ engine::FrameTask SessionAssistant::SwapByPlayerRoutine(engine::Ref<Chip> a, eng
         cellA->x() == cellB->x() ? engine::Vector3(1, 0, 0) : engine::Vector3(0, 1, 0);
     a->setBusy(true);
     b->setBusy(true);
-    const float duration = ProjectParameters::main ? ProjectParameters::main->swap_duration : 0.2f;
+    const float duration = ProjectParameters::Current().swap_duration;
 
     auto release = [&] {
         for (Chip* c : {a.get(), b.get()})

@@ -70,8 +70,7 @@ void GameCamera::setPosition(Vector3 p) {
 }
 
 float GameCamera::GetTargetSize() const {
-    float slot = ProjectParameters::main ? ProjectParameters::main->slot_offset
-                                         : ProjectParameters{}.slot_offset;
+    float slot = ProjectParameters::Current().slot_offset;
     int w = FieldAssistant::main ? FieldAssistant::main->field.width : 0;
     int h = FieldAssistant::main ? FieldAssistant::main->field.height : 0;
     return FittedSize(slot, w, h, FieldArea::size, FieldArea::screen_size, ScreenW(), ScreenH());
