@@ -89,8 +89,10 @@ bool BuildGame(engine::Scene& scene, const GameOptions& options) {
     RegisterMapTemplates(*content);
     engine::Vector2 mapPicture{1024, 3072};
     std::vector<engine::Vector2> road;
-    ReadMapPath(assets + "/art/map_path.json", mapPicture, road, problems);
-    engine::GameObject* locationTemplate = BuildMapLocationTemplate(*content, mapPicture, road);
+    std::vector<MapPicture> mapPictures;
+    ReadMapPath(assets + "/art/map_path.json", mapPicture, road, problems, &mapPictures);
+    engine::GameObject* locationTemplate =
+        BuildMapLocationTemplate(*content, mapPicture, road, mapPictures);
     RegisterTemplates(*content);  // board and chip templates, then the lookup table
 
     RuleTables rules;

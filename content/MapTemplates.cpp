@@ -1,5 +1,6 @@
 #include "content/MapTemplates.h"
 
+#include <cmath>
 #include <fstream>
 #include <string>
 
@@ -25,7 +26,10 @@ constexpr int kButtonBackOrder = 10;
 constexpr int kButtonOrder = 11;
 constexpr int kNumberOrder = 12;
 constexpr int kStarOrder = 13;
+constexpr int kMarkerOrder = 14;
 constexpr float kPixelsPerUnit = 100;
+// Where the current level's pin stands: its tip just above the button.
+constexpr float kMarkerHeight = 0.42f;
 
 int MapLayer() {
     return engine::LayerMask::NameToLayer("Map");
@@ -46,10 +50,13 @@ engine::SpriteRenderer* Sprite(engine::GameObject* o, const char* name, int orde
     return sr;
 }
 
-// The current level's button breathes.
+// The current level's button breathes and the pin over it bobs.
 engine::AnimationClip HighlightClip() {
     engine::AnimationClip clip("Highlight");
     clip.SetCurve("BG", engine::AnimProperty::Scale, {{0, 1}, {0.5f, 1.12f}, {1, 1}},
+                  engine::Interpolation::Smooth);
+    clip.SetCurve("Marker", engine::AnimProperty::PositionY,
+                  {{0, kMarkerHeight}, {0.5f, kMarkerHeight + 0.12f}, {1, kMarkerHeight}},
                   engine::Interpolation::Smooth);
     clip.wrapMode = engine::WrapMode::Loop;
     return clip;
@@ -90,6 +97,12 @@ void RegisterMapTemplates(ContentAssistant& content) {
         Sprite(s, "star_empty", kStarOrder);
     }
 
+    // Shown over the current level only (LevelButton::Initialize).
+    engine::GameObject* marker = Child(t, "Marker", {0, kMarkerHeight, 0});
+    Sprite(marker, "level_marker", kMarkerOrder);
+    marker->transform().localScale = {0.8f, 0.8f, 1};
+    marker->SetActive(false);
+
     auto* button = t->AddComponent<LevelButton>();
     button->locked_sprite = "level_button_locked";
     button->unlocked_sprite = "level_button_unlocked";
@@ -99,7 +112,8 @@ void RegisterMapTemplates(ContentAssistant& content) {
 }
 
 bool ReadMapPath(const std::string& path, engine::Vector2& pictureSize,
-                 std::vector<engine::Vector2>& points, std::vector<LoadProblem>& problems) {
+                 std::vector<engine::Vector2>& points, std::vector<LoadProblem>& problems,
+                 std::vector<MapPicture>* pictures) {
     std::ifstream in(path);
     if (!in) {
         problems.push_back({path, "", "cannot be read"});
@@ -116,6 +130,35 @@ bool ReadMapPath(const std::string& path, engine::Vector2& pictureSize,
         return false;
     }
     pictureSize = {j["width"].get<float>(), j["height"].get<float>()};
+    if (pictures && j.contains("pictures")) {
+        if (!j["pictures"].is_array()) {
+            problems.push_back({path, "pictures", "not a list"});
+            return false;
+        }
+        std::vector<MapPicture> read;
+        float stacked = 0;
+        int k = 0;
+        for (const auto& p : j["pictures"]) {
+            const std::string field = "pictures[" + std::to_string(k++) + "]";
+            if (!p.is_object() || !p.contains("sprite") || !p["sprite"].is_string() ||
+                !p.contains("height") || !p["height"].is_number() ||
+                !(p["height"].get<float>() > 0)) {
+                problems.push_back({path, field, "needs a sprite name and a height above 0"});
+                return false;
+            }
+            read.push_back({p["sprite"].get<std::string>(), p["height"].get<float>()});
+            stacked += read.back().height;
+        }
+        // The pictures must cover the map exactly, or the road would run off them.
+        if (std::abs(stacked - pictureSize.y) > 0.5f) {
+            problems.push_back({path, "pictures",
+                                "heights add up to " + std::to_string(static_cast<int>(stacked)) +
+                                    ", not the map's height " +
+                                    std::to_string(static_cast<int>(pictureSize.y))});
+            return false;
+        }
+        *pictures = std::move(read);
+    }
     if (!j.contains("points") || !j["points"].is_array()) {
         problems.push_back({path, "points", "missing or not a list"});
         return false;
@@ -134,15 +177,24 @@ bool ReadMapPath(const std::string& path, engine::Vector2& pictureSize,
 }
 
 engine::GameObject* BuildMapLocationTemplate(ContentAssistant& content, engine::Vector2 pictureSize,
-                                             const std::vector<engine::Vector2>& points) {
+                                             const std::vector<engine::Vector2>& points,
+                                             const std::vector<MapPicture>& pictures) {
     engine::GameObject* t = content.gameObject()->scene().CreateTemplate("MapLocation");
     t->layer = MapLayer();
     content.cItems.push_back({t, "Map"});
     const float halfW = pictureSize.x * 0.5f / kPixelsPerUnit;
     const float halfH = pictureSize.y * 0.5f / kPixelsPerUnit;
 
-    engine::GameObject* picture = Child(t, "map");
-    Sprite(picture, "map", kPictureOrder);
+    if (pictures.empty()) {
+        Sprite(Child(t, "map"), "map", kPictureOrder);
+    } else {
+        float bottom = -halfH;
+        for (const MapPicture& p : pictures) {
+            const float h = p.height / kPixelsPerUnit;
+            Sprite(Child(t, p.sprite, {0, bottom + h * 0.5f, 0}), p.sprite.c_str(), kPictureOrder);
+            bottom += h;
+        }
+    }
 
     engine::GameObject* buttons = Child(t, "Buttons");
     int n = 0;

@@ -35,12 +35,14 @@ void LevelButton::Initialize() {
     }
     if (level_number) level_number->text = std::to_string(level);
     if (engine::GameObject* bg = gameObject()->Find("BG")) bg->transform().localScale = {1, 1, 1};
+    const bool current = CurrentLevel() == level;
     if (anim) {
-        if (CurrentLevel() == level)
+        if (current)
             anim->Play();
         else
             anim->Stop();
     }
+    if (engine::GameObject* marker = gameObject()->Find("Marker")) marker->SetActive(current);
     if (IsLocked())
         Lock();
     else

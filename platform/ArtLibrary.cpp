@@ -159,6 +159,7 @@ bool ArtLibrary::Load(const std::string& manifestPath, float rasterScale) {
         if (pixels_.count(name)) continue;
         float longest = std::max(info.width, info.height);
         float scale = rasterScale_;
+        if (info.maxScale > 0) scale = std::min(scale, info.maxScale);
         if (longest * scale > 4096) scale = 4096 / longest;
         int w = std::max(1, static_cast<int>(std::lround(info.width * scale)));
         int h = std::max(1, static_cast<int>(std::lround(info.height * scale)));

@@ -72,6 +72,9 @@ bool SpriteRegistry::LoadManifest(const std::string& path) {
             s.pivot = {e["pivot"][0].get<float>(), e["pivot"][1].get<float>()};
         if (e.contains("slice") && e["slice"].is_array() && e["slice"].size() == 4)
             for (int k = 0; k < 4; ++k) s.slice[k] = e["slice"][k].get<float>();
+        if (e.contains("max_scale") && e["max_scale"].is_number() &&
+            e["max_scale"].get<float>() > 0)
+            s.maxScale = e["max_scale"].get<float>();
         r.sprites[name] = s;
     }
     return true;

@@ -18,6 +18,9 @@ struct SpriteInfo {
     Vector2 pivot{0.5f, 0.5f};  // 0..1 from the bottom-left corner
     // Nine-slice borders in pixels at 1x: left, top, right, bottom; all 0 = not sliced.
     float slice[4] = {0, 0, 0, 0};
+    // Most pixels per manifest pixel worth rasterising (0: as many as the screen
+    // asks); big backgrounds seen mostly zoomed out cap it to start faster.
+    float maxScale = 0;
     bool sliced() const { return slice[0] > 0 || slice[1] > 0 || slice[2] > 0 || slice[3] > 0; }
 };
 

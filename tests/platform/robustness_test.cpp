@@ -134,9 +134,9 @@ TEST(ArtLibrary, BigPicturesDrawnInBandsMatchTheWholePicture) {
     const std::string folder = std::string(MATCH3_SOURCE_DIR) + "/assets/art";
     platform::ArtLibrary art;
     ASSERT_TRUE(art.Load(folder + "/art.json", 1));
-    const platform::SpritePixels& banded = art.Get("map");
+    const platform::SpritePixels& banded = art.Get("map_1");
     ASSERT_FALSE(banded.missing);
-    SDL_RWops* rw = SDL_RWFromFile((folder + "/map.svg").c_str(), "rb");
+    SDL_RWops* rw = SDL_RWFromFile((folder + "/map_1.svg").c_str(), "rb");
     SDL_Surface* raw = IMG_LoadSizedSVG_RW(rw, banded.surface->w, banded.surface->h);
     SDL_RWclose(rw);
     ASSERT_NE(raw, nullptr);

@@ -927,6 +927,19 @@ def make_level_button(locked):
     return svg
 
 
+def make_level_marker():
+    """The pin over the current level: a gold drop pointing down with a star in it."""
+    svg = Svg(64, 80)
+    drop = "M32,76 C22,60 6,48 6,30 A26,26 0 0 1 58,30 C58,48 42,60 32,76 Z"
+    svg.el("path", d=drop, fill="#000000", fill_opacity="0.25", transform="translate(2,3)")
+    body = svg.lin(0, 4, 0, 76, [(0, GOLD["light"]), (0.45, GOLD["base"]), (1, GOLD["dark"])])
+    svg.el("path", d=drop, fill=body, stroke=GOLD["rim"], stroke_width="2.5", stroke_linejoin="round")
+    svg.el("circle", cx="32", cy="30", r="17", fill="#ffffff")
+    svg.el("polygon", points=pts_str(star_points(32, 31, 13, 5.5)), fill="#ff5a3a")
+    svg.el("ellipse", cx="22", cy="14", rx="9", ry="4", fill="#ffffff", fill_opacity="0.55")
+    return svg
+
+
 def make_level_button_bg():
     svg = Svg(120, 120)
     for i in range(12):
@@ -1279,20 +1292,45 @@ ICONS = {
 # The level map
 # ---------------------------------------------------------------------------------------
 
-MAP_W, MAP_H = 1024, 3072
-LEVELS = 30
+MAP_W = 1024
+SECTION_H = 1536  # one episode's picture
+EPISODE_LEVELS = 15
+EPISODES = 7
+MAP_H = SECTION_H * EPISODES
+# The map is seen mostly zoomed out, at under one screen pixel per map pixel on a phone: seven
+# pictures rasterised at the screen's full density would double the start-up time.
+MAP_MAX_SCALE = 1.0
+
+# Each episode's land, bottom to top: its ground (bottom and top colour), lighter patches, a
+# landmark, and the props scattered over it (kind, count).
+THEMES = [
+    dict(name="meadow", ground=("#8fdc5c", "#7cd052"), patch="#b6ee7a", feature="pond",
+         props=[("house", 4), ("round", 30), ("bush", 22), ("flowers", 46)]),
+    dict(name="forest", ground=("#5cb444", "#3f9a3a"), patch="#7fd254", feature="river",
+         props=[("pine", 44), ("round", 12), ("mushroom", 14), ("bush", 10)]),
+    dict(name="desert", ground=("#f0d48a", "#e6bf72"), patch="#fff0c4", feature="oasis",
+         props=[("cactus", 26), ("desertrock", 16), ("skull", 3)]),
+    dict(name="autumn", ground=("#d6bc5c", "#c69a48"), patch="#efd48a", feature="river",
+         props=[("autumn", 34), ("pumpkin", 12), ("house", 3), ("leaves", 34)]),
+    dict(name="candy", ground=("#ffc4de", "#f6a6cf"), patch="#ffe6f2", feature="pond",
+         props=[("lollipop", 24), ("cane", 16), ("sweetbush", 18), ("sprinkles", 44)]),
+    dict(name="snow", ground=("#dde9f6", "#f2f7fd"), patch="#c6d8ee", feature="mountains",
+         props=[("snowpine", 40), ("snowrock", 14)]),
+    dict(name="twilight", ground=("#7a5cc0", "#4c3a8c"), patch="#9a80e0", feature="castle",
+         props=[("crystal", 26), ("darkpine", 22), ("glow", 36)]),
+]
 
 
 def map_centerline():
-    """Dense samples of the winding road, in SVG coordinates (y down), bottom end first.
-
-    It enters from below the bottom edge and ends at the castle gate near the top."""
+    """Dense samples of the winding road over the whole map, in SVG coordinates (y down),
+    bottom end first. It enters from below the bottom edge and ends at the castle gate."""
     pts = []
-    n = 700
+    n = 700 * EPISODES
     for i in range(n):
         t = i / (n - 1)
-        y = 3130 - t * 2960
-        x = 512 + 300 * math.sin(2 * math.pi * 3.0 * t + 0.25) + 36 * math.sin(2 * math.pi * 7.0 * t)
+        y = MAP_H + 60 - t * (MAP_H - 110)
+        u = MAP_H - y
+        x = 512 + 300 * math.sin(2 * math.pi * u / 990.0 + 0.25) + 36 * math.sin(2 * math.pi * u / 423.0)
         pts.append((x, y))
     return pts
 
@@ -1333,12 +1371,31 @@ def river_centerline(through):
     return pts
 
 
+def arc_at_height(road, cum, u):
+    """Distance along the road to where it first reaches height u above the map's bottom."""
+    for i, p in enumerate(road):
+        if MAP_H - p[1] >= u:
+            return cum[i]
+    return cum[-1]
+
+
 def level_spots(road, cum):
-    """Equal steps along the road from just above the bottom edge to just below the castle."""
-    start = next(cum[i] for i, p in enumerate(road) if p[1] <= 2950)
-    end = cum[-1] - 215
-    step = (end - start) / (LEVELS - 1)
-    return [point_at(road, cum, start + k * step)[0] for k in range(LEVELS)], start, step
+    """Fifteen equal steps along the road inside each episode's picture, so that every
+    episode's levels stand on its own land."""
+    spots = []
+    for e in range(EPISODES):
+        lo = arc_at_height(road, cum, 100) if e == 0 else arc_at_height(road, cum, e * SECTION_H)
+        hi = cum[-1] - 215 if e == EPISODES - 1 else arc_at_height(road, cum, (e + 1) * SECTION_H)
+        if e == 0:
+            step = (hi - lo) / (EPISODE_LEVELS - 0.5)
+            spots += [point_at(road, cum, lo + k * step)[0] for k in range(EPISODE_LEVELS)]
+        elif e == EPISODES - 1:
+            step = (hi - lo) / (EPISODE_LEVELS - 0.5)
+            spots += [point_at(road, cum, lo + (k + 0.5) * step)[0] for k in range(EPISODE_LEVELS)]
+        else:
+            step = (hi - lo) / EPISODE_LEVELS
+            spots += [point_at(road, cum, lo + (k + 0.5) * step)[0] for k in range(EPISODE_LEVELS)]
+    return spots
 
 
 def in_triangle(p, a, b, c):
@@ -1351,28 +1408,31 @@ def in_triangle(p, a, b, c):
     return not (neg and pos)
 
 
-def draw_round_tree(svg, x, y, k, rnd):
+TREE_GREEN = [("#2f8a2e", "#4cb43c", "#8ee060"), ("#2a7a3a", "#3fa852", "#86d87a"), ("#4a8a1e", "#74b82e", "#b4e05a")]
+TREE_AUTUMN = [("#c0401e", "#e8642a", "#ffa060"), ("#c07a10", "#e8a81e", "#ffd460"), ("#9a2a1a", "#c8402a", "#f07a50")]
+
+
+def draw_round_tree(svg, x, y, k, rnd, palettes=TREE_GREEN, fruit=True):
     svg.el("ellipse", cx=f(x + 6 * k), cy=f(y + 2 * k), rx=f(24 * k), ry=f(8 * k), fill="#1d5a1a",
            fill_opacity="0.3")
     svg.el("rect", x=f(x - 4 * k), y=f(y - 18 * k), width=f(8 * k), height=f(20 * k), rx=f(3 * k), fill="#8a5428")
-    dark, mid, light = rnd.choice([("#2f8a2e", "#4cb43c", "#8ee060"), ("#2a7a3a", "#3fa852", "#86d87a"),
-                                   ("#4a8a1e", "#74b82e", "#b4e05a")])
+    dark, mid, light = rnd.choice(palettes)
     svg.el("circle", cx=f(x), cy=f(y - 34 * k), r=f(22 * k), fill=dark)
     svg.el("circle", cx=f(x - 3 * k), cy=f(y - 37 * k), r=f(18 * k), fill=mid)
     svg.el("circle", cx=f(x - 8 * k), cy=f(y - 43 * k), r=f(8 * k), fill=light, fill_opacity="0.8")
-    if rnd.random() < 0.35:
+    if fruit and rnd.random() < 0.35:
         for dx, dy in [(7, -30), (-6, -26), (10, -42)]:
             svg.el("circle", cx=f(x + dx * k), cy=f(y + dy * k), r=f(2.6 * k), fill="#ff4a4a")
 
 
-def draw_pine(svg, x, y, k, snowy=False):
+def draw_pine(svg, x, y, k, snowy=False, colours=("#1f6e3a", "#3f9a4a")):
     svg.el("ellipse", cx=f(x + 6 * k), cy=f(y + 2 * k), rx=f(18 * k), ry=f(6 * k), fill="#16401a",
            fill_opacity="0.3")
     svg.el("rect", x=f(x - 3.5 * k), y=f(y - 12 * k), width=f(7 * k), height=f(14 * k), fill="#74421e")
     tiers = [(0, 22, 26), (-16, 18, 24), (-30, 13, 22)]
     for i, (dy, hw, h) in enumerate(tiers):
         base = y - 10 * k + dy * k
-        col = "#1f6e3a" if not snowy else "#2a6a4e"
+        col = colours[0] if not snowy else "#2a6a4e"
         svg.el("polygon", points=pts_str([(x - hw * k, base), (x, base - h * k), (x + hw * k, base)]), fill=col)
         svg.el("polygon", points=pts_str([(x, base - h * k), (x + hw * k, base), (x + hw * 0.2 * k, base)]),
                fill="#000000", fill_opacity="0.15")
@@ -1383,7 +1443,7 @@ def draw_pine(svg, x, y, k, snowy=False):
                                               (x - hw * 0.2 * k, base - h * 0.5 * k)]), fill="#ffffff")
         else:
             svg.el("polygon", points=pts_str([(x - hw * k, base), (x, base - h * k), (x - hw * 0.2 * k, base)]),
-                   fill="#3f9a4a", fill_opacity="0.6")
+                   fill=colours[1], fill_opacity="0.6")
 
 
 def draw_flowers(svg, x, y, rnd):
@@ -1394,20 +1454,20 @@ def draw_flowers(svg, x, y, rnd):
         svg.el("circle", cx=f(x + dx), cy=f(y + dy), r="1.2", fill="#fff3a0")
 
 
-def draw_bush(svg, x, y, k):
+def draw_bush(svg, x, y, k, colours=("#3a9a30", "#4cb43c", "#8ee060")):
     svg.el("ellipse", cx=f(x + 3), cy=f(y + 3), rx=f(20 * k), ry=f(7 * k), fill="#1d5a1a", fill_opacity="0.25")
-    for dx, dy, r, c in [(-10, -6, 10, "#3a9a30"), (8, -7, 11, "#3a9a30"), (0, -12, 12, "#4cb43c"),
-                         (-4, -16, 5, "#8ee060")]:
+    for dx, dy, r, c in [(-10, -6, 10, colours[0]), (8, -7, 11, colours[0]), (0, -12, 12, colours[1]),
+                         (-4, -16, 5, colours[2])]:
         svg.el("circle", cx=f(x + dx * k), cy=f(y + dy * k), r=f(r * k), fill=c)
 
 
-def draw_rock(svg, x, y, k, snowy=False):
+def draw_rock(svg, x, y, k, snowy=False, colours=("#9aa3b0", "#6e7684")):
     pts = [(x - 16 * k, y), (x - 12 * k, y - 12 * k), (x - 2 * k, y - 18 * k), (x + 12 * k, y - 13 * k),
            (x + 17 * k, y)]
     svg.el("ellipse", cx=f(x + 4), cy=f(y + 1), rx=f(19 * k), ry=f(5 * k), fill="#000000", fill_opacity="0.2")
-    svg.el("polygon", points=pts_str(pts), fill="#9aa3b0")
+    svg.el("polygon", points=pts_str(pts), fill=colours[0])
     svg.el("polygon", points=pts_str([(x - 2 * k, y - 18 * k), (x + 12 * k, y - 13 * k), (x + 17 * k, y),
-                                      (x + 3 * k, y)]), fill="#6e7684")
+                                      (x + 3 * k, y)]), fill=colours[1])
     if snowy:
         svg.el("polygon", points=pts_str([(x - 12 * k, y - 12 * k), (x - 2 * k, y - 18 * k), (x + 12 * k, y - 13 * k),
                                           (x + 4 * k, y - 10 * k), (x - 5 * k, y - 12 * k)]), fill="#ffffff")
@@ -1467,76 +1527,181 @@ def draw_castle(svg, x, y):
            stroke_width="2")
 
 
-def make_map():
-    svg = Svg(MAP_W, MAP_H)
-    rnd = random.Random(2024)
-    road = map_centerline()
-    cum = cumulative(road)
-    spots, spot_start, spot_step = level_spots(road, cum)
-    # the river crosses the road halfway between two level spots, about a third of the way up
-    def steepness(k):
-        p, i = point_at(road, cum, spot_start + (k + 0.5) * spot_step)
-        dy = unit(sub(road[min(i + 3, len(road) - 1)], road[max(i - 3, 0)]))[1]
-        return abs(dy) if 1650 < p[1] < 2150 else -1
+def draw_shadow_blob(svg, x, y, rx, ry, opacity=0.22):
+    svg.el("ellipse", cx=f(x + 4), cy=f(y + 2), rx=f(rx), ry=f(ry), fill="#000000", fill_opacity=f(opacity))
 
-    k_cross = max(range(LEVELS - 1), key=steepness)
-    cross, cross_i = point_at(road, cum, spot_start + (k_cross + 0.5) * spot_step)
-    river = river_centerline(cross)
 
-    # ground, bottom to top: meadow, hills, rocky foothills, snow
-    ground = svg.lin(0, MAP_H, 0, 0, [(0, "#8fdc5c"), (0.3, "#7fd254"), (0.55, "#62bd4c"), (0.68, "#7fb85a"),
-                                     (0.74, "#b9c79a"), (1, "#dfe8f2")])
-    svg.el("rect", x="0", y="0", width=str(MAP_W), height=str(MAP_H), fill=ground)
-    # lighter meadow patches
-    for _ in range(18):
-        x = rnd.uniform(0, MAP_W)
-        y = rnd.uniform(2100, MAP_H)
-        svg.el("ellipse", cx=f(x), cy=f(y), rx=f(rnd.uniform(80, 180)), ry=f(rnd.uniform(30, 70)), fill="#b6ee7a",
-               fill_opacity="0.35")
-    # rolling hills band
-    for i in range(9):
-        x = rnd.uniform(-100, MAP_W + 100)
-        y = 1700 - i * 95 + rnd.uniform(-30, 30)
-        w = rnd.uniform(260, 420)
-        h = rnd.uniform(90, 150)
-        hg = svg.lin(0, y - h, 0, y + h * 0.4, [(0, "#9ae06a"), (0.6, "#5cb444"), (1, "#3f9a3a")])
-        svg.el("ellipse", cx=f(x + 14), cy=f(y + 12), rx=f(w / 2), ry=f(h / 2), fill="#2a6a2a", fill_opacity="0.2")
-        svg.el("ellipse", cx=f(x), cy=f(y), rx=f(w / 2), ry=f(h / 2), fill=hg)
-    # foothills: rocky ground with a wavy lower edge
-    edge = [(x, 1000 + 40 * math.sin(x / 90.0) + 25 * math.sin(x / 37.0)) for x in range(0, MAP_W + 1, 32)]
-    fh = svg.lin(0, 1060, 0, 620, [(0, "#b8c690"), (1, "#c9d2d8")])
-    svg.el("path", d="M0,0 L" + " L".join("%s,%s" % (f(x), f(y)) for x, y in edge) + " L%d,0 Z" % MAP_W, fill=fh)
-    # snow field with a wavy edge
-    sedge = [(x, 640 + 35 * math.sin(x / 70.0 + 2) + 20 * math.sin(x / 29.0)) for x in range(0, MAP_W + 1, 32)]
-    sg = svg.lin(0, 700, 0, 0, [(0, "#e6f0fb"), (1, "#ffffff")])
-    svg.el("path", d="M0,0 L" + " L".join("%s,%s" % (f(x), f(y)) for x, y in sedge) + " L%d,0 Z" % MAP_W, fill=sg)
-    svg.el("path", d="M" + " L".join("%s,%s" % (f(x), f(y)) for x, y in sedge), fill="none", stroke="#b8cce6",
-           stroke_width="6", stroke_opacity="0.7")
-    # snow drifts
-    for _ in range(14):
-        x = rnd.uniform(0, MAP_W)
-        y = rnd.uniform(40, 600)
-        svg.el("ellipse", cx=f(x), cy=f(y), rx=f(rnd.uniform(60, 140)), ry=f(rnd.uniform(14, 30)), fill="#cddcf0",
-               fill_opacity="0.45")
+def draw_mushroom(svg, x, y, k):
+    draw_shadow_blob(svg, x, y, 14 * k, 4 * k)
+    svg.el("rect", x=f(x - 4 * k), y=f(y - 14 * k), width=f(8 * k), height=f(14 * k), rx=f(3 * k), fill="#fff2dc")
+    svg.el("path", d="M%s,%s a%s,%s 0 0 1 %s,0 Z" % (f(x - 14 * k), f(y - 12 * k), f(14 * k), f(12 * k), f(28 * k)),
+           fill="#e8302a")
+    for dx, dy, r in [(-6, -18, 2.6), (4, -21, 3), (9, -14, 2)]:
+        svg.el("circle", cx=f(x + dx * k), cy=f(y + dy * k), r=f(r * k), fill="#ffffff")
 
-    # mountains in the snow and foothills, kept off the road
-    mountains = []
-    for row, (y, w, h) in enumerate([(330, 300, 260), (560, 260, 210), (820, 240, 170), (1010, 200, 130)]):
-        for x in (110, 330, 550, 770, 950):
-            xx = x + rnd.uniform(-40, 40) + (60 if row % 2 else 0)
-            ok = True
-            for px, py in road:
-                if y - h - 20 < py < y + 40:
-                    hw = w / 2 * max(0.0, min(1.0, (py - (y - h)) / h))
-                    if abs(px - xx) < hw + 70:
-                        ok = False
-                        break
-            if ok:
-                mountains.append((y, xx, w, h))
-    for y, x, w, h in sorted(mountains):
-        draw_mountain(svg, x, y, w, h, "#e2ecf8" if y < 660 else "#b9c49c")
 
-    # the river, with sandy banks and ripples
+def draw_cactus(svg, x, y, k):
+    draw_shadow_blob(svg, x, y, 16 * k, 5 * k)
+    body, light = "#3a9a4a", "#6cc874"
+    svg.el("rect", x=f(x - 7 * k), y=f(y - 52 * k), width=f(14 * k), height=f(52 * k), rx=f(7 * k), fill=body)
+    svg.el("rect", x=f(x - 19 * k), y=f(y - 38 * k), width=f(9 * k), height=f(18 * k), rx=f(4.5 * k), fill=body)
+    svg.el("rect", x=f(x - 19 * k), y=f(y - 24 * k), width=f(16 * k), height=f(8 * k), rx=f(4 * k), fill=body)
+    svg.el("rect", x=f(x + 10 * k), y=f(y - 44 * k), width=f(9 * k), height=f(20 * k), rx=f(4.5 * k), fill=body)
+    svg.el("rect", x=f(x + 3 * k), y=f(y - 30 * k), width=f(16 * k), height=f(8 * k), rx=f(4 * k), fill=body)
+    svg.el("rect", x=f(x - 3 * k), y=f(y - 48 * k), width=f(3 * k), height=f(44 * k), rx=f(1.5 * k), fill=light,
+           fill_opacity="0.7")
+    svg.el("circle", cx=f(x), cy=f(y - 53 * k), r=f(3.5 * k), fill="#ff6a9a")
+
+
+def draw_palm(svg, x, y, k):
+    draw_shadow_blob(svg, x, y, 22 * k, 6 * k)
+    svg.el("path", d="M%s,%s Q%s,%s %s,%s" % (f(x), f(y), f(x - 4 * k), f(y - 30 * k), f(x + 6 * k), f(y - 60 * k)),
+           fill="none", stroke="#9a6a34", stroke_width=f(7 * k), stroke_linecap="round")
+    top = (x + 6 * k, y - 60 * k)
+    for ang in (-160, -120, -60, -20, 20, 160):
+        a = math.radians(ang)
+        tip = (top[0] + 34 * k * math.cos(a), top[1] + 34 * k * math.sin(a) + 10 * k)
+        mid = (top[0] + 18 * k * math.cos(a), top[1] + 18 * k * math.sin(a) - 8 * k)
+        svg.el("path", d="M%s,%s Q%s,%s %s,%s" % (f(top[0]), f(top[1]), f(mid[0]), f(mid[1]), f(tip[0]), f(tip[1])),
+               fill="none", stroke="#2f9a3a", stroke_width=f(7 * k), stroke_linecap="round")
+    svg.el("circle", cx=f(top[0]), cy=f(top[1] + 3 * k), r=f(4 * k), fill="#7a4a1a")
+
+
+def draw_skull(svg, x, y, k):
+    draw_rock(svg, x, y, k * 0.8, colours=("#d8b074", "#b88a50"))
+    svg.el("circle", cx=f(x + 20 * k), cy=f(y - 6 * k), r=f(6 * k), fill="#fff6e6")
+    svg.el("rect", x=f(x + 16 * k), y=f(y - 3 * k), width=f(8 * k), height=f(4 * k), fill="#fff6e6")
+
+
+def draw_pumpkin(svg, x, y, k):
+    draw_shadow_blob(svg, x, y, 15 * k, 4 * k)
+    for dx, rx, c in [(-7, 8, "#e06a14"), (7, 8, "#e06a14"), (0, 9, "#ff8a24")]:
+        svg.el("ellipse", cx=f(x + dx * k), cy=f(y - 9 * k), rx=f(rx * k), ry=f(9 * k), fill=c)
+    svg.el("rect", x=f(x - 1.5 * k), y=f(y - 22 * k), width=f(3 * k), height=f(6 * k), fill="#4a7a1a")
+
+
+def draw_scatter(svg, x, y, rnd, colours, shape):
+    col = rnd.choice(colours)
+    for _ in range(5):
+        dx, dy = rnd.uniform(-12, 12), rnd.uniform(-7, 7)
+        if shape == "leaf":
+            svg.el("ellipse", cx=f(x + dx), cy=f(y + dy), rx="4", ry="2.2", fill=rnd.choice(colours),
+                   transform="rotate(%s %s %s)" % (f(rnd.uniform(0, 180)), f(x + dx), f(y + dy)))
+        elif shape == "sprinkle":
+            svg.el("rect", x=f(x + dx - 3), y=f(y + dy - 1.2), width="6", height="2.4", rx="1.2",
+                   fill=rnd.choice(colours),
+                   transform="rotate(%s %s %s)" % (f(rnd.uniform(0, 180)), f(x + dx), f(y + dy)))
+        else:
+            svg.el("circle", cx=f(x + dx), cy=f(y + dy), r=f(rnd.uniform(1.5, 3.5)), fill=col,
+                   fill_opacity=f(rnd.uniform(0.4, 0.9)))
+
+
+def draw_lollipop(svg, x, y, k, rnd):
+    draw_shadow_blob(svg, x, y, 14 * k, 4 * k)
+    svg.el("rect", x=f(x - 2.5 * k), y=f(y - 40 * k), width=f(5 * k), height=f(40 * k), rx=f(2 * k), fill="#fff8f0")
+    a, b = rnd.choice([("#ff4a8a", "#ffffff"), ("#7a5cff", "#ffe0ff"), ("#2ac8a8", "#fff4a0"), ("#ff8a24", "#fff0c0")])
+    cy = y - 52 * k
+    for i, r in enumerate([20, 15, 10, 5]):
+        svg.el("circle", cx=f(x), cy=f(cy), r=f(r * k), fill=a if i % 2 == 0 else b)
+    svg.el("ellipse", cx=f(x - 7 * k), cy=f(cy - 8 * k), rx=f(6 * k), ry=f(3 * k), fill="#ffffff", fill_opacity="0.6")
+
+
+def draw_cane(svg, x, y, k):
+    draw_shadow_blob(svg, x, y, 10 * k, 3 * k)
+    d = "M%s,%s V%s A%s,%s 0 0 0 %s,%s V%s" % (f(x), f(y), f(y - 40 * k), f(9 * k), f(9 * k), f(x - 18 * k),
+                                              f(y - 40 * k), f(y - 32 * k))
+    svg.el("path", d=d, fill="none", stroke="#ffffff", stroke_width=f(8 * k), stroke_linecap="round")
+    svg.el("path", d=d, fill="none", stroke="#e8283a", stroke_width=f(8 * k), stroke_dasharray="%s %s" % (
+        f(6 * k), f(6 * k)))
+
+
+def draw_crystal(svg, x, y, k, rnd):
+    draw_shadow_blob(svg, x, y, 18 * k, 5 * k, 0.3)
+    base, light = rnd.choice([("#8a5cf0", "#d4c0ff"), ("#3ab8e8", "#c0f0ff"), ("#e05cc8", "#ffc8f0")])
+    for dx, h, w in [(-9, 30, 8), (8, 24, 7), (0, 44, 10)]:
+        tip = (x + dx * k, y - h * k)
+        pts = [(x + (dx - w) * k, y - 4 * k), (x + (dx - w) * k, y - (h - 10) * k), tip,
+               (x + (dx + w) * k, y - (h - 10) * k), (x + (dx + w) * k, y - 4 * k)]
+        svg.el("polygon", points=pts_str(pts), fill=base, stroke="#2a1a5a", stroke_width="1.2")
+        svg.el("polygon", points=pts_str([(x + (dx - w) * k, y - (h - 10) * k), tip, (x + dx * k, y - 4 * k),
+                                          (x + (dx - w) * k, y - 4 * k)]), fill=light, fill_opacity="0.55")
+
+
+def draw_glow(svg, x, y, rnd):
+    col = rnd.choice(["#fff6a0", "#a0f0ff", "#ffc0f0"])
+    svg.el("circle", cx=f(x), cy=f(y), r="9", fill=col, fill_opacity="0.18")
+    svg.el("circle", cx=f(x), cy=f(y), r="3", fill=col, fill_opacity="0.9")
+
+
+def draw_prop(svg, kind, x, y, k, rnd):
+    if kind == "round":
+        draw_round_tree(svg, x, y, k, rnd)
+    elif kind == "autumn":
+        draw_round_tree(svg, x, y, k, rnd, TREE_AUTUMN, fruit=False)
+    elif kind == "pine":
+        draw_pine(svg, x, y, k)
+    elif kind == "darkpine":
+        draw_pine(svg, x, y, k, colours=("#1e3a5a", "#3a5a8a"))
+    elif kind == "snowpine":
+        draw_pine(svg, x, y, k, snowy=True)
+    elif kind == "bush":
+        draw_bush(svg, x, y, k * 0.9)
+    elif kind == "sweetbush":
+        draw_bush(svg, x, y, k * 0.9, rnd.choice([("#e860a8", "#ff8ac8", "#ffd0ea"), ("#3ac8a0", "#6ae8c0", "#c8fff0")]))
+    elif kind == "rock":
+        draw_rock(svg, x, y, k)
+    elif kind == "desertrock":
+        draw_rock(svg, x, y, k * 1.2, colours=("#d89a5c", "#b0703a"))
+    elif kind == "snowrock":
+        draw_rock(svg, x, y, k, snowy=True)
+    elif kind == "flowers":
+        draw_flowers(svg, x, y, rnd)
+    elif kind == "leaves":
+        draw_scatter(svg, x, y, rnd, ["#e8642a", "#ffb020", "#c0401e"], "leaf")
+    elif kind == "sprinkles":
+        draw_scatter(svg, x, y, rnd, ["#ff4a8a", "#ffd83a", "#3ab8e8", "#7a5cff", "#ffffff"], "sprinkle")
+    elif kind == "glow":
+        draw_glow(svg, x, y, rnd)
+    elif kind == "house":
+        draw_house(svg, x, y, rnd.choice(["#ff5a4a", "#4a8ae8", "#ff8a2a"]))
+    elif kind == "mushroom":
+        draw_mushroom(svg, x, y, k)
+    elif kind == "cactus":
+        draw_cactus(svg, x, y, k)
+    elif kind == "palm":
+        draw_palm(svg, x, y, k)
+    elif kind == "skull":
+        draw_skull(svg, x, y, k)
+    elif kind == "pumpkin":
+        draw_pumpkin(svg, x, y, k)
+    elif kind == "lollipop":
+        draw_lollipop(svg, x, y, k, rnd)
+    elif kind == "cane":
+        draw_cane(svg, x, y, k)
+    elif kind == "crystal":
+        draw_crystal(svg, x, y, k, rnd)
+    elif kind == "castle":
+        draw_castle(svg, x, y)
+
+
+TALL_PROPS = {"round", "autumn", "pine", "darkpine", "snowpine", "house", "cactus", "palm", "lollipop", "cane",
+              "crystal"}
+# Props whose pictures reach about this high above their foot, in map pixels.
+PROP_HEIGHT = 70
+
+
+def draw_pond(svg, at, water=("#e8d8a0", "#3a8ee0", "#5fb2f2"), lily=True):
+    svg.el("ellipse", cx=f(at[0]), cy=f(at[1]), rx="110", ry="58", fill=water[0])
+    svg.el("ellipse", cx=f(at[0]), cy=f(at[1]), rx="98", ry="48", fill=water[1])
+    svg.el("ellipse", cx=f(at[0] - 6), cy=f(at[1] - 6), rx="80", ry="36", fill=water[2])
+    svg.el("ellipse", cx=f(at[0] - 30), cy=f(at[1] - 18), rx="30", ry="8", fill="#ffffff", fill_opacity="0.5")
+    if lily:
+        for x, y in [(at[0] + 40, at[1] + 10), (at[0] - 40, at[1] + 15)]:
+            svg.el("ellipse", cx=f(x), cy=f(y), rx="12", ry="6", fill="#4cb43c")
+            svg.el("circle", cx=f(x + 3), cy=f(y - 2), r="2.5", fill="#ff8ac0")
+
+
+def draw_river(svg, river, cross, cross_dir):
     rpath = smooth_path(river)
     svg.el("path", d=rpath, fill="none", stroke="#e8d8a0", stroke_width="128", stroke_linecap="round")
     svg.el("path", d=rpath, fill="none", stroke="#3a8ee0", stroke_width="100")
@@ -1547,83 +1712,9 @@ def make_map():
         x, y = river[i]
         svg.el("path", d="M%s,%s q10,-6 20,0 q10,6 20,0" % (f(x - 20), f(y + 14)), fill="none", stroke="#ffffff",
                stroke_width="3", stroke_opacity="0.7", stroke_linecap="round")
-    # a pond in the meadow
-    pond = next(p for p in [(190, 2500), (840, 2480), (180, 2750), (850, 2750), (520, 2650)]
-                if dist_to(road, p) > 180)
-    svg.el("ellipse", cx=f(pond[0]), cy=f(pond[1]), rx="110", ry="58", fill="#e8d8a0")
-    svg.el("ellipse", cx=f(pond[0]), cy=f(pond[1]), rx="98", ry="48", fill="#3a8ee0")
-    svg.el("ellipse", cx=f(pond[0] - 6), cy=f(pond[1] - 6), rx="80", ry="36", fill="#5fb2f2")
-    svg.el("ellipse", cx=f(pond[0] - 30), cy=f(pond[1] - 18), rx="30", ry="8", fill="#ffffff", fill_opacity="0.5")
-    for x, y in [(pond[0] + 40, pond[1] + 10), (pond[0] - 40, pond[1] + 15)]:
-        svg.el("ellipse", cx=f(x), cy=f(y), rx="12", ry="6", fill="#4cb43c")
-        svg.el("circle", cx=f(x + 3), cy=f(y - 2), r="2.5", fill="#ff8ac0")
 
-    # props, drawn from the back (top) to the front (bottom)
-    end = road[-1]
-    castle = (end[0], end[1] + 30)
-    props = [(castle[1], "castle", castle[0], 1.0, 0.0)]
-    taken = []
-    triangles = [((x - w / 2, y), (x, y - h), (x + w / 2, y)) for y, x, w, h in mountains]
 
-    def free(x, y, r_road, r_other, tall):
-        probes = [(x, y), (x, y - tall)] if tall else [(x, y)]
-        for p in probes:
-            if dist_to(road, p) < r_road or dist_to(spots, p) < r_road + 25:
-                return False
-        if dist_to(river, (x, y)) < 95:
-            return False
-        if (x - pond[0]) ** 2 / 130.0 ** 2 + (y - pond[1]) ** 2 / 75.0 ** 2 < 1:
-            return False
-        if abs(x - castle[0]) < 130 and castle[1] - 220 < y < castle[1] + 50:
-            return False
-        for a, b, c in triangles:
-            if in_triangle((x, y), a, b, c) or in_triangle((x, y + 12), a, b, c):
-                return False
-        for tx, ty in taken:
-            if (tx - x) ** 2 + (ty - y) ** 2 < r_other ** 2:
-                return False
-        return True
-
-    def scatter(kind, count, y0, y1, r_road, r_other, tall=0):
-        tries = 0
-        placed = 0
-        while placed < count and tries < count * 40:
-            tries += 1
-            x = rnd.uniform(30, MAP_W - 30)
-            y = rnd.uniform(y0, y1)
-            if free(x, y, r_road, r_other, tall):
-                taken.append((x, y))
-                props.append((y, kind, x, rnd.uniform(0.8, 1.25), rnd.random()))
-                placed += 1
-
-    scatter("house", 4, 2250, 2950, 110, 120, 40)
-    scatter("round", 34, 2000, 3060, 70, 60, 40)
-    scatter("bush", 26, 2000, 3060, 60, 44)
-    scatter("round", 16, 1150, 1760, 70, 60, 40)
-    scatter("pine", 40, 1000, 1800, 62, 46, 40)
-    scatter("rock", 18, 700, 1100, 60, 50)
-    scatter("pine", 14, 700, 1050, 62, 46, 40)
-    scatter("snowpine", 30, 60, 680, 62, 44, 40)
-    scatter("snowrock", 10, 60, 680, 60, 50)
-    scatter("flowers", 60, 1950, 3060, 50, 26)
-    scatter("flowers", 20, 1150, 1760, 50, 26)
-
-    # the road: shadowed edge, sand body, dashed middle
-    rp = smooth_path(road[::10] if (len(road) - 1) % 10 == 0 else road[::10] + [road[-1]])
-    svg.el("path", d=rp, fill="none", stroke="#000000", stroke_opacity="0.12", stroke_width="74",
-           stroke_linecap="round", stroke_linejoin="round", transform="translate(4,6)")
-    svg.el("path", d=rp, fill="none", stroke="#c89a58", stroke_width="70", stroke_linecap="round",
-           stroke_linejoin="round")
-    svg.el("path", d=rp, fill="none", stroke="#f6e2b2", stroke_width="58", stroke_linecap="round",
-           stroke_linejoin="round")
-    svg.el("path", d=rp, fill="none", stroke="#fff4d6", stroke_width="22", stroke_linecap="round",
-           stroke_linejoin="round", stroke_opacity="0.6")
-    svg.el("path", d=rp, fill="none", stroke="#d9b57a", stroke_width="5", stroke_linecap="round",
-           stroke_dasharray="14 22", stroke_opacity="0.8")
-
-    # a bridge where the road crosses the river
-    d = unit(sub(road[min(cross_i + 3, len(road) - 1)], road[max(cross_i - 3, 0)]))
-    ang = math.degrees(math.atan2(d[1], d[0]))
+def draw_bridge(svg, cross, ang):
     svg.open(transform="translate(%s %s) rotate(%s)" % (f(cross[0]), f(cross[1]), f(ang)))
     svg.el("rect", x="-68", y="-38", width="136", height="82", rx="8", fill="#000000", fill_opacity="0.2")
     svg.el("rect", x="-66", y="-36", width="132", height="72", rx="6", fill="#8a5428")
@@ -1638,36 +1729,153 @@ def make_map():
                    stroke_width="1")
     svg.close()
 
+
+def draw_road(svg, road):
+    rp = smooth_path(road)
+    svg.el("path", d=rp, fill="none", stroke="#000000", stroke_opacity="0.12", stroke_width="74",
+           stroke_linecap="round", stroke_linejoin="round", transform="translate(4,6)")
+    svg.el("path", d=rp, fill="none", stroke="#c89a58", stroke_width="70", stroke_linecap="round",
+           stroke_linejoin="round")
+    svg.el("path", d=rp, fill="none", stroke="#f6e2b2", stroke_width="58", stroke_linecap="round",
+           stroke_linejoin="round")
+    svg.el("path", d=rp, fill="none", stroke="#fff4d6", stroke_width="22", stroke_linecap="round",
+           stroke_linejoin="round", stroke_opacity="0.6")
+    svg.el("path", d=rp, fill="none", stroke="#d9b57a", stroke_width="5", stroke_linecap="round",
+           stroke_dasharray="14 22", stroke_opacity="0.8")
+
+
+def make_map_section(e, road, cum, spots):
+    """Episode e's picture (0 = the bottom one), drawn in whole-map coordinates and shifted into
+    its own frame. Everything that crosses an edge is drawn by both neighbours the same way, so
+    the pictures join without a seam."""
+    theme = THEMES[e]
+    top, bottom = MAP_H - (e + 1) * SECTION_H, MAP_H - e * SECTION_H
+    svg = Svg(MAP_W, SECTION_H)
+    rnd = random.Random(2024 + 17 * e)
+    svg.open(transform="translate(0 %s)" % f(-top))
+    near = [p for p in road if top - 260 < p[1] < bottom + 260]
+    my_spots = [p for p in spots if top - 80 < p[1] < bottom + 80]
+
+    # ground: the episode's colours, turning into the next episode's along the top fifth
+    nxt = THEMES[e + 1]["ground"][0] if e + 1 < EPISODES else theme["ground"][1]
+    ground = svg.lin(0, bottom, 0, top, [(0, theme["ground"][0]), (0.8, theme["ground"][1]), (1, nxt)])
+    svg.el("rect", x="0", y=f(top), width=str(MAP_W), height=str(SECTION_H), fill=ground)
+    for _ in range(16):
+        x = rnd.uniform(0, MAP_W)
+        y = rnd.uniform(top + 0.25 * SECTION_H, bottom)
+        svg.el("ellipse", cx=f(x), cy=f(y), rx=f(rnd.uniform(80, 180)), ry=f(rnd.uniform(30, 70)),
+               fill=theme["patch"], fill_opacity="0.35")
+
+    # the landmark, kept off the road
+    blocked = []  # (x, y, rx, ry): ellipses props keep out of
+    river = []
+    mountains = []
+    feature = theme["feature"]
+    lo, hi = top + 260, bottom - 200
+    if feature in ("pond", "oasis"):
+        water = ("#e8d8a0", "#3a8ee0", "#5fb2f2") if theme["name"] != "candy" else ("#fff0f6", "#c05ae0", "#e08af0")
+        cands = [(x, y) for y in range(int(lo), int(hi), 60) for x in (190, 840, 200, 830)]
+        pond = max(cands, key=lambda p: min(dist_to(near, p), 260) + rnd.random())
+        draw_pond(svg, pond, water, lily=feature == "pond" and theme["name"] != "candy")
+        blocked.append((pond[0], pond[1], 130, 75))
+        if feature == "oasis":
+            for dx, dy in [(-105, -20), (100, -30), (-60, 55), (80, 50)]:
+                blocked.append((pond[0] + dx, pond[1] + dy, 1, 1))
+                draw_palm(svg, pond[0] + dx, pond[1] + dy, 1.0)
+    elif feature == "river":
+        # cross the road where it runs steepest between two level spots, near the middle
+        best = None
+        for a, b in zip(my_spots, my_spots[1:]):
+            mid = ((a[0] + b[0]) / 2, (a[1] + b[1]) / 2)
+            if not (top + 450 < mid[1] < bottom - 450):
+                continue
+            steep = abs(unit(sub(b, a))[1])
+            if best is None or steep > best[0]:
+                best = (steep, mid, math.degrees(math.atan2(b[1] - a[1], b[0] - a[0])))
+        if best:
+            _, cross, ang = best
+            river = river_centerline(cross)
+            draw_river(svg, river, cross, ang)
+    elif feature == "mountains":
+        for row in range(4):
+            y, w, h = top + 330 + row * 330, 280 - row * 20, 240 - row * 25
+            for x in (110, 330, 550, 770, 950):
+                xx = x + rnd.uniform(-40, 40) + (60 if row % 2 else 0)
+                ok = all(not (y - h - 20 < py < y + 40) or
+                         abs(px - xx) >= w / 2 * max(0.0, min(1.0, (py - (y - h)) / h)) + 70 for px, py in near)
+                ok = ok and all(length(sub(s, (xx, y - h / 2))) > w / 2 + 60 for s in my_spots)
+                if ok:
+                    mountains.append((y, xx, w, h))
+        for y, x, w, h in sorted(mountains):
+            draw_mountain(svg, x, y, w, h, "#e2ecf8")
+    triangles = [((x - w / 2, y), (x, y - h), (x + w / 2, y)) for y, x, w, h in mountains]
+
+    # the road and a bridge where it crosses the river
+    draw_road(svg, near[::10] + [near[-1]])
+    if river:
+        draw_bridge(svg, cross, ang + 90 if abs(ang) < 90 else ang - 90)
+
+    props = []
+    if feature == "castle":
+        castle = (road[-1][0], road[-1][1] + 30)
+        props.append((castle[1], "castle", castle[0], 1.0))
+        blocked.append((castle[0], castle[1] - 90, 130, 140))
+    taken = []
+
+    def free(x, y, r_road, r_other, tall):
+        probes = [(x, y), (x, y - tall)] if tall else [(x, y)]
+        for p in probes:
+            if dist_to(near, p) < r_road or (my_spots and dist_to(my_spots, p) < r_road + 25):
+                return False
+        if river and dist_to(river, (x, y)) < 95:
+            return False
+        for bx, by, rx, ry in blocked:
+            if (x - bx) ** 2 / (rx + 20.0) ** 2 + (y - by) ** 2 / (ry + 20.0) ** 2 < 1:
+                return False
+        for a, b, c in triangles:
+            if in_triangle((x, y), a, b, c) or in_triangle((x, y + 12), a, b, c):
+                return False
+        for tx, ty in taken:
+            if (tx - x) ** 2 + (ty - y) ** 2 < r_other ** 2:
+                return False
+        return True
+
+    for kind, count in theme["props"]:
+        tall = 40 if kind in TALL_PROPS else 0
+        big = kind in ("house",)
+        r_road, r_other = (110, 120) if big else (62, 46) if tall else (50, 26)
+        placed = tries = 0
+        while placed < count and tries < count * 40:
+            tries += 1
+            x = rnd.uniform(30, MAP_W - 30)
+            # whole props only: a tall one keeps clear of the top edge, every one of the bottom edge
+            y = rnd.uniform(top + (PROP_HEIGHT if tall else 20), bottom - 12)
+            if free(x, y, r_road, r_other, tall):
+                taken.append((x, y))
+                props.append((y, kind, x, rnd.uniform(0.8, 1.25)))
+                placed += 1
+
     # level spots along the road: a soft ring under each button
-    for p in spots:
+    for p in my_spots:
         svg.el("ellipse", cx=f(p[0]), cy=f(p[1] + 8), rx="52", ry="30", fill="#000000", fill_opacity="0.12")
         svg.el("ellipse", cx=f(p[0]), cy=f(p[1] + 4), rx="50", ry="28", fill="#fff8e4", stroke="#d9b57a",
                stroke_width="4")
 
-    for y, kind, x, k, r in sorted(props):
-        sub_rnd = random.Random(int(x * 1000 + y))
-        if kind == "round":
-            draw_round_tree(svg, x, y, k, sub_rnd)
-        elif kind == "pine":
-            draw_pine(svg, x, y, k)
-        elif kind == "snowpine":
-            draw_pine(svg, x, y, k, snowy=True)
-        elif kind == "bush":
-            draw_bush(svg, x, y, k * 0.9)
-        elif kind == "rock":
-            draw_rock(svg, x, y, k)
-        elif kind == "snowrock":
-            draw_rock(svg, x, y, k, snowy=True)
-        elif kind == "flowers":
-            draw_flowers(svg, x, y, sub_rnd)
-        elif kind == "house":
-            draw_house(svg, x, y, sub_rnd.choice(["#ff5a4a", "#4a8ae8", "#ff8a2a"]))
-        elif kind == "castle":
-            draw_castle(svg, x, y)
+    for y, kind, x, k in sorted(props):
+        draw_prop(svg, kind, x, y, k, random.Random(int(x * 1000 + y)))
+    svg.close()
+    return svg
 
+
+def make_map():
+    """One picture per episode, bottom first, and the level spots in map pixels from the
+    bottom-left corner."""
+    road = map_centerline()
+    cum = cumulative(road)
+    spots = level_spots(road, cum)
+    sections = [make_map_section(e, road, cum, spots) for e in range(EPISODES)]
     points = [[round(p[0], 1), round(MAP_H - p[1], 1)] for p in spots]
-    return svg, points
-
+    return sections, points
 
 
 # ---------------------------------------------------------------------------------------
@@ -1734,6 +1942,7 @@ def build():
     sprites.append(("level_button_unlocked", make_level_button(False), None, None))
     sprites.append(("level_button_locked", make_level_button(True), None, None))
     sprites.append(("level_button_bg", make_level_button_bg(), None, None))
+    sprites.append(("level_marker", make_level_marker(), [0.5, 0.05], None))
     sprites.append(("panel", make_panel(), None, [48, 48, 48, 48]))
     sprites.append(("panel_header", make_panel_header(), None, [80, 0, 80, 0]))
     sprites.append(("button", make_button(BUTTON_GREEN), None, [40, 36, 40, 40]))
@@ -1751,8 +1960,9 @@ def build():
     sprites.append(("background_menu", make_background_menu(), None, None))
     sprites.append(("background_game", make_background_game(), None, None))
     sprites.append(("logo_badge", make_logo_badge(), None, None))
-    map_svg, points = make_map()
-    sprites.append(("map", map_svg, None, None))
+    sections, points = make_map()
+    for e, svg in enumerate(sections):
+        sprites.append(("map_%d" % (e + 1), svg, None, None))
     return sprites, points
 
 
@@ -1772,6 +1982,8 @@ def main():
         entry = {"file": fname, "width": svg.w, "height": svg.h, "pivot": pivot or [0.5, 0.5]}
         if slc:
             entry["slice"] = slc
+        if name.startswith("map_"):
+            entry["max_scale"] = MAP_MAX_SCALE
         manifest["sprites"][name] = entry
     # drop pictures from earlier runs that no longer exist
     for old in sorted(os.listdir(out)):
@@ -1781,7 +1993,8 @@ def main():
         json.dump(manifest, fh, indent=1)
         fh.write("\n")
     with open(os.path.join(out, "map_path.json"), "w", encoding="utf-8", newline="\n") as fh:
-        fh.write('{"width": %d, "height": %d, "points": [\n' % (MAP_W, MAP_H))
+        fh.write('{"width": %d, "height": %d,\n "pictures": [%s],\n "points": [\n' % (
+            MAP_W, MAP_H, ", ".join('{"sprite": "map_%d", "height": %d}' % (e + 1, SECTION_H) for e in range(EPISODES))))
         fh.write(",\n".join("  [%s, %s]" % (f(x), f(y)) for x, y in points))
         fh.write("\n]}\n")
     print("wrote %d sprites to %s" % (len(sprites), out))

@@ -1,0 +1,167 @@
+// The map the game ships, on the scene the game builds: its road carries a
+// button for every level file, each episode's levels stand on that episode's
+// own picture, the road has no gaps between neighbouring levels, and the
+// current level carries the pin.
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/GameApp.h"
+#include "board/Level.h"
+#include "board/LevelProfile.h"
+#include "board/Slot.h"
+#include "chips/Chip.h"
+#include "content/MapTemplates.h"
+#include "engine/Prefs.h"
+#include "engine/Random.h"
+#include "engine/Scene.h"
+#include "engine/Time.h"
+#include "engine/input/Application.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+#include "map/LevelButton.h"
+#include "map/LevelMap.h"
+#include "map/MapLocation.h"
+#include "platform/Platform.h"
+#include "ui/CPanel.h"
+#include "ui/ScoreBar.h"
+#include "ui/UIAssistant.h"
+#include "view/ControlAssistant.h"
+
+namespace {
+
+const std::string kAssets = std::string(MATCH3_SOURCE_DIR) + "/assets";
+constexpr int kEpisodeLevels = 15;
+
+class ShippedMap : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir = std::filesystem::temp_directory_path() /
+              ("match3-shipped-map-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        engine::Prefs::Shared().Open((dir / "prefs.sqlite").string());
+        engine::Application::Reset();
+        // One game per process normally: its static registries start afresh.
+        UIAssistant::onShowPage.Reset();
+        UIAssistant::onScreenResize.Reset();
+        ScoreBar::onStarGet.Reset();
+        ControlAssistant::swap.Reset();
+        CPanel::uiAnimation = 0;
+        Slot::all.Clear();
+        Slot::folder = nullptr;
+        Chip::busyList.clear();
+        Chip::gravityBlockers.clear();
+        Level::all.clear();
+        LevelProfile::main.reset();
+        engine::Time::Reset();
+        engine::Random::Seed(3);
+
+        platform::PlatformOptions opt;
+        opt.headless = true;
+        opt.audio = false;
+        opt.frames = 5;
+        opt.width = 90;
+        opt.height = 160;
+        opt.assetsDir = kAssets;
+        shell = std::make_unique<platform::Platform>(opt);
+        ASSERT_TRUE(shell->Start());
+        app::GameOptions game;
+        game.assetsDir = kAssets;
+        app::BuildScene(scene, game);
+        shell->Run(scene);
+    }
+    void TearDown() override {
+        engine::Prefs::Shared().Close();
+        std::filesystem::remove_all(dir);
+    }
+
+    std::filesystem::path dir;
+    std::unique_ptr<platform::Platform> shell;
+    engine::Scene scene;
+};
+
+int LevelFiles() {
+    int n = 0;
+    for (const auto& e : std::filesystem::directory_iterator(kAssets + "/levels"))
+        n += e.path().extension() == ".json";
+    return n;
+}
+
+TEST_F(ShippedMap, EveryLevelHasAButtonOnItsEpisodesPicture) {
+    ASSERT_NE(LevelMap::main, nullptr);
+    MapLocation* location = LevelMap::main->location.get();
+    ASSERT_NE(location, nullptr);
+    // Every shipped file is a level (a broken one would leave a hole in the numbers).
+    ASSERT_EQ(static_cast<int>(Level::all.size()), LevelFiles());
+
+    std::map<int, LevelButton*> buttons;
+    for (LevelButton* b : scene.FindObjectsOfType<LevelButton>(true)) buttons[b->level] = b;
+    ASSERT_EQ(buttons.size(), Level::all.size()) << "the road ends before the last level";
+
+    // The pictures, bottom first, named as the map file lists them.
+    engine::Vector2 size;
+    std::vector<engine::Vector2> road;
+    std::vector<LoadProblem> problems;
+    std::vector<MapPicture> pictures;
+    ASSERT_TRUE(ReadMapPath(kAssets + "/art/map_path.json", size, road, problems, &pictures));
+    ASSERT_GE(pictures.size() * kEpisodeLevels, buttons.size());
+
+    engine::Vector3 previous{};
+    for (auto& [level, button] : buttons) {
+        const MapPicture& own = pictures[static_cast<std::size_t>((level - 1) / kEpisodeLevels)];
+        ASSERT_NE(engine::SpriteRegistry::Find(own.sprite), nullptr) << own.sprite;
+        engine::GameObject* picture = location->gameObject()->Find(own.sprite);
+        ASSERT_NE(picture, nullptr) << own.sprite;
+        const engine::Vector3 at = button->transform().position();
+        const engine::Vector3 centre = picture->transform().position();
+        const float halfW = size.x / 200, halfH = own.height / 200;
+        EXPECT_LT(std::fabs(at.x - centre.x), halfW) << "level " << level;
+        EXPECT_LT(std::fabs(at.y - centre.y), halfH)
+            << "level " << level << " is not on " << own.sprite;
+        if (level > 1) {
+            // Neighbours a step along the road apart: no gap, no overlap.
+            const float step = std::hypot(at.x - previous.x, at.y - previous.y);
+            EXPECT_GT(step, 1.0f) << "levels " << level - 1 << " and " << level << " overlap";
+            EXPECT_LT(step, 2.2f) << "the road jumps between levels " << level - 1 << " and "
+                                  << level;
+        }
+        previous = at;
+        // A fresh profile stands on level 1: its pin alone is up.
+        engine::GameObject* marker = button->gameObject()->Find("Marker");
+        ASSERT_NE(marker, nullptr);
+        EXPECT_EQ(marker->activeSelf(), level == 1) << "level " << level;
+    }
+}
+
+TEST_F(ShippedMap, ThePicturesCoverTheMapFromEndToEnd) {
+    MapLocation* location = LevelMap::main->location.get();
+    ASSERT_NE(location, nullptr);
+    const float bottom = location->previousLocationConnector->transform().position().y;
+    const float top = location->nextLocationConnector->transform().position().y;
+    std::vector<std::pair<float, float>> spans;
+    for (engine::SpriteRenderer* s : scene.FindObjectsOfType<engine::SpriteRenderer>()) {
+        if (s->gameObject()->parent() != location->gameObject()) continue;
+        const engine::SpriteInfo* info = s->sprite.info();
+        ASSERT_NE(info, nullptr) << s->sprite.name();
+        const float y = s->transform().position().y, h = info->height / 100;
+        spans.push_back({y - h / 2, y + h / 2});
+    }
+    ASSERT_FALSE(spans.empty());
+    std::sort(spans.begin(), spans.end());
+    EXPECT_NEAR(spans.front().first, bottom, 1e-3);
+    EXPECT_NEAR(spans.back().second, top, 1e-3);
+    for (std::size_t i = 1; i < spans.size(); ++i)
+        EXPECT_NEAR(spans[i].first, spans[i - 1].second, 1e-3) << "a seam between pictures";
+}
+
+}  // namespace
