@@ -30,5 +30,8 @@ void SlotGenerator::Update() {
         s->transform().position() + engine::Vector3(static_cast<float>(Utils::SideOffsetX(m)),
                                                     static_cast<float>(Utils::SideOffsetY(m)), 0) *
                                         0.4f;
-    FieldAssistant::main->GetNewSimpleChip(s->coord, position);
+    if (session->ReleaseSugarDrop())
+        FieldAssistant::main->GetSugarChip(s->coord, position);
+    else
+        FieldAssistant::main->GetNewSimpleChip(s->coord, position);
 }

@@ -31,6 +31,8 @@ void SlotGravity::GravityReaction() {
     if (!Chip::gravityBlockers.empty()) return;
     // Only a chip that has arrived at the centre moves on.
     if ((c->transform().position() - s->transform().position()).magnitude() >= 0.00001f) return;
+    // A drop resting on an exit is leaving the board, not falling on.
+    if (s->sugarDropSlot && c->chipType == "Sugar") return;
 
     Slot* next = (*s)[gravityDirection];
     if (!next || next->block) return;

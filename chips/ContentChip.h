@@ -1,5 +1,5 @@
 #pragma once
-// The kind of the content chips "Sugar" and "Stone": uncoloured pieces (their
+// The kind of the content chip "Stone" (drops have their own, SugarDrop): uncoloured pieces (their
 // templates give them the uncoloured id, so they never match) that fall like
 // any chip and are destroyed like a plain one when a bomb reaches them.
 

@@ -16,6 +16,7 @@
 #include "chips/ScoreBubble.h"
 #include "chips/SimpleBomb.h"
 #include "chips/SimpleChip.h"
+#include "chips/SugarDrop.h"
 #include "content/ContentAssistant.h"
 #include "content/ProjectParameters.h"
 #include "content/Templates.h"
@@ -228,11 +229,14 @@ void RegisterChips(ContentAssistant& content) {
         AddArm(cross, "SideTop", arm, 90);
         AddArm(cross, "SideBottom", arm, 270);
     }
-    for (const char* kind : {"Sugar", "Stone"}) {
-        engine::GameObject* t =
-            ChipTemplate(content, kind, Chip::uncoloredId, Lower(kind), ChipDestroyingClip);
-        t->AddComponent<ContentChip>()->type = kind;
-    }
+    engine::GameObject* stone =
+        ChipTemplate(content, "Stone", Chip::uncoloredId, "stone", ChipDestroyingClip);
+    stone->AddComponent<ContentChip>()->type = "Stone";
+    // No match, bomb or mix destroys a drop: it only leaves through an exit.
+    engine::GameObject* sugar =
+        ChipTemplate(content, "Sugar", Chip::uncoloredId, "sugar", ChipDestroyingClip);
+    sugar->GetComponent<Chip>()->destroyable = false;
+    sugar->AddComponent<SugarDrop>();
 }
 
 void RegisterScoreBubble(ContentAssistant& content) {

@@ -84,7 +84,7 @@ void SessionAssistant::StartSession() {
     isPlaying = true;
 
     StartTask(MovesLimitation());
-    StartTask(TargetSession([] { return true; }, nullptr));
+    StartTask(TargetSession([this] { return GoalsMet(); }, nullptr));
     StartTask(BaseSession());
     StartTask(ShowingHintRoutine());
     StartTask(ShuffleRoutine());

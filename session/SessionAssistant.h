@@ -46,6 +46,8 @@ class SessionAssistant : public engine::ComponentOf<SessionAssistant> {
     bool limitationRoutineIsOver = false;
     bool swaping = false;
     bool iteraction = false;
+    // Drops that have left the board through an exit this session.
+    std::int32_t sugarDropsCollected = 0;
 
     SessionAssistant() = default;
     explicit SessionAssistant(RuleTables rules)
@@ -72,6 +74,19 @@ class SessionAssistant : public engine::ComponentOf<SessionAssistant> {
     bool CanIWait() const;
     // The chip kind of that name, or none.
     const ChipInfo* FindChipInfo(const std::string& name) const;
+
+    // --- Level goals (LevelGoals.cpp)
+    // Obstacles still on the board.
+    static int CratesLeft();
+    // Drops still to bring out for the "drops" goal (0 without it).
+    int DropsLeft() const;
+    // Every goal of the level beyond the score is met.
+    bool GoalsMet() const;
+    // A drop has left the board through an exit.
+    void SugarDropCollected();
+    // Whether a generator's next chip is a drop: only while the level wants
+    // more drops than are out and on the board, with the level's drop rate.
+    bool ReleaseSugarDrop();
 
     // --- Matches (MatchRules.cpp)
     // The line match with origin `slot`: lines of at least three through it.

@@ -82,7 +82,12 @@ engine::FrameTask SessionAssistant::TargetSession(std::function<bool()> success,
     reachedTheTarget = false;
     co_await engine::NextFrame();
     Status(kTarget, "Began.");
-    const int target = LevelProfile::main ? LevelProfile::main->thirdStarScore : 0;
+    // A level with a goal beyond the score ends as soon as its goals are met
+    // with the first star; a score level plays on to the third star.
+    const LevelProfile* level = LevelProfile::main.get();
+    const int target = !level                  ? 0
+                       : level->HasBoardGoal() ? level->firstStarScore
+                                               : level->thirdStarScore;
     auto firstStar = [] { return LevelProfile::main ? LevelProfile::main->firstStarScore : 0; };
     auto hasFailed = [&failed] { return failed && failed(); };
     while (!outOfLimit && !(score >= target && success()) && !hasFailed()) {

@@ -39,6 +39,7 @@ void SessionAssistant::Reset() {
     s->targetRoutineIsOver = false;
     s->limitationRoutineIsOver = false;
     s->iteraction = true;
+    s->sugarDropsCollected = 0;
 }
 
 float SessionAssistant::GetResource() const {
