@@ -6,7 +6,10 @@
 #include "board/Level.h"
 #include "board/LevelProfile.h"
 #include "board/Slot.h"
+#include "board/Utils.h"
+#include "bot/BoardReadiness.h"
 #include "engine/GameObject.h"
+#include "engine/Random.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
 #include "engine/input/Application.h"
@@ -176,27 +179,42 @@ bool Autoplayer::PressStart() {
 
 bool Autoplayer::PlayMove() {
     SessionAssistant* s = SessionAssistant::main;
+    if (!s || !GameCamera::cam || !s->isPlaying) return false;
+    if (script) {
+        if (scriptNext_ >= script->size()) return false;
+        const BotMove& next = (*script)[scriptNext_];
+        if (next.frame > engine::Time::frameCount()) return false;
+        ++scriptNext_;
+        return Drag(next.cell, next.direction);
+    }
+    if (!BoardIsReadyForMove(*s)) return false;
+    std::vector<Move> found = s->FindMoves();
+    const int pick = ChooseMove(found, bot, engine::Random::Bot());
+    if (pick < 0) return false;
+    const Move& m = found[static_cast<std::size_t>(pick)];
+    // The search gives the neighbour to the right or above.
+    return Drag(m.from, m.to.x > m.from.x ? Side::Right : Side::Top);
+}
+
+bool Autoplayer::Drag(int2 cell, Side direction) {
+    SessionAssistant* s = SessionAssistant::main;
+    Slot* a = Slot::GetSlot(cell);
     engine::Camera* cam = GameCamera::cam;
-    if (!s || !cam || !s->isPlaying || !s->CanIWait() || engine::Time::timeScale() == 0)
-        return false;
-    std::vector<Move> moves = s->FindMoves();
-    if (moves.empty()) return false;
-    const Move* best = &moves.front();
-    for (const Move& m : moves)
-        if (m.potencial > best->potencial) best = &m;
-    Slot* a = Slot::GetSlot(best->from);
-    Slot* b = Slot::GetSlot(best->to);
-    if (!a || !b) return false;
+    if (!a || !cam || !s) return false;
+    BotMove made;
+    made.frame = engine::Time::frameCount();
+    made.cell = cell;
+    made.direction = direction;
+    made.score = s->score;
+    made.movesBefore = s->movesCount;
+    made.boardWasQuiet = s->CanIWait() && !s->swaping && s->FindSolutions().empty();
+    moves.push_back(made);
     const engine::Vector3 pa = cam->WorldToScreenPoint(a->transform().position());
-    const engine::Vector3 pb = cam->WorldToScreenPoint(b->transform().position());
-    engine::Vector2 from{pa.x, pa.y};
-    engine::Vector2 dir{pb.x - pa.x, pb.y - pa.y};
-    const float len = std::sqrt(dir.x * dir.x + dir.y * dir.y);
-    if (len <= 0) return false;
+    const engine::Vector2 from{pa.x, pa.y};
+    const engine::Vector2 dir{static_cast<float>(Utils::SideOffsetX(direction)),
+                              static_cast<float>(Utils::SideOffsetY(direction))};
     // Far enough past the board input's drag threshold whatever the cell size.
-    const float reach = std::max(len, 0.08f * ScreenSize().y);
-    Begin(from, from + dir * (reach / len), 4);
-    // The board settles before the next move is looked for.
+    Begin(from, from + dir * (0.08f * ScreenSize().y), 4);
     return true;
 }
 

@@ -1,15 +1,23 @@
 #pragma once
 // Plays the game by itself through the same input the player gives: it taps
 // the current level's button on the map, presses the popup's start button,
-// and drags chips of a move the session's search offers towards their
-// neighbour. The press and drag are injected into the engine's input state
-// before the board input and the interface read it (the autoplayer's object
-// is created first, so it updates first).
+// and, once the board has come to rest with no match waiting, drags the chip
+// of a move that the session's search offers and the bot's policy picks
+// towards its neighbour. The press and drag are injected into the engine's
+// input state before the board input and the interface read it (the
+// autoplayer's object is created first, so it updates first).
+//
+// With a script (a replay) it makes the scripted moves at their frames
+// instead of choosing, and notes what the board was like at each.
 
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "board/Side.h"
+#include "board/int2.h"
+#include "bot/BotMove.h"
+#include "bot/BotPolicy.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
 
@@ -30,8 +38,13 @@ class Autoplayer : public engine::ComponentOf<Autoplayer> {
     bool oneLevel = false;
     // Frames to wait between gestures, so a press is seen on its own frame.
     int gap = 2;
+    BotSettings bot;
+    // Moves to make instead of choosing (a replay); null to choose.
+    const std::vector<BotMove>* script = nullptr;
 
     std::vector<LevelOutcome> outcomes;
+    // Every move begun on the board, in order.
+    std::vector<BotMove> moves;
 
     void Awake() override;
     void Update() override;
@@ -44,6 +57,7 @@ class Autoplayer : public engine::ComponentOf<Autoplayer> {
     bool TapLevelButton();
     bool PressStart();
     bool PlayMove();
+    bool Drag(int2 cell, Side direction);
 
     std::string page_;
     int wait_ = 0;
@@ -53,6 +67,7 @@ class Autoplayer : public engine::ComponentOf<Autoplayer> {
     int step_ = 0, steps_ = 0;
     int movesAtEnd_ = -1;
     int level_ = 0;
+    std::size_t scriptNext_ = 0;
 };
 
 }  // namespace app

@@ -79,6 +79,7 @@ bool BuildGame(engine::Scene& scene, const GameOptions& options) {
     if (options.autoplay) {
         gAutoplayer = scene.CreateObject("Autoplayer")->AddComponent<Autoplayer>();
         gAutoplayer->oneLevel = options.oneLevel;
+        gAutoplayer->bot = options.bot;
     }
 
     std::vector<LoadProblem> problems;
@@ -164,6 +165,10 @@ std::string BuildScene(engine::Scene& scene, const GameOptions& options) {
     if (!options.gallery && BuildGame(scene, options)) return "game";
     BuildGallery(scene);
     return "gallery";
+}
+
+Autoplayer* GameAutoplayer() {
+    return gAutoplayer;
 }
 
 int FinishRun(int platformCode) {

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "bot/BotPolicy.h"
+
 namespace engine {
 class Scene;
 }
@@ -19,7 +21,11 @@ struct GameOptions {
     bool autoplay = false;
     // Stop after the first level ends, printing its outcome (headless autoplay).
     bool oneLevel = false;
+    // How the autoplayer picks its moves.
+    BotSettings bot;
 };
+
+class Autoplayer;
 
 // Fills the scene; returns what it built: "game" or "gallery".
 std::string BuildScene(engine::Scene& scene, const GameOptions& options);
@@ -32,5 +38,8 @@ bool BuildGame(engine::Scene& scene, const GameOptions& options);
 // (or that the board got stuck) and returns the exit code; otherwise
 // `platformCode`.
 int FinishRun(int platformCode);
+
+// The autoplayer of the last game built, or null when it plays without one.
+Autoplayer* GameAutoplayer();
 
 }  // namespace app

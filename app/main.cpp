@@ -1,5 +1,6 @@
-// match3: the game's executable. Parses the command line, then either checks
-// the level files or runs the game (in a window, or headless).
+// match3: the game's executable. Parses the command line, then checks the
+// level files, simulates games without drawing, or runs the game (in a
+// window, or headless).
 
 #include <CLI/CLI.hpp>
 
@@ -10,19 +11,23 @@
 
 #include "app/GameApp.h"
 #include "board/LevelCheck.h"
+#include "bot/BotPolicy.h"
 #include "engine/DataDir.h"
 #include "engine/Log.h"
 #include "engine/Prefs.h"
 #include "engine/Random.h"
 #include "engine/Scene.h"
 #include "platform/Platform.h"
+#include "sim/Simulator.h"
 
 namespace {
 
 constexpr const char* kUsage =
     "usage: match3 [--headless] [--frames N] [--dt SECONDS] [--screenshot FILE.png] [--seed N]\n"
     "              [--gallery] [--data-dir DIR] [--check-levels [DIR]] [--size WxH]\n"
-    "              [--level N] [--autoplay] [--help]";
+    "              [--level N] [--autoplay] [--policy P] [--temperature T] [--help]\n"
+    "       match3 --simulate LEVELS --games N [--policy P] [--seed S] [--jobs J]\n"
+    "              [--json FILE] [--report FILE.html]";
 
 std::string DefaultAssets() {
     if (std::filesystem::exists("assets/art/art.json")) return "assets";
@@ -59,6 +64,30 @@ CLI::Validator PositiveSeconds() {
         "SECONDS");
 }
 
+CLI::Validator PolicyName() {
+    return CLI::Validator(
+        [](std::string& v) {
+            return ParseBotPolicy(v)
+                       ? std::string()
+                       : "unknown policy \"" + v + "\" (one of " + BotPolicyNames() + ")";
+        },
+        "P");
+}
+
+CLI::Validator PositiveNumber() {
+    return CLI::Validator(
+        [](std::string& v) {
+            try {
+                std::size_t used = 0;
+                double d = std::stod(v, &used);
+                if (used == v.size() && d > 0 && d < 1e6) return std::string();
+            } catch (const std::exception&) {
+            }
+            return std::string("expected a number above 0");
+        },
+        "T");
+}
+
 bool HasDisplay() {
 #if defined(__linux__)
     const char* driver = std::getenv("SDL_VIDEODRIVER");
@@ -82,6 +111,9 @@ int main(int argc, char** argv) {
     bool silent = false;
     int level = 0;
     bool autoplay = false;
+    std::string policy = "player";
+    float temperature = BotSettings::kDefaultTemperature;
+    sim::SimulationRequest simulation;
     cli.add_flag("--headless", opt.headless, "Run without a window, at a fixed time step");
     cli.add_option("--dt", opt.dt, "Fixed frame time in seconds (default 1/60 headless)")
         ->check(PositiveSeconds());
@@ -111,6 +143,23 @@ int main(int argc, char** argv) {
     cli.add_option("--level", level, "Open level N's start page at once")->check(WholeNumber());
     cli.add_flag("--autoplay", autoplay,
                  "Let the game play itself (headless: one level, then print its outcome)");
+    cli.add_option("--policy", policy,
+                   "How the bot picks its moves: greedy, random or player (default player)")
+        ->check(PolicyName());
+    cli.add_option("--temperature", temperature,
+                   "The player policy's softmax temperature, in rating points (default 2)")
+        ->check(PositiveNumber());
+    auto* simulate = cli.add_option("--simulate", simulation.levels,
+                                    "Let the bot play LEVELS (N, A-B or all) without drawing and "
+                                    "print their figures");
+    cli.add_option("--games", simulation.games, "Games per level for --simulate")
+        ->check(WholeNumber());
+    cli.add_option("--jobs", simulation.jobs,
+                   "Worker processes for --simulate (default: one per core)")
+        ->check(WholeNumber());
+    cli.add_option("--json", simulation.jsonPath, "Write --simulate's figures to FILE as JSON");
+    cli.add_option("--report", simulation.reportPath,
+                   "Write --simulate's figures to FILE.html with charts");
     opt.assetsDir = DefaultAssets();
 
     try {
@@ -126,6 +175,20 @@ int main(int argc, char** argv) {
     if (check->count() > 0) {
         std::string dir = checkDir.empty() ? opt.assetsDir + "/levels" : checkDir;
         return CheckLevels(dir, std::cout);
+    }
+    BotSettings bot;
+    bot.policy = *ParseBotPolicy(policy);
+    bot.temperature = temperature;
+
+    if (simulate->count() > 0) {
+        simulation.bot = bot;
+        simulation.seed = seed >= 0 ? static_cast<std::uint64_t>(seed) : 1;
+        simulation.assetsDir = opt.assetsDir;
+        if (simulation.games == 0 && cli.count("--games") == 0) {
+            std::cerr << "match3: --simulate needs --games N\n" << kUsage << "\n";
+            return 2;
+        }
+        return sim::RunSimulation(simulation, std::cout, std::cerr);
     }
 
     if (!opt.headless && !HasDisplay()) {
@@ -152,8 +215,6 @@ int main(int argc, char** argv) {
     }
     opt.audio = !silent;
 
-    engine::Random::Seed(seed >= 0 ? static_cast<std::uint64_t>(seed)
-                                   : static_cast<std::uint64_t>(SDL_GetPerformanceCounter()));
     std::string data = engine::DataDir::Resolve(dataDir);
     engine::Prefs::Shared().Open(data + "/prefs.sqlite");
 
@@ -168,7 +229,12 @@ int main(int argc, char** argv) {
         game.level = level;
         game.autoplay = autoplay;
         game.oneLevel = autoplay && opt.headless;
+        game.bot = bot;
         app::BuildScene(scene, game);
+        // After the scene is built, as the simulator does, so that a seed plays
+        // the same game with drawing and without.
+        engine::Random::Seed(seed >= 0 ? static_cast<std::uint64_t>(seed)
+                                       : static_cast<std::uint64_t>(SDL_GetPerformanceCounter()));
         code = app::FinishRun(shell.Run(scene));
         engine::Log::Message("Started in " + std::to_string(shell.startSeconds()) +
                              " s, first frame at " + std::to_string(shell.firstFrameSeconds()) +

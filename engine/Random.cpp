@@ -25,6 +25,7 @@ struct Streams {
     std::uint64_t seed = 1;
     RandomStream rules{1};
     RandomStream looks{0x9e3779b97f4a7c15ull};
+    RandomStream bot{0xbf58476d1ce4e5b9ull};
 };
 Streams& streams() {
     static Streams s;
@@ -37,6 +38,7 @@ void Random::Seed(std::uint64_t seed) {
     s.seed = seed;
     s.rules.Seed(seed);
     s.looks.Seed(seed * 0x9e3779b97f4a7c15ull + 0x632be59bd9b4e019ull);
+    s.bot.Seed(seed * 0xbf58476d1ce4e5b9ull + 0x94d049bb133111ebull);
 }
 std::uint64_t Random::seed() {
     return streams().seed;
@@ -46,6 +48,9 @@ RandomStream& Random::Rules() {
 }
 RandomStream& Random::Looks() {
     return streams().looks;
+}
+RandomStream& Random::Bot() {
+    return streams().bot;
 }
 
 }  // namespace engine

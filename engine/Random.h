@@ -2,6 +2,8 @@
 // Seeded random streams. Game rules (colours, shuffles, hints, bonus bombs) draw
 // from `Rules()`, visuals (particles, wobbles) from `Looks()`, so a headless run
 // with the same seed replays exactly and a visual change never changes a game.
+// The bot that stands in for a player draws from `Bot()`: a replay gives the
+// recorded moves without any bot, and the rules must then see the same draws.
 
 #include <cstdint>
 #include <random>
@@ -30,6 +32,7 @@ class Random {
     static std::uint64_t seed();
     static RandomStream& Rules();
     static RandomStream& Looks();
+    static RandomStream& Bot();
 };
 
 }  // namespace engine

@@ -1,0 +1,68 @@
+#pragma once
+// One game played by the bot with the real scene (session, board, timing,
+// pages, map) stepped at the fixed time step, without a window, a renderer or
+// any drawing. The scene is built first and the seed applied after, exactly
+// as a drawn autoplay run does it, so that the same seed and policy play the
+// same game in both.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/Autoplayer.h"
+#include "bot/BotMove.h"
+#include "bot/BotPolicy.h"
+
+namespace engine {
+class Scene;
+}
+
+namespace sim {
+
+// A stuck board is reported once the game has run this many frames.
+constexpr std::int64_t kFrameCap = 60 * 60 * 15;
+constexpr float kFixedStep = 1.0f / 60.0f;
+
+struct GameSetup {
+    std::string assetsDir;
+    int level = 1;
+    BotSettings bot;
+    // Moves to make instead of choosing (a replay).
+    const std::vector<BotMove>* script = nullptr;
+    std::int64_t frameCap = kFrameCap;
+};
+
+struct GameResult {
+    // The level reached its result page within the frame cap.
+    bool finished = false;
+    app::LevelOutcome outcome;
+    std::int64_t frames = 0;
+    std::vector<BotMove> moves;
+};
+
+// The scene of a game, built and not yet stepped.
+class PreparedGame {
+  public:
+    explicit PreparedGame(const GameSetup& setup);
+    ~PreparedGame();
+    PreparedGame(const PreparedGame&) = delete;
+    PreparedGame& operator=(const PreparedGame&) = delete;
+
+    // False when the game's content could not be read.
+    bool ok() const { return ok_; }
+    // Seeds the random streams and steps frames until the level's outcome is
+    // in, the frame cap is reached, or `stop` (asked after every frame) says so.
+    GameResult Play(std::uint64_t seed, const std::function<bool()>& stop = {});
+    // What the game has done so far (moves made, outcome), while it plays.
+    const app::Autoplayer& autoplayer() const { return *autoplayer_; }
+
+  private:
+    GameSetup setup_;
+    std::unique_ptr<engine::Scene> scene_;
+    app::Autoplayer* autoplayer_ = nullptr;
+    bool ok_ = false;
+};
+
+}  // namespace sim

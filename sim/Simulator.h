@@ -1,0 +1,43 @@
+#pragma once
+// `match3 --simulate LEVELS --games N`: the bot plays N games of each level
+// without drawing, in worker processes, and the figures come out as a table,
+// a JSON file and an HTML report. Game i of a level is seeded from the
+// command's seed and i alone, so the figures are the same whatever the number
+// of workers and whichever other levels are simulated with it.
+
+#include <cstdint>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "bot/BotPolicy.h"
+
+namespace sim {
+
+struct SimulationRequest {
+    std::string levels;  // "3", "2-5" or "all"
+    int games = 0;
+    BotSettings bot;
+    std::uint64_t seed = 1;
+    int jobs = 0;  // 0: one per processor core
+    std::string jsonPath, reportPath;
+    std::string assetsDir;
+    // Draw the progress bar on standard error.
+    bool progress = true;
+};
+
+// The seed of game `index` of a simulation seeded with `seed`; the same
+// number given to `--autoplay --seed` plays that game with drawing.
+std::uint64_t GameSeed(std::uint64_t seed, int index);
+
+// The level numbers LEVELS names among the `available` ones (ascending), or
+// none with `error` set.
+std::optional<std::vector<int>> ParseLevels(const std::string& text,
+                                            const std::vector<int>& available, std::string& error);
+
+// Runs the simulation; returns the exit code: 0, 1 when a game got stuck or a
+// worker failed, 2 for bad arguments (nothing run, nothing written).
+int RunSimulation(const SimulationRequest& request, std::ostream& out, std::ostream& err);
+
+}  // namespace sim

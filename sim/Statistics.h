@@ -1,0 +1,63 @@
+#pragma once
+// The figures of a simulation: one record per game as the worker processes
+// send them, and per level the summary the table, the JSON file and the
+// report show.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace sim {
+
+enum class GameStatus : std::int32_t { Finished = 0, Stuck = 1, Crashed = 2 };
+
+// Fixed size and trivially copyable: a worker writes it to a pipe in one piece.
+struct GameRecord {
+    std::int32_t level = 0;
+    std::int32_t index = 0;
+    std::uint64_t seed = 0;
+    GameStatus status = GameStatus::Crashed;
+    std::int32_t won = 0;
+    std::int32_t score = 0;
+    std::int32_t stars = 0;
+    std::int32_t movesLeft = 0;
+    std::int64_t frames = 0;
+    double cpuSeconds = 0;
+};
+
+struct LevelTargets {
+    int level = 0;
+    // The three star scores and the move limit.
+    std::array<int, 3> thresholds{};
+    int limit = 0;
+};
+
+struct LevelFigures {
+    LevelTargets targets;
+    int games = 0;
+    int wins = 0;
+    // Games that did not reach an outcome (stuck at the frame cap, or crashed).
+    int stuck = 0;
+    int crashed = 0;
+    double winRate = 0;
+    // Share of games ending with 0, 1, 2 and 3 stars.
+    std::array<double, 4> starShare{};
+    int scoreP10 = 0, scoreMedian = 0, scoreP90 = 0;
+    // Moves left at a win: the median over the wins, and the mean over the
+    // best 5 % of all games (at least one game; a loss counts as 0).
+    double movesLeftMedian = 0;
+    double movesLeftBest5 = 0;
+    double framesPerGame = 0;
+    // Per processor core: games over their summed processor time.
+    double gamesPerSecond = 0;
+    // Every finished game's score, ascending.
+    std::vector<int> scores;
+};
+
+// Nearest rank: the smallest value with at least the fraction p of the values at or below it.
+int Percentile(const std::vector<int>& ascending, double p);
+
+LevelFigures Summarise(const LevelTargets& targets, const std::vector<GameRecord>& games);
+
+}  // namespace sim

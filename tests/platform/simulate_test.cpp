@@ -1,0 +1,158 @@
+// The simulator as its users run it: the bot plays whole games without
+// drawing in worker processes, and the table depends on the command alone.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <regex>
+#include <sstream>
+#include <string>
+
+namespace {
+
+const std::string kGame = std::string(MATCH3_BINARY_DIR) + "/app/match3";
+
+struct Result {
+    int code = -1;
+    std::string out, err;
+};
+
+Result Match3(const std::string& args, const std::filesystem::path& scratch) {
+    Result r;
+    const auto errFile = scratch / "stderr.txt";
+    std::string cmd = kGame + " " + args + " 2>" + errFile.string();
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    char buf[512];
+    while (std::fgets(buf, sizeof buf, p)) r.out += buf;
+    int status = pclose(p);
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream e(errFile);
+    std::stringstream ss;
+    ss << e.rdbuf();
+    r.err = ss.str();
+    return r;
+}
+
+// The table without its last column (speed, which no two runs share).
+std::string Figures(const std::string& table) {
+    std::istringstream in(table);
+    std::string line, out;
+    while (std::getline(in, line)) {
+        std::istringstream words(line);
+        std::vector<std::string> w;
+        std::string word;
+        while (words >> word) w.push_back(word);
+        if (!w.empty()) w.pop_back();
+        for (const std::string& x : w) out += x + " ";
+        out += "\n";
+    }
+    return out;
+}
+
+class Simulate : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!std::filesystem::exists(kGame)) GTEST_SKIP() << "match3 is not built";
+        dir = std::filesystem::temp_directory_path() /
+              ("match3-simulate-" + std::to_string(::getpid()) + "-" +
+               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+    std::filesystem::path dir;
+};
+
+TEST_F(Simulate, TheSameSeedGivesTheSameTableWithOneJobOrManyAndAnotherSeedOtherGames) {
+    Result one = Match3("--simulate 1-2 --games 6 --seed 5 --jobs 1", dir);
+    Result many = Match3("--simulate 1-2 --games 6 --seed 5 --jobs 4", dir);
+    Result other = Match3("--simulate 1-2 --games 6 --seed 6 --jobs 4", dir);
+    ASSERT_EQ(one.code, 0) << one.err;
+    ASSERT_EQ(many.code, 0) << many.err;
+    ASSERT_EQ(other.code, 0) << other.err;
+    // A header and one row per level.
+    EXPECT_TRUE(std::regex_search(one.out, std::regex(R"(\n +1 +6 )"))) << one.out;
+    EXPECT_TRUE(std::regex_search(one.out, std::regex(R"(\n +2 +6 )"))) << one.out;
+    EXPECT_EQ(Figures(one.out), Figures(many.out));
+    EXPECT_NE(Figures(one.out), Figures(other.out));
+    // The progress bar went to standard error, not into the table.
+    EXPECT_NE(one.err.find("12/12 games"), std::string::npos) << one.err;
+    EXPECT_EQ(one.out.find("games "), one.out.find("games"));
+}
+
+TEST_F(Simulate, ALevelSimulatedAloneOrWithOthersGetsTheSameRow) {
+    Result alone = Match3("--simulate 2 --games 4 --seed 9 --jobs 2", dir);
+    Result with = Match3("--simulate 1-2 --games 4 --seed 9 --jobs 3", dir);
+    ASSERT_EQ(alone.code, 0) << alone.err;
+    ASSERT_EQ(with.code, 0) << with.err;
+    const std::string row = Figures(alone.out).substr(Figures(alone.out).find('\n') + 1);
+    EXPECT_NE(Figures(with.out).find(row), std::string::npos) << alone.out << with.out;
+}
+
+TEST_F(Simulate, EachGameIsTheGameAutoplayedWithDrawingFromItsSeed) {
+    const auto json = dir / "games.json";
+    Result r = Match3(
+        "--simulate 1-2 --games 2 --seed 3 --jobs 2 --policy player --json " + json.string(), dir);
+    ASSERT_EQ(r.code, 0) << r.err;
+    std::ifstream in(json);
+    const nlohmann::json j = nlohmann::json::parse(in);
+    ASSERT_EQ(j["games"].size(), 4u);
+    for (const auto& g : j["games"]) {
+        const auto data = dir / "data";
+        std::filesystem::remove_all(data);
+        std::filesystem::create_directories(data);
+        const std::string seed = std::to_string(g["seed"].get<std::uint64_t>());
+        const int level = g["level"];
+        Result drawn =
+            Match3("--headless --autoplay --silent --size 90x160 --policy player --level " +
+                       std::to_string(level) + " --seed " + seed + " --data-dir " + data.string(),
+                   dir);
+        ASSERT_EQ(drawn.code, 0) << drawn.err;
+        const std::string expected = "level " + std::to_string(level) + ": " +
+                                     (g["won"].get<bool>() ? "won" : "lost") + " score " +
+                                     std::to_string(g["score"].get<int>()) + " stars " +
+                                     std::to_string(g["stars"].get<int>()) + " moves left " +
+                                     std::to_string(g["movesLeft"].get<int>()) + "\n";
+        EXPECT_EQ(drawn.out, expected) << "seed " << seed;
+    }
+}
+
+TEST_F(Simulate, BadArgumentsAreNamedAndNothingIsWritten) {
+    struct Case {
+        std::string args;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"--simulate 999 --games 2", "there is no level 999"},
+        {"--simulate 0 --games 2", "there is no level 0"},
+        {"--simulate 1-999 --games 2", "there is no level"},
+        {"--simulate 3-1 --games 2", "LEVELS must be"},
+        {"--simulate first --games 2", "LEVELS must be"},
+        {"--simulate 1 --games 0", "--games must be 1 or more"},
+        {"--simulate 1", "needs --games"},
+        {"--simulate 1 --games 2 --policy smart", "unknown policy \"smart\""},
+        {"--simulate 1 --games 2 --temperature 0", "--temperature"},
+        {"--simulate 1 --games 2 --json /no/such/folder/x.json", "cannot write"},
+    };
+    for (const Case& c : cases) {
+        const auto json = dir / "out.json";
+        const auto html = dir / "out.html";
+        std::string args = c.args;
+        if (args.find("--json") == std::string::npos) args += " --json " + json.string();
+        args += " --report " + html.string();
+        Result r = Match3(args, dir);
+        EXPECT_EQ(r.code, 2) << c.args;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << c.args << "\n" << r.err;
+        EXPECT_TRUE(r.out.empty()) << c.args << "\n" << r.out;
+        EXPECT_FALSE(std::filesystem::exists(json)) << c.args;
+        EXPECT_FALSE(std::filesystem::exists(html)) << c.args;
+    }
+}
+
+}  // namespace
