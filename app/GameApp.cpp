@@ -7,6 +7,7 @@
 
 #include "app/Autoplayer.h"
 #include "app/Gallery.h"
+#include "app/Monkey.h"
 #include "board/FieldAssistant.h"
 #include "board/Level.h"
 #include "board/LevelFile.h"
@@ -39,6 +40,7 @@ namespace app {
 namespace {
 
 Autoplayer* gAutoplayer = nullptr;
+Monkey* gMonkey = nullptr;
 
 void Report(const std::vector<LoadProblem>& problems) {
     for (const LoadProblem& p : problems) engine::Log::Error(p.ToString());
@@ -80,6 +82,11 @@ bool BuildGame(engine::Scene& scene, const GameOptions& options) {
         gAutoplayer = scene.CreateObject("Autoplayer")->AddComponent<Autoplayer>();
         gAutoplayer->oneLevel = options.oneLevel;
         gAutoplayer->bot = options.bot;
+    }
+    gMonkey = nullptr;
+    if (options.monkey > 0) {
+        gMonkey =
+            scene.CreateObject("Monkey")->AddComponent<Monkey>(options.monkey, options.monkeySeed);
     }
 
     std::vector<LoadProblem> problems;
@@ -169,6 +176,10 @@ std::string BuildScene(engine::Scene& scene, const GameOptions& options) {
 
 Autoplayer* GameAutoplayer() {
     return gAutoplayer;
+}
+
+Monkey* SceneMonkey() {
+    return gMonkey;
 }
 
 int FinishRun(int platformCode) {

@@ -2,6 +2,7 @@
 // Assembles what the executable shows: the game (managers, content, pages and
 // the level map), or with --gallery the art gallery.
 
+#include <cstdint>
 #include <string>
 
 #include "bot/BotPolicy.h"
@@ -23,6 +24,9 @@ struct GameOptions {
     bool oneLevel = false;
     // How the autoplayer picks its moves.
     BotSettings bot;
+    // Random input events to inject over the whole game (0: none).
+    int monkey = 0;
+    std::uint64_t monkeySeed = 0;
 };
 
 class Autoplayer;
@@ -33,6 +37,10 @@ std::string BuildScene(engine::Scene& scene, const GameOptions& options);
 // The game proper: managers, content, pages, map. False when the game's
 // content could not be read (the gallery is shown instead).
 bool BuildGame(engine::Scene& scene, const GameOptions& options);
+
+class Monkey;
+// The monkey that BuildScene made for `monkey` events, if any.
+Monkey* SceneMonkey();
 
 // After the frame loop: for a one-level autoplay run, prints the outcome line
 // (or that the board got stuck) and returns the exit code; otherwise

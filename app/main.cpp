@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/GameApp.h"
+#include "app/Monkey.h"
 #include "board/LevelCheck.h"
 #include "bot/BotPolicy.h"
 #include "engine/DataDir.h"
@@ -114,6 +115,7 @@ int main(int argc, char** argv) {
     std::string policy = "player";
     float temperature = BotSettings::kDefaultTemperature;
     sim::SimulationRequest simulation;
+    int monkey = 0;
     cli.add_flag("--headless", opt.headless, "Run without a window, at a fixed time step");
     cli.add_option("--dt", opt.dt, "Fixed frame time in seconds (default 1/60 headless)")
         ->check(PositiveSeconds());
@@ -160,6 +162,9 @@ int main(int argc, char** argv) {
     cli.add_option("--json", simulation.jsonPath, "Write --simulate's figures to FILE as JSON");
     cli.add_option("--report", simulation.reportPath,
                    "Write --simulate's figures to FILE.html with charts");
+    cli.add_option("--monkey", monkey,
+                   "Inject N random taps, drags, wheel turns, back presses and resizes")
+        ->check(WholeNumber());
     opt.assetsDir = DefaultAssets();
 
     try {
@@ -208,8 +213,8 @@ int main(int argc, char** argv) {
     }
     // The frame cap of a self-played level: a board that never ends is reported as stuck.
     if (opt.headless && autoplay && opt.frames < 0) opt.frames = 60 * 60 * 15;
-    if (opt.headless && opt.frames < 0 && !opt.screenshot.empty()) opt.frames = 1;
-    if (opt.headless && opt.frames < 0) {
+    if (opt.headless && opt.frames < 0 && !opt.screenshot.empty() && monkey == 0) opt.frames = 1;
+    if (opt.headless && opt.frames < 0 && monkey == 0) {
         std::cerr << "match3: --headless needs --frames N (or --screenshot)\n" << kUsage << "\n";
         return 2;
     }
@@ -230,12 +235,23 @@ int main(int argc, char** argv) {
         game.autoplay = autoplay;
         game.oneLevel = autoplay && opt.headless;
         game.bot = bot;
+        const std::uint64_t seedValue =
+            seed >= 0 ? static_cast<std::uint64_t>(seed)
+                      : static_cast<std::uint64_t>(SDL_GetPerformanceCounter());
+        game.monkey = monkey;
+        game.monkeySeed = seedValue ^ 0x6d6f6e6b6579ULL;
         app::BuildScene(scene, game);
         // After the scene is built, as the simulator does, so that a seed plays
         // the same game with drawing and without.
-        engine::Random::Seed(seed >= 0 ? static_cast<std::uint64_t>(seed)
-                                       : static_cast<std::uint64_t>(SDL_GetPerformanceCounter()));
-        code = app::FinishRun(shell.Run(scene));
+        engine::Random::Seed(seedValue);
+        if (app::Monkey* m = app::SceneMonkey()) {
+            const float dt = opt.dt > 0 ? opt.dt : 1.0f / 60.0f;
+            const int frames = app::RunMonkey(*m, [&] { shell.Frame(scene, dt); });
+            std::cout << m->Summary(frames) << std::endl;
+            if (!opt.screenshot.empty() && !shell.SaveScreenshot(scene, opt.screenshot)) code = 1;
+        } else {
+            code = app::FinishRun(shell.Run(scene));
+        }
         engine::Log::Message("Started in " + std::to_string(shell.startSeconds()) +
                              " s, first frame at " + std::to_string(shell.firstFrameSeconds()) +
                              " s, " + std::to_string(shell.frameCount()) + " frames");

@@ -20,6 +20,8 @@ class Application {
     // Asks the back end to end the main loop after this frame.
     static void Quit() { state().quitRequested = true; }
     static bool quitRequested() { return state().quitRequested; }
+    // Takes a quit request back (a test driver that must keep the game running).
+    static void CancelQuit() { state().quitRequested = false; }
 
     // Called by the back end; repeats of the same state are not reported twice.
     static void SetPaused(bool paused) {
