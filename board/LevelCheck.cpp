@@ -3,7 +3,20 @@
 #include <filesystem>
 
 #include "board/LevelFile.h"
+#include "board/LevelWarnings.h"
 #include "session/RuleFile.h"
+
+namespace {
+
+// Findings that leave a level playable: printed, never counted as failures.
+void PrintWarnings(const LevelSet& set, std::ostream& out) {
+    for (std::size_t i = 0; i < set.profiles.size() && i < set.files.size(); ++i)
+        if (set.profiles[i])
+            for (const LoadProblem& w : LevelWarnings(*set.profiles[i], set.files[i]))
+                out << w.path << ": " << w.field << ": warning: " << w.reason << "\n";
+}
+
+}  // namespace
 
 int CheckLevels(const std::string& dir, std::ostream& out) {
     std::filesystem::path folder = std::filesystem::path(dir).lexically_normal();
@@ -23,5 +36,6 @@ int CheckLevels(const std::string& dir, const std::string& rulesPath, std::ostre
     LevelSet set = ReadLevelDirectory(dir, rules);
     problems.insert(problems.end(), set.problems.begin(), set.problems.end());
     for (const LoadProblem& p : problems) out << p.ToString() << "\n";
+    PrintWarnings(set, out);
     return problems.empty() ? 0 : 1;
 }

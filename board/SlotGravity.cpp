@@ -35,19 +35,28 @@ void SlotGravity::GravityReaction() {
     if (s->sugarDropSlot && c->chipType == "Sugar") return;
 
     Slot* next = (*s)[gravityDirection];
-    if (!next || next->block) return;
-    if (Chip* below = next->chip()) {
-        if (below->busy()) return;  // wait until it rests
-        if (engine::Random::Rules().Value() > 0.5f) {
-            SlideLeft();
-            SlideRight();
+    // On an obstacle, above a hole, or on a resting chip, the chip can only
+    // slide off to one side; a chip still falling below is waited for.
+    if (next && !next->block) {
+        if (Chip* below = next->chip()) {
+            if (below->busy()) return;
         } else {
-            SlideRight();
-            SlideLeft();
+            next->setChip(c);
+            return;
         }
-        return;
     }
-    next->setChip(c);
+    SlideEitherWay();
+}
+
+void SlotGravity::SlideEitherWay() {
+    // Once one slide has taken the chip, the other finds the cell empty.
+    if (engine::Random::Rules().Value() > 0.5f) {
+        SlideLeft();
+        SlideRight();
+    } else {
+        SlideRight();
+        SlideLeft();
+    }
 }
 
 namespace {

@@ -22,8 +22,9 @@ class SlotGravity : public engine::ComponentOf<SlotGravity> {
     void Update() override;
 
     // Moves this cell's chip into the cell in the gravity direction if it is
-    // free, or diagonally into a free cell in shadow; also called by a moving
-    // chip as it passes a cell centre.
+    // free, or diagonally into a free cell in shadow when the way down is held
+    // by a resting chip, an obstacle or a hole; also called by a moving chip as
+    // it passes a cell centre.
     void GravityReaction();
     void SlideLeft();
     void SlideRight();
@@ -31,6 +32,8 @@ class SlotGravity : public engine::ComponentOf<SlotGravity> {
     static void Reshading();
 
   private:
+    // Both diagonal slides, in a random order.
+    void SlideEitherWay();
     // Into the neighbour on `d`, around the corner by `s`.
     void Slide(Side d, Side s);
 };

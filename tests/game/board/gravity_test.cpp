@@ -131,6 +131,52 @@ TEST(Gravity, CellsUnderAnObstacleFillFromAboveLeftAndAboveRight) {
     EXPECT_NE(w.ChipAt(1, 0), nullptr);
 }
 
+TEST(Gravity, AChipOnAnObstacleOrAboveAHoleSlidesIntoAnEmptyCellInShadowBelowIt) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> board;
+        std::vector<std::string> after;
+    };
+    // No generators: every cell is in shadow.
+    const std::vector<Case> cases = {
+        {"on an obstacle", {"R-", "#-"}, {"--", "#R"}},
+        {"on an obstacle, to the left", {"-R", "-#"}, {"--", "R#"}},
+        {"above a hole", {"R-", ".-"}, {"--", ".R"}},
+        {"above a hole, round the cell beside", {"R-", ".-", "--"}, {"--", ".-", "-R"}},
+        {"no way round the corner", {"R.", ".-"}, {"R.", ".-"}},
+        {"the target holds an obstacle", {"R-", "#1"}, {"R-", "#1"}},
+        {"the target holds a chip", {"R-", "#G"}, {"R-", "#G"}},
+        {"on the bottom edge", {"R-"}, {"R-"}},
+    };
+    for (const Case& c : cases) {
+        TestWorld w;
+        w.Board(c.board);
+        w.Play();
+        w.StepSeconds(1);
+        EXPECT_EQ(w.Picture(), c.after) << c.what;
+    }
+}
+
+TEST(Gravity, AChipOnAnObstacleNeverSlidesIntoALitCell) {
+    TestWorld w;
+    w.Board({"^^", "R-", "#-"});
+    w.Play();
+    Chip* r = w.ChipAt(0, 1);
+    Reaction(w, 0, 1);
+    EXPECT_EQ(w.ChipAt(0, 1), r);
+    EXPECT_EQ(w.ChipAt(1, 0), nullptr);
+}
+
+TEST(Gravity, CellsWalledInByObstaclesRefillFromChipsStandingOnThem) {
+    // The middle column lies under an obstacle and its other upper neighbours
+    // are obstacles too: only chips standing on those obstacles can slide in.
+    TestWorld w;
+    w.Board({"^#^", "#-#", "---"});
+    w.Play();
+    w.StepSeconds(5);
+    for (const std::string& row : w.Picture()) EXPECT_EQ(row.find('-'), std::string::npos) << row;
+}
+
 TEST(Gravity, ACellOnTheBottomEdgeKeepsItsChip) {
     TestWorld w;
     w.Board({"R"});

@@ -323,7 +323,23 @@ TEST(LevelFiles, ABrokenFileIsLeftOutAndTheOthersKeepTheirNumbers) {
 TEST(LevelCheckCommand, PassesOnTheShippedLevels) {
     std::ostringstream out;
     EXPECT_EQ(CheckLevels(LevelsDir(), out), 0) << out.str();
-    EXPECT_EQ(out.str(), "");
+    // Warnings leave a level valid; nothing else may be printed.
+    std::istringstream lines(out.str());
+    for (std::string line; std::getline(lines, line);)
+        EXPECT_NE(line.find(": warning: "), std::string::npos) << line;
+}
+
+TEST(LevelCheckCommand, WarnsWithoutFailing) {
+    TempDir dir;
+    nlohmann::json j = Good();
+    j["board"] = nlohmann::json::array();
+    for (int y = 0; y < j["height"].get<int>(); ++y)
+        j["board"].push_back(std::string(static_cast<std::size_t>(j["width"].get<int>()), 'o'));
+    dir.Write("001.json", j.dump());
+    std::ostringstream out;
+    EXPECT_EQ(CheckLevels(dir.levels(), TestWorld::AssetPath("rules.json"), out), 0) << out.str();
+    EXPECT_NE(out.str().find("001.json: board: warning: no generator cell"), std::string::npos)
+        << out.str();
 }
 
 TEST(LevelCheckCommand, NamesTheFileAndFieldOfABrokenCopy) {
@@ -337,8 +353,12 @@ TEST(LevelCheckCommand, NamesTheFileAndFieldOfABrokenCopy) {
     dir.Write("003.json", j.dump(2));
     std::ostringstream out;
     EXPECT_EQ(CheckLevels(dir.levels() + "/", out), 1);
-    EXPECT_EQ(out.str(), (dir.path / "levels" / "003.json").string() +
-                             ": width: must be between 1 and 12, is 13\n");
+    std::vector<std::string> errors;
+    std::istringstream lines(out.str());
+    for (std::string line; std::getline(lines, line);)
+        if (line.find(": warning: ") == std::string::npos) errors.push_back(line);
+    EXPECT_EQ(errors, std::vector<std::string>{(dir.path / "levels" / "003.json").string() +
+                                               ": width: must be between 1 and 12, is 13"});
 }
 
 TEST(LevelCheckCommand, KindsComeFromTheRulesFile) {
