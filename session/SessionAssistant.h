@@ -48,6 +48,8 @@ class SessionAssistant : public engine::ComponentOf<SessionAssistant> {
     bool iteraction = false;
     // Drops that have left the board through an exit this session.
     std::int32_t sugarDropsCollected = 0;
+    // The crates on the board when the level was lost, for the lose page.
+    std::int32_t cratesLeft = 0;
 
     SessionAssistant() = default;
     explicit SessionAssistant(RuleTables rules)

@@ -226,6 +226,8 @@ engine::FrameTask SessionAssistant::YouWin() {
 }
 
 void SessionAssistant::ShowLosePopup() {
+    // The board is still there within this frame, even after RemoveField.
+    cratesLeft = CratesLeft();
     AudioAssistant::Shot("YouLose");
     isPlaying = false;
     if (GameCamera::main) GameCamera::main->HideField();

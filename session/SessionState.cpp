@@ -40,6 +40,7 @@ void SessionAssistant::Reset() {
     s->limitationRoutineIsOver = false;
     s->iteraction = true;
     s->sugarDropsCollected = 0;
+    s->cratesLeft = 0;
 }
 
 float SessionAssistant::GetResource() const {

@@ -5,6 +5,7 @@
 #include "engine/anim/AnimationPlayer.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
+#include "ui/GoalCounter.h"
 #include "ui/LinearAnimatior.h"
 #include "ui/PanelBuilders.h"
 #include "ui/PanelClips.h"
@@ -95,6 +96,35 @@ void StarRow(GameObject* parent, Vector2 position, bool fromCurrentScore) {
     }
 }
 
+void GoalIcons(GameObject* parent, Vector2 position, bool live) {
+    GameObject* row = Element(parent, "Goals", {0.5f, 0.5f}, position, {420, 84});
+    auto* goals = row->AddComponent<GoalRow>();
+    goals->withScore = !live;
+    goals->spacing = live ? 124 : 150;
+    struct Kind {
+        const char* goal;
+        const char* icon;
+    };
+    for (const Kind& k :
+         {Kind{"score", "star_full"}, Kind{"crates", "block_0"}, Kind{"drops", "sugar"}}) {
+        GameObject* o =
+            Element(row, std::string("Goal_") + k.goal, {0.5f, 0.5f}, {0, 0}, {120, 80});
+        AddImage(Element(o, "Icon", {0.5f, 0.5f}, {-30, 0}, {60, 60}), k.icon)->raycastTarget =
+            false;
+        AddText(Element(o, "Count", {0.5f, 0.5f}, {30, 0}, {80, 60}), "0", live ? 34 : 30, kInk,
+                true);
+        auto* player = o->AddComponent<engine::AnimationPlayer>();
+        engine::AnimationClip pop("Pop");
+        pop.SetCurve("", engine::AnimProperty::Scale, {{0, 1}, {0.12f, 1.45f}, {0.35f, 1}},
+                     engine::Interpolation::Smooth);
+        player->AddClip(pop);
+        player->useUnscaledTime = true;
+        auto* counter = o->AddComponent<GoalCounter>();
+        counter->goal = k.goal;
+        counter->live = live;
+    }
+}
+
 CPanel* LevelList(GameObject* root) {
     CPanel* panel = NewPanel(root, "LevelList");
     GameObject* bar = EdgeBar(panel->gameObject(), "TopBar", true, 200);
@@ -133,20 +163,21 @@ CPanel* Dim(GameObject* root) {
 
 CPanel* LevelSelectedPopup(GameObject* root) {
     CPanel* panel = NewPanel(root, "LevelSelectedPopup");
-    GameObject* window = Window(panel->gameObject(), "Window", {600, 660}, "Level");
+    GameObject* window = Window(panel->gameObject(), "Window", {600, 760}, "Level");
     Dina(WindowTitle(window), "Level {n}", {{"n", "CurrentLevel"}});
-    StarRow(window, {0, 160}, false);
+    StarRow(window, {0, 204}, false);
+    GoalIcons(window, {0, 90}, false);
 
-    GameObject* goal = Element(window, "Goal", {0.5f, 0.5f}, {0, 6}, {500, 150});
+    GameObject* goal = Element(window, "Goal", {0.5f, 0.5f}, {0, -24}, {500, 130});
     AddText(goal, "", kBodySize - 2, kInk);
     goal->AddComponent<TargetDescriptionDisplay>();
     goal->AddComponent<TextWrap>();
 
-    engine::Text* best = Label(window, "Best", "Best score", {0, -96}, kBodySize, kInkSoft, true);
+    engine::Text* best = Label(window, "Best", "Best score", {0, -122}, kBodySize, kInkSoft, true);
     Dina(best, "Best score: {best}", {{"best", "BestScore"}});
 
     engine::Button* play =
-        TextButton(window, "StartButton", "Play", "button", {0, -208}, {300, 104});
+        TextButton(window, "StartButton", "Play", "button", {0, -250}, {300, 104});
     // The level start listens for this on the button itself.
     BindSelf(play, "OnClick");
     Pulse(play->gameObject(), 0.03f, 4);

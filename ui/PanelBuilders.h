@@ -21,6 +21,9 @@ void Dina(engine::Text* text, const std::string& pattern, std::vector<DinaLabel:
 // Three stars side by side, the middle one higher and bigger, filled from the
 // session's score or from the stored best.
 void StarRow(engine::GameObject* parent, engine::Vector2 position, bool fromCurrentScore);
+// The icons of the level's goals with their numbers: what the level asks, or
+// (`live`) what is left of the board's goals, counting down as play goes.
+void GoalIcons(engine::GameObject* parent, engine::Vector2 position, bool live);
 
 // Menus: the map's overlay, the loading screen, the dimmer under popups, the
 // selected level's popup; and the quit confirmation, which is not a panel:

@@ -92,10 +92,11 @@ CPanel* Field(GameObject* root) {
 
     GameObject* bottom = EdgeBar(o, "BottomBar", false, kBottomBar);
     Card(bottom);
-    Dina(Label(bottom, "Target", "Target", {-150, 0}, 28, kInk, true, 300), "Target {first}",
+    Dina(Label(bottom, "Target", "Target", {-228, 0}, 28, kInk, true, 230), "Target {first}",
          {{"first", "FirstStarScore"}});
-    Dina(Label(bottom, "Best", "Best", {150, 0}, 28, kInkSoft, true, 300), "Best {best}",
+    Dina(Label(bottom, "Best", "Best", {228, 0}, 28, kInkSoft, true, 230), "Best {best}",
          {{"best", "BestScore"}});
+    GoalIcons(bottom, {0, 0}, true);
 
     panelclips::SlideIn(panel,
                         {{"TopBar", true, kTopBar + 40}, {"BottomBar", false, kBottomBar + 40}});

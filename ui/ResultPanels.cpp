@@ -1,6 +1,7 @@
 // The end of a level: won, won with a new best score, lost.
 
 #include "ui/AndroidBackButton.h"
+#include "ui/GoalsLeftLabel.h"
 #include "ui/LinearAnimatior.h"
 #include "ui/PanelBuilders.h"
 #include "ui/PanelClips.h"
@@ -32,9 +33,13 @@ CPanel* Result(GameObject* root, const std::string& name, Outcome outcome) {
     Label(window, "ScoreCaption", "Score", {0, 24}, kCaptionSize + 2, kInkSoft, true);
     Dina(Label(window, "Score", "0", {0, -30}, 64, kInk, true), "{score}",
          {{"score", "CurrentScore"}});
-    if (!won)
+    if (!won) {
         Dina(Label(window, "Target", "Target", {0, -96}, kCaptionSize + 2, kInkSoft, true),
              "Target {first}", {{"first", "FirstStarScore"}});
+        GameObject* left = Element(window, "GoalsLeft", {0.5f, 0.5f}, {0, 76}, {540, 50});
+        AddText(left, "", 34, kGold, true);
+        left->AddComponent<GoalsLeftLabel>();
+    }
 
     const float row = -224;
     engine::Button* home = IconButton(window, "HomeButton", "icon_home", {0.5f, 0.5f},

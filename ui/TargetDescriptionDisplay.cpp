@@ -2,6 +2,7 @@
 
 #include "board/LevelProfile.h"
 #include "engine/GameObject.h"
+#include "ui/GoalText.h"
 
 namespace {
 std::string Format(std::string pattern, int value) {
@@ -24,5 +25,7 @@ void TargetDescriptionDisplay::OnEnable() {
     if (!text) return;
     text->text.clear();
     if (!LevelProfile::main) return;
-    text->text = Describe(LevelProfile::main->firstStarScore, LevelProfile::main->limit);
+    const LevelProfile& level = *LevelProfile::main;
+    text->text = level.HasBoardGoal() ? goaltext::Sentence(level)
+                                      : Describe(level.firstStarScore, level.limit);
 }

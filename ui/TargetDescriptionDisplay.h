@@ -1,6 +1,6 @@
 #pragma once
 // The goal sentence of the selected level: the first-star score to reach and
-// the moves there are to reach it.
+// the moves there are to reach it, and the crates and drops when it has them.
 
 #include <string>
 

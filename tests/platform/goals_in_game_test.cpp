@@ -1,0 +1,166 @@
+// A level with crates and drops on the scene the game builds: its start page
+// names the goals with their icons, the field page counts the crates down as
+// they break, and the lose page says what was left.
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/GameApp.h"
+#include "board/Block.h"
+#include "board/Level.h"
+#include "board/LevelFile.h"
+#include "board/LevelProfile.h"
+#include "board/Slot.h"
+#include "chips/Chip.h"
+#include "engine/Prefs.h"
+#include "engine/Random.h"
+#include "engine/Scene.h"
+#include "engine/Time.h"
+#include "engine/anim/AnimationPlayer.h"
+#include "engine/input/Application.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "platform/Platform.h"
+#include "session/SessionAssistant.h"
+#include "ui/CPanel.h"
+#include "ui/ScoreBar.h"
+#include "ui/UIAssistant.h"
+#include "view/ControlAssistant.h"
+
+namespace {
+
+const std::string kAssets = std::string(MATCH3_SOURCE_DIR) + "/assets";
+
+// Three crates, three drops wanted.
+const char* kLevel = R"({
+    "width": 6, "height": 6, "colorCount": 4,
+    "firstStarScore": 300, "secondStarScore": 600, "thirdStarScore": 900,
+    "limit": 20,
+    "goals": ["crates", "drops"],
+    "targetSugarDropsCount": 3,
+    "board": ["^^^^^^", "oooooo", "o#oo#o", "oooooo", "ooo#oo", "oooooo"]
+})";
+
+class GoalsInGame : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir = std::filesystem::temp_directory_path() /
+              ("match3-goals-in-game-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        engine::Prefs::Shared().Open((dir / "prefs.sqlite").string());
+        engine::Application::Reset();
+        UIAssistant::onShowPage.Reset();
+        UIAssistant::onScreenResize.Reset();
+        ScoreBar::onStarGet.Reset();
+        ControlAssistant::swap.Reset();
+        CPanel::uiAnimation = 0;
+        Slot::all.Clear();
+        Slot::folder = nullptr;
+        Chip::busyList.clear();
+        Chip::gravityBlockers.clear();
+        Level::all.clear();
+        LevelProfile::main.reset();
+        engine::Time::Reset();
+        engine::Random::Seed(5);
+
+        platform::PlatformOptions opt;
+        opt.headless = true;
+        opt.audio = false;
+        opt.frames = 3;
+        opt.width = 180;
+        opt.height = 320;
+        opt.assetsDir = kAssets;
+        shell = std::make_unique<platform::Platform>(opt);
+        ASSERT_TRUE(shell->Start());
+        app::GameOptions game;
+        game.assetsDir = kAssets;
+        app::BuildScene(scene, game);
+        shell->Run(scene);
+
+        LevelFileRules rules;
+        for (const ChipInfo& info : SessionAssistant::main->chipInfos)
+            rules.chipKinds.insert(info.name);
+        std::vector<LoadProblem> problems;
+        auto profile = ParseLevel(kLevel, "goals.json", rules, problems);
+        ASSERT_TRUE(profile) << problems[0].ToString();
+        profile->level = 1;
+        Level::all[1] = profile;
+    }
+    void TearDown() override {
+        engine::Prefs::Shared().Close();
+        std::filesystem::remove_all(dir);
+    }
+
+    bool StepUntil(const std::function<bool()>& done, float seconds) {
+        for (float t = 0; t < seconds; t += 1.0f / 60) {
+            if (done()) return true;
+            shell->Frame(scene, 1.0f / 60);
+        }
+        return done();
+    }
+    bool Settled(const std::string& page) const {
+        return UIAssistant::main->GetCurrentPage() == page && CPanel::uiAnimation == 0;
+    }
+    engine::GameObject* Find(const std::string& path) const {
+        return UIAssistant::main->gameObject()->Find(path);
+    }
+    std::string Text(const std::string& path) const {
+        engine::GameObject* o = Find(path);
+        if (!o) return "<no " + path + ">";
+        auto* t = o->GetComponent<engine::Text>();
+        return t ? t->text : "<no text on " + path + ">";
+    }
+
+    std::filesystem::path dir;
+    std::unique_ptr<platform::Platform> shell;
+    engine::Scene scene;
+};
+
+TEST_F(GoalsInGame, TheGoalsShowOnTheStartPageTheFieldAndTheLosePage) {
+    Level::LoadLevel(1);
+    ASSERT_TRUE(StepUntil([&] { return Settled("LevelSelectedPopup"); }, 5));
+    const std::string popup = "LevelSelectedPopup/Window/Goals/";
+    for (const char* goal : {"score", "crates", "drops"})
+        EXPECT_TRUE(Find(popup + "Goal_" + goal)->activeInHierarchy()) << goal;
+    EXPECT_EQ(Text(popup + "Goal_score/Count"), "300");
+    EXPECT_EQ(Text(popup + "Goal_crates/Count"), "3");
+    EXPECT_EQ(Text(popup + "Goal_drops/Count"), "3");
+    std::string sentence = Text("LevelSelectedPopup/Window/Goal");
+    std::replace(sentence.begin(), sentence.end(), '\n', ' ');  // wrapped to the box
+    EXPECT_EQ(sentence,
+              "Break all 3 crates, bring 3 drops down and reach 300 points. You have 20 moves.");
+
+    Find("LevelSelectedPopup/Window/StartButton")->GetComponent<engine::Button>()->Click();
+    ASSERT_TRUE(
+        StepUntil([&] { return Settled("Field") && SessionAssistant::main->isPlaying; }, 10));
+    const std::string bar = "Field/BottomBar/Goals/";
+    EXPECT_FALSE(Find(bar + "Goal_score")->activeSelf());
+    EXPECT_EQ(Text(bar + "Goal_crates/Count"), "3");
+    EXPECT_EQ(Text(bar + "Goal_drops/Count"), "3");
+
+    // A crate breaks: the counter falls and pops.
+    Block* crate = nullptr;
+    for (Slot* s : Slot::AllLive())
+        if (s->block) crate = dynamic_cast<Block*>(s->block.get());
+    ASSERT_TRUE(crate);
+    crate->BlockCrush(true);
+    shell->Frame(scene, 1.0f / 60);
+
+    EXPECT_EQ(Text(bar + "Goal_crates/Count"), "2");
+    EXPECT_TRUE(
+        Find(bar + "Goal_crates")->GetComponent<engine::AnimationPlayer>()->IsPlaying("Pop"));
+
+    // The moves run out with the goals unmet.
+    SessionAssistant::main->movesCount = 0;
+    ASSERT_TRUE(StepUntil([&] { return Settled("YouLose"); }, 20));
+    EXPECT_EQ(Text("YouLose/Window/GoalsLeft"), "2 crates and 3 drops left");
+}
+
+}  // namespace

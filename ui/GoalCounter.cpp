@@ -1,0 +1,60 @@
+#include "ui/GoalCounter.h"
+
+#include <vector>
+
+#include "board/LevelProfile.h"
+#include "engine/GameObject.h"
+#include "engine/ui/RectTransform.h"
+#include "session/SessionAssistant.h"
+#include "ui/GoalText.h"
+
+int GoalCounter::Count() const {
+    const LevelProfile* level = LevelProfile::main.get();
+    if (!level) return 0;
+    if (goal == "score") return level->firstStarScore;
+    SessionAssistant* session = SessionAssistant::main;
+    if (goal == "crates")
+        return live && session ? SessionAssistant::CratesLeft() : goaltext::CrateCount(*level);
+    if (goal == "drops")
+        return live && session ? session->DropsLeft() : level->targetSugarDropsCount;
+    return 0;
+}
+
+void GoalCounter::Awake() {
+    pop = GetComponent<engine::AnimationPlayer>();
+    if (engine::GameObject* count = gameObject()->Find("Count"))
+        label = count->GetComponent<engine::Text>();
+}
+
+void GoalCounter::OnEnable() {
+    shown = Count();
+    if (engine::Text* t = label.get()) t->text = std::to_string(shown);
+}
+
+void GoalCounter::Update() {
+    if (!live) return;
+    const int now = Count();
+    if (now == shown) return;
+    if (now < shown)
+        if (engine::AnimationPlayer* p = pop.get()) p->Play("Pop");
+    shown = now;
+    if (engine::Text* t = label.get()) t->text = std::to_string(shown);
+}
+
+void GoalRow::OnEnable() {
+    const LevelProfile* level = LevelProfile::main.get();
+    std::vector<engine::GameObject*> shownChildren;
+    for (engine::GameObject* child : gameObject()->children()) {
+        GoalCounter* counter = child->GetComponent<GoalCounter>();
+        if (!counter) continue;
+        const bool wanted =
+            level && (counter->goal == "score" ? withScore : level->HasGoal(counter->goal));
+        child->SetActive(wanted);
+        if (wanted) shownChildren.push_back(child);
+    }
+    if (shownChildren.empty()) return;
+    const float start = -spacing * static_cast<float>(shownChildren.size() - 1) / 2;
+    for (std::size_t i = 0; i < shownChildren.size(); ++i)
+        if (auto* r = shownChildren[i]->GetComponent<engine::RectTransform>())
+            r->anchoredPosition = {start + spacing * static_cast<float>(i), r->anchoredPosition.y};
+}

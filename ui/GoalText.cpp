@@ -1,0 +1,56 @@
+#include "ui/GoalText.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "board/LevelProfile.h"
+
+namespace goaltext {
+
+namespace {
+
+std::string Count(int n, const char* one, const char* many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+// "a", "a and b", "a, b and c".
+std::string Join(const std::vector<std::string>& parts) {
+    std::string s;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        if (i > 0) s += i + 1 == parts.size() ? " and " : ", ";
+        s += parts[i];
+    }
+    return s;
+}
+
+}  // namespace
+
+int CrateCount(const LevelProfile& level) {
+    return static_cast<int>(
+        std::count_if(level.slots->begin(), level.slots->end(),
+                      [](const SlotSettings& s) { return !s.block_type.empty(); }));
+}
+
+std::string Sentence(const LevelProfile& level) {
+    std::vector<std::string> parts;
+    if (level.HasGoal("crates")) {
+        const int n = CrateCount(level);
+        parts.push_back(n == 1 ? "break the crate" : "break all " + Count(n, "crate", "crates"));
+    }
+    if (level.HasGoal("drops"))
+        parts.push_back("bring " + Count(level.targetSugarDropsCount, "drop", "drops") + " down");
+    parts.push_back("reach " + std::to_string(level.firstStarScore) + " points");
+    std::string s = Join(parts);
+    s[0] = static_cast<char>(s[0] - 'a' + 'A');
+    return s + ". You have " + Count(level.limit, "move", "moves") + ".";
+}
+
+std::string Left(int crates, int drops) {
+    std::vector<std::string> parts;
+    if (crates > 0) parts.push_back(Count(crates, "crate", "crates"));
+    if (drops > 0) parts.push_back(Count(drops, "drop", "drops"));
+    if (parts.empty()) return "";
+    return Join(parts) + " left";
+}
+
+}  // namespace goaltext
