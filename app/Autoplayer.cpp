@@ -10,6 +10,7 @@
 #include "bot/BoardReadiness.h"
 #include "engine/GameObject.h"
 #include "engine/Random.h"
+#include "engine/Ref.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
 #include "engine/input/Application.h"
@@ -54,7 +55,11 @@ std::string LevelOutcome::Line() const {
 }
 
 void Autoplayer::Awake() {
-    UIAssistant::onShowPage += [this](const std::string& page) { OnPage(page); };
+    // The list outlives this scene: a later game's pages must not reach a dead bot.
+    engine::Ref<Autoplayer> self = this;
+    UIAssistant::onShowPage += [self](const std::string& page) {
+        if (Autoplayer* a = self.get()) a->OnPage(page);
+    };
 }
 
 void Autoplayer::OnPage(const std::string& page) {

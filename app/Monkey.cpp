@@ -5,6 +5,7 @@
 
 #include "board/Slot.h"
 #include "engine/GameObject.h"
+#include "engine/Ref.h"
 #include "engine/Scene.h"
 #include "engine/input/Application.h"
 #include "engine/input/Input.h"
@@ -34,7 +35,10 @@ constexpr int kBoardWeights[KindCount] = {4, 1, 90, 2, 1, 1, 1};
 }  // namespace
 
 void Monkey::Awake() {
-    UIAssistant::onShowPage += [this](const std::string& page) { ++pages_[page]; };
+    engine::Ref<Monkey> self = this;
+    UIAssistant::onShowPage += [self](const std::string& page) {
+        if (Monkey* m = self.get()) ++m->pages_[page];
+    };
 }
 
 engine::Vector2 Monkey::AnyPoint() {

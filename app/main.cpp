@@ -28,7 +28,7 @@ constexpr const char* kUsage =
     "              [--gallery] [--data-dir DIR] [--check-levels [DIR]] [--size WxH]\n"
     "              [--level N] [--autoplay] [--policy P] [--temperature T] [--help]\n"
     "       match3 --simulate LEVELS --games N [--policy P] [--seed S] [--jobs J]\n"
-    "              [--json FILE] [--report FILE.html]";
+    "              [--json FILE] [--report FILE.html] [--check]";
 
 std::string DefaultAssets() {
     if (std::filesystem::exists("assets/art/art.json")) return "assets";
@@ -160,6 +160,9 @@ int main(int argc, char** argv) {
                    "Worker processes for --simulate (default: one per core)")
         ->check(WholeNumber());
     cli.add_option("--json", simulation.jsonPath, "Write --simulate's figures to FILE as JSON");
+    cli.add_flag("--check", simulation.check,
+                 "With --simulate: check the board's rules after every frame and stop a game "
+                 "at the first broken one");
     cli.add_option("--report", simulation.reportPath,
                    "Write --simulate's figures to FILE.html with charts");
     cli.add_option("--monkey", monkey,

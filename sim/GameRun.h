@@ -57,6 +57,7 @@ class PreparedGame {
     GameResult Play(std::uint64_t seed, const std::function<bool()>& stop = {});
     // What the game has done so far (moves made, outcome), while it plays.
     const app::Autoplayer& autoplayer() const { return *autoplayer_; }
+    const engine::Scene& scene() const { return *scene_; }
 
   private:
     GameSetup setup_;

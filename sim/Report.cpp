@@ -190,7 +190,7 @@ std::vector<std::string> Row(const LevelFigures& f) {
             std::to_string(f.scoreP90),
             Format("%.1f", f.movesLeftMedian),
             Format("%.1f", f.movesLeftBest5),
-            std::to_string(f.stuck + f.crashed),
+            std::to_string(f.stuck + f.crashed + f.broken),
             Format("%.0f", f.framesPerGame),
             Format("%.1f", f.gamesPerSecond)};
 }
@@ -247,13 +247,14 @@ std::string ToJson(const Summary& summary) {
                                {"best5PercentMean", f.movesLeftBest5}};
         l["stuck"] = f.stuck;
         l["crashed"] = f.crashed;
+        l["broken"] = f.broken;
         l["framesPerGame"] = f.framesPerGame;
         l["gamesPerSecondPerCore"] = f.gamesPerSecond;
         levels.push_back(l);
     }
     j["levels"] = levels;
     json games = json::array();
-    static const char* kStatus[] = {"finished", "stuck", "crashed"};
+    static const char* kStatus[] = {"finished", "stuck", "crashed", "broken"};
     for (const GameRecord& g : summary.games)
         games.push_back({{"level", g.level},
                          {"index", g.index},

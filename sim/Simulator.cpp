@@ -10,6 +10,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <map>
 
@@ -18,6 +19,7 @@
 #include "engine/Log.h"
 #include "session/RuleFile.h"
 #include "sim/GameRun.h"
+#include "sim/Invariants.h"
 #include "sim/Report.h"
 #include "sim/Statistics.h"
 
@@ -84,8 +86,24 @@ void PlayLevel(const SimulationRequest& request, int level, const std::vector<It
             r.level = level;
             r.index = item.index;
             r.seed = GameSeed(request.seed, item.index);
-            GameResult g = prepared.Play(r.seed);
+            InvariantChecker checker;
+            std::string broken;
+            std::int64_t frame = 0;
+            std::function<bool()> check;
+            if (request.check)
+                check = [&] {
+                    ++frame;
+                    broken = checker.Check(prepared.scene(), kFixedStep);
+                    return !broken.empty();
+                };
+            GameResult g = prepared.Play(r.seed, check);
             r.status = g.finished ? GameStatus::Finished : GameStatus::Stuck;
+            if (!broken.empty()) {
+                r.status = GameStatus::Broken;
+                std::fprintf(stderr, "\nmatch3: level %d seed %llu frame %lld: %s\n", level,
+                             static_cast<unsigned long long>(r.seed), static_cast<long long>(frame),
+                             broken.c_str());
+            }
             r.won = g.outcome.won ? 1 : 0;
             r.score = g.outcome.score;
             r.stars = g.outcome.stars;
@@ -318,9 +336,10 @@ int RunSimulation(const SimulationRequest& request, std::ostream& out, std::ostr
     if (!request.reportPath.empty() && !WriteFile(request.reportPath, ToHtml(summary), err))
         code = 1;
     for (const LevelFigures& f : summary.levels) {
-        if (f.stuck > 0 || f.crashed > 0) {
+        if (f.stuck > 0 || f.crashed > 0 || f.broken > 0) {
             err << "match3: level " << f.targets.level << ": " << f.stuck << " game(s) stuck, "
-                << f.crashed << " crashed; their seeds are in the JSON file\n";
+                << f.crashed << " crashed, " << f.broken
+                << " broke a board rule; their seeds are in the JSON file\n";
             code = 1;
         }
     }

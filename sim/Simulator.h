@@ -23,6 +23,8 @@ struct SimulationRequest {
     int jobs = 0;  // 0: one per processor core
     std::string jsonPath, reportPath;
     std::string assetsDir;
+    // Check the board's invariants after every frame (--check).
+    bool check = false;
     // Draw the progress bar on standard error.
     bool progress = true;
 };

@@ -23,6 +23,7 @@ LevelFigures Summarise(const LevelTargets& targets, const std::vector<GameRecord
     for (const GameRecord& g : games) {
         if (g.status == GameStatus::Stuck) ++f.stuck;
         if (g.status == GameStatus::Crashed) ++f.crashed;
+        if (g.status == GameStatus::Broken) ++f.broken;
         frames += static_cast<double>(g.frames);
         cpu += g.cpuSeconds;
         if (g.status != GameStatus::Finished) {

@@ -10,7 +10,8 @@
 
 namespace sim {
 
-enum class GameStatus : std::int32_t { Finished = 0, Stuck = 1, Crashed = 2 };
+// Broken: a board rule checked by --check stopped the game.
+enum class GameStatus : std::int32_t { Finished = 0, Stuck = 1, Crashed = 2, Broken = 3 };
 
 // Fixed size and trivially copyable: a worker writes it to a pipe in one piece.
 struct GameRecord {
@@ -40,6 +41,7 @@ struct LevelFigures {
     // Games that did not reach an outcome (stuck at the frame cap, or crashed).
     int stuck = 0;
     int crashed = 0;
+    int broken = 0;
     double winRate = 0;
     // Share of games ending with 0, 1, 2 and 3 stars.
     std::array<double, 4> starShare{};

@@ -1,0 +1,67 @@
+#include "sim/Invariants.h"
+
+#include <set>
+
+#include "board/Slot.h"
+#include "chips/Chip.h"
+#include "engine/Scene.h"
+
+namespace sim {
+
+namespace {
+
+std::string Cell(const Slot* s) {
+    return "(" + std::to_string(s->x()) + "," + std::to_string(s->y()) + ")";
+}
+
+}  // namespace
+
+std::string InvariantChecker::Check(const engine::Scene& scene, float dt) {
+    const std::vector<Slot*> slots = Slot::AllLive();
+    for (const Slot* s : slots) {
+        const Chip* c = s->chip();
+        if (!c) continue;
+        if (c->slot.get() != s)
+            return "the chip in cell " + Cell(s) + " names " +
+                   (c->slot ? "cell " + Cell(c->slot.get()) : std::string("no cell"));
+    }
+    const std::vector<Chip*> chips = scene.FindObjectsOfType<Chip>(true);
+    for (const Chip* c : chips) {
+        const Slot* s = c->slot.get();
+        if (s && s->chip() != c)
+            return "a chip names cell " + Cell(s) + ", which holds " +
+                   (s->chip() ? "another chip" : std::string("none"));
+    }
+
+    const std::vector<Chip*> busy = Chip::busyList.live();
+    const std::vector<Chip*> blockers = Chip::gravityBlockers.live();
+    const std::set<const Chip*> busySet(busy.begin(), busy.end());
+    const std::set<const Chip*> blockerSet(blockers.begin(), blockers.end());
+    for (const Chip* c : busy)
+        if (!c->busy()) return "the busy list holds a chip that is not busy";
+    for (const Chip* c : blockers)
+        if (c->gravity()) return "the gravity list holds a chip whose gravity is on";
+    for (const Chip* c : chips) {
+        if (c->busy() && !busySet.count(c)) return "a busy chip is missing from the busy list";
+        if (!c->gravity() && !blockerSet.count(c))
+            return "a chip without gravity is missing from the gravity list";
+    }
+
+    // Ten seconds of a quiet board with an open cell still empty: nothing will fill it.
+    const bool quiet = busy.empty() && blockers.empty();
+    std::map<std::pair<int, int>, float> next;
+    for (const Slot* s : slots) {
+        if (s->chip() || s->block) continue;
+        const auto key = std::make_pair(s->x(), s->y());
+        float& t = next[key];
+        auto old = emptyFor_.find(key);
+        t = quiet ? (old != emptyFor_.end() ? old->second : 0) + dt : 0;
+        if (t > kEmptyCellSeconds)
+            return "cell " + Cell(s) + " stayed empty through " +
+                   std::to_string(static_cast<int>(kEmptyCellSeconds)) + " s of a quiet board";
+    }
+    emptyFor_ = std::move(next);
+    return {};
+}
+
+}  // namespace sim

@@ -1,0 +1,30 @@
+#pragma once
+// `--simulate ... --check`: after every frame, the board must still make sense.
+// Every chip in a cell names that cell (so it sits in no other); the busy and
+// gravity lists hold live chips whose flags say so, and every such chip is
+// listed; no empty cell without an obstacle stays empty through ten seconds of
+// a quiet board. The first broken rule is described; the caller stops the game.
+
+#include <map>
+#include <string>
+#include <utility>
+
+namespace engine {
+class Scene;
+}
+
+namespace sim {
+
+class InvariantChecker {
+  public:
+    // Seconds of quiet board after which an empty open cell is an error.
+    static constexpr float kEmptyCellSeconds = 10;
+
+    // The first rule the scene breaks now, or empty; `dt` is the frame's game time.
+    std::string Check(const engine::Scene& scene, float dt);
+
+  private:
+    std::map<std::pair<int, int>, float> emptyFor_;
+};
+
+}  // namespace sim
