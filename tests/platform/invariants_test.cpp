@@ -21,14 +21,16 @@ struct Damage {
 
 class InvariantsTest : public ::testing::TestWithParam<Damage> {};
 
-// Level 1 with the bot, stopped after a second of play so the board is built and at rest.
+// Level 1 with the bot, stopped at rest after some seconds of play.
 std::unique_ptr<sim::PreparedGame> Level1() {
     sim::GameSetup setup;
     setup.assetsDir = std::string(MATCH3_SOURCE_DIR) + "/assets";
     setup.level = 1;
     auto game = std::make_unique<sim::PreparedGame>(setup);
     int frames = 0;
-    game->Play(7, [&] { return ++frames >= 400; });
+    game->Play(7, [&] {
+        return ++frames >= 400 && Chip::busyList.empty() && Chip::gravityBlockers.empty();
+    });
     return game;
 }
 
