@@ -27,6 +27,10 @@ class FieldAssistant : public engine::ComponentOf<FieldAssistant> {
     // Builds LevelProfile::main one cell per frame, then one outline piece per
     // frame, then works out the shadows. Runs as a task of this object.
     engine::FrameTask CreateField();
+    // The same construction of the `field` record as it stands (its colours
+    // already decided), all at once within the call: for headless runs that
+    // need a board without playing out its build (tests).
+    void BuildField();
     // Asks for the current board (Slot::folder) to be destroyed at the end of the frame.
     void RemoveField();
 
@@ -59,6 +63,9 @@ class FieldAssistant : public engine::ComponentOf<FieldAssistant> {
     engine::FrameTask StartLevelRoutine();
 
   private:
+    // The construction; `paced` waits a frame before each cell and outline
+    // piece and makes `field` from LevelProfile::main first.
+    engine::FrameTask Construct(bool paced);
     Chip* MakeChip(const std::string& key, const std::string& name, int2 coord,
                    engine::Vector3 position);
 };

@@ -81,12 +81,20 @@ void FieldAssistant::RemoveField() {
 }
 
 engine::FrameTask FieldAssistant::CreateField() {
+    return Construct(true);
+}
+
+void FieldAssistant::BuildField() {
+    StartTask(Construct(false));
+}
+
+engine::FrameTask FieldAssistant::Construct(bool paced) {
     RemoveField();
-    if (!LevelProfile::main || !SessionAssistant::main || !ContentAssistant::main) {
+    if ((paced && !LevelProfile::main) || !SessionAssistant::main || !ContentAssistant::main) {
         engine::Log::Error("a board needs a level, the session and the content");
         co_return;
     }
-    field = Field(LevelProfile::main->GetClone());
+    if (paced) field = Field(LevelProfile::main->GetClone());
 
     engine::Scene& scene = gameObject()->scene();
     engine::GameObject* folder = scene.CreateObject("Slots");
@@ -103,7 +111,7 @@ engine::FrameTask FieldAssistant::CreateField() {
 
     // Cells go in the level's own order.
     for (const auto& [position, s] : field.slots) {
-        co_await engine::NextFrame();
+        if (paced) co_await engine::NextFrame();
         if (superseded()) co_return;
 
         engine::Vector3 at =
@@ -141,7 +149,7 @@ engine::FrameTask FieldAssistant::CreateField() {
             if ((*slot)[side]) continue;
             PairOf<int2> pair(slot->coord, slot->coord + Utils::SideOffset(side));
             if (std::find(made.begin(), made.end(), pair) != made.end()) continue;
-            co_await engine::NextFrame();
+            if (paced) co_await engine::NextFrame();
             if (superseded()) co_return;
             engine::GameObject* o = ContentAssistant::main->GetItem("Outline");
             if (o) {
@@ -159,5 +167,5 @@ engine::FrameTask FieldAssistant::CreateField() {
     }
 
     SlotGravity::Reshading();
-    co_await engine::NextFrame();
+    if (paced) co_await engine::NextFrame();
 }

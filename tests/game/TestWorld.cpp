@@ -18,7 +18,7 @@
 
 namespace {
 const char kColourLetters[] = "RGBYPO";
-}
+}  // namespace
 
 const TestWorld::Legend& TestWorld::DefaultLegend() {
     static const Legend legend = [] {
@@ -109,6 +109,30 @@ engine::Vector3 TestWorld::CellPosition(int x, int y) const {
            extent * 0.5f;
 }
 
+namespace {
+
+// The chip kind and colour id of a template key, if the rules' chip table
+// has a kind whose templates bear that key.
+bool KindOfKey(const SessionAssistant& session, const std::string& key, SlotSettings& record) {
+    for (const ChipInfo& info : session.chipInfos) {
+        if (!info.color) {
+            if (info.contentName != key) continue;
+            record.chip = info.name;
+            record.color_id = Chip::uncoloredId;
+            return true;
+        }
+        for (int c = 0; c < Chip::colorCount; ++c)
+            if (info.contentName + Chip::ColorName(c) == key) {
+                record.chip = info.name;
+                record.color_id = c;
+                return true;
+            }
+    }
+    return false;
+}
+
+}  // namespace
+
 void TestWorld::Board(const std::vector<std::string>& rows, const Legend& extra) {
     Legend legend = DefaultLegend();
     for (const auto& [c, cell] : extra) legend[c] = cell;
@@ -118,25 +142,24 @@ void TestWorld::Board(const std::vector<std::string>& rows, const Legend& extra)
     for (const std::string& r : rows)
         if (static_cast<int>(r.size()) != width_) ADD_FAILURE() << "picture rows differ in length";
 
-    if (Slot::folder) scene.Destroy(Slot::folder.get());
     level = std::make_shared<LevelProfile>();
     level->width = width_;
     level->height = height_;
     LevelProfile::main = level;
     SessionAssistant::Reset();
-    // The picture's colour letters are the colour ids: generators draw from all
-    // six colours in their own order.
-    fieldAssistant->field = Field();
-    fieldAssistant->field.width = width_;
-    fieldAssistant->field.height = height_;
-    fieldAssistant->field.colorCount = level->colorCount;
+    // The picture's colour letters are the colour ids, so the record holds its
+    // colours as the first generation leaves them and the colour order is the
+    // identity: generators draw from all six colours in their own order.
+    Field field;
+    field.width = width_;
+    field.height = height_;
+    field.colorCount = level->colorCount;
     for (std::size_t i = 0; i < session->colorMask.size(); ++i)
         session->colorMask[i] = static_cast<std::int32_t>(i);
 
-    engine::GameObject* folder = scene.CreateObject("Slots");
-    Slot::folder = folder;
-    Slot::all.Clear();
-
+    // Chips of templates the chip table does not name (a test's own kinds) are
+    // put in once the board stands.
+    std::vector<std::pair<int2, std::string>> later;
     // Cells bottom row first, left to right, as level files list them.
     for (int y = 0; y < height_; ++y) {
         const std::string& row = rows[static_cast<std::size_t>(height_ - 1 - y)];
@@ -155,21 +178,17 @@ void TestWorld::Board(const std::vector<std::string>& rows, const Legend& extra)
                 record.block_level = cell.block;
             }
             level->slots->push_back(record);
-
-            engine::GameObject* o = content->GetItem("SlotEmpty", CellPosition(x, y));
-            o->name = "Slot_" + std::to_string(x) + "x" + std::to_string(y);
-            o->SetParent(folder, true);
-            Slot* slot = o->GetComponent<Slot>();
-            slot->coord = int2(x, y);
-            Slot::all.Add(slot->coord, slot);
-            if (cell.generator) o->AddComponent<SlotGenerator>();
-            if (cell.block >= 0) PutBlock(x, y, cell.block);
-            if (!cell.chip.empty() && (!slot->block || slot->block->CanItContainChip()))
-                Put(x, y, cell.chip);
+            if (!cell.chip.empty() && !KindOfKey(*session, cell.chip, record))
+                later.emplace_back(record.position, cell.chip);
+            field.slots.Add(record.position, record);
         }
     }
-    Slot::Initialize();
-    SlotGravity::Reshading();
+    fieldAssistant->field = std::move(field);
+    fieldAssistant->BuildField();
+    for (const auto& [at, key] : later) {
+        Slot* slot = SlotAt(at.x, at.y);
+        if (slot && (!slot->block || slot->block->CanItContainChip())) Put(at.x, at.y, key);
+    }
 }
 
 std::shared_ptr<LevelProfile> TestWorld::LevelFromPicture(const std::vector<std::string>& rows,

@@ -85,8 +85,9 @@ class TestWorld {
     std::shared_ptr<LevelProfile> level;
     float dt = 1.0f / 60.0f;
 
-    // Builds the board like a level start: resets the session, makes the cells,
-    // obstacles and chips, and links the cells. Replaces any earlier board.
+    // Builds the board with the game's own construction (FieldAssistant::BuildField:
+    // cells, obstacles, chips, outlines, links and shadows), all at once and
+    // with the picture's colours as they stand. Replaces any earlier board.
     void Board(const std::vector<std::string>& rows, const Legend& extra = {});
 
     // A level drawn in the level files' characters (. - o ^ # and `extra`),

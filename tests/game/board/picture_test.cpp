@@ -1,8 +1,40 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <sstream>
+
+#include "engine/render/SpriteRenderer.h"
 #include "game/TestWorld.h"
 
 namespace {
+
+// Every cell of the board as a line: its object, place, picture and what hangs
+// under it (chips by kind, since their colours are drawn per play).
+std::vector<std::string> Describe() {
+    std::vector<std::string> out;
+    for (Slot* s : Slot::AllLive()) {
+        std::ostringstream line;
+        engine::GameObject* o = s->gameObject();
+        engine::Vector3 p = o->transform().position();
+        line << o->name << " at " << p.x << "," << p.y << " parent " << o->parent()->name;
+        if (auto* sr = o->GetComponent<engine::SpriteRenderer>()) line << " " << sr->sprite.name();
+        line << (s->generator ? " generator" : "") << (s->GetShadow() ? " shadow" : "");
+        std::vector<std::string> children;
+        for (engine::GameObject* c : o->children()) {
+            if (c->destroyRequested()) continue;
+            Chip* chip = c->GetComponent<Chip>();
+            engine::Vector3 q = c->transform().localPosition;
+            std::ostringstream child;
+            child << (chip ? chip->chipType : c->name) << "@" << q.x << "," << q.y << ","
+                  << c->transform().localEulerAngles.z;
+            children.push_back(child.str());
+        }
+        std::sort(children.begin(), children.end());
+        for (const std::string& c : children) line << " [" << c << "]";
+        out.push_back(line.str());
+    }
+    return out;
+}
 
 TEST(TestWorldPicture, TopRowFirstAndYUpwards) {
     TestWorld w;
@@ -48,6 +80,25 @@ TEST(TestWorldPicture, ExtraCharactersAndANewBoardReplacingTheOld) {
     EXPECT_EQ(Slot::AllLive().size(), 2u);
     EXPECT_EQ(w.level->height, 2);
     EXPECT_EQ(LevelProfile::main, w.level);
+}
+
+TEST(TestWorldPicture, APictureBoardIsTheBoardALevelStartBuilds) {
+    // The same board in the two alphabets: a test picture, and level characters
+    // with a stone for the '@'.
+    std::vector<std::string> level;
+    {
+        TestWorld w;
+        w.BuildLevel(
+            TestWorld::LevelFromPicture({"^-.", "o#@", "oo-"}, 6, {{'@', {false, [] {
+                                                                              SlotSettings s;
+                                                                              s.chip = "Stone";
+                                                                              return s;
+                                                                          }()}}}));
+        level = Describe();
+    }
+    TestWorld w;
+    w.Board({"r-.", "R#@", "GB-"});
+    EXPECT_EQ(Describe(), level);
 }
 
 }  // namespace
