@@ -7,7 +7,6 @@
 #include "board/LevelProfile.h"
 #include "board/Slot.h"
 #include "board/Utils.h"
-#include "bot/BoardReadiness.h"
 #include "engine/GameObject.h"
 #include "engine/Random.h"
 #include "engine/Ref.h"
@@ -118,6 +117,7 @@ bool Autoplayer::Gesturing() {
 }
 
 void Autoplayer::Update() {
+    watch_.Observe(SessionAssistant::main, GameCamera::cam, engine::Time::deltaTime());
     if (quitIn_ > 0) {
         if (--quitIn_ == 0) engine::Application::Quit();
         return;
@@ -192,7 +192,7 @@ bool Autoplayer::PlayMove() {
         ++scriptNext_;
         return Drag(next.cell, next.direction);
     }
-    if (!BoardIsReadyForMove(*s)) return false;
+    if (!watch_.Settled()) return false;
     std::vector<Move> found = s->FindMoves();
     const int pick = ChooseMove(found, bot, engine::Random::Bot());
     if (pick < 0) return false;
@@ -203,9 +203,8 @@ bool Autoplayer::PlayMove() {
 
 bool Autoplayer::Drag(int2 cell, Side direction) {
     SessionAssistant* s = SessionAssistant::main;
-    Slot* a = Slot::GetSlot(cell);
     engine::Camera* cam = GameCamera::cam;
-    if (!a || !cam || !s) return false;
+    if (!cam || !s) return false;
     BotMove made;
     made.frame = engine::Time::frameCount();
     made.cell = cell;
@@ -214,6 +213,10 @@ bool Autoplayer::Drag(int2 cell, Side direction) {
     made.movesBefore = s->movesCount;
     made.boardWasQuiet = s->CanIWait() && !s->swaping && s->FindSolutions().empty();
     moves.push_back(made);
+    watch_.Reset();
+    // A move on a cell the board lacks (a changed replay) is noted and goes nowhere.
+    Slot* a = Slot::GetSlot(cell);
+    if (!a) return false;
     const engine::Vector3 pa = cam->WorldToScreenPoint(a->transform().position());
     const engine::Vector2 from{pa.x, pa.y};
     const engine::Vector2 dir{static_cast<float>(Utils::SideOffsetX(direction)),

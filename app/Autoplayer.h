@@ -16,6 +16,7 @@
 
 #include "board/Side.h"
 #include "board/int2.h"
+#include "bot/BoardWatch.h"
 #include "bot/BotMove.h"
 #include "bot/BotPolicy.h"
 #include "engine/Component.h"
@@ -68,6 +69,7 @@ class Autoplayer : public engine::ComponentOf<Autoplayer> {
     int movesAtEnd_ = -1;
     int level_ = 0;
     std::size_t scriptNext_ = 0;
+    BoardWatch watch_;
 };
 
 }  // namespace app

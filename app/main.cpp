@@ -9,6 +9,7 @@
 #include <iostream>
 #include <string>
 
+#include "app/Autoplayer.h"
 #include "app/GameApp.h"
 #include "app/Monkey.h"
 #include "board/LevelCheck.h"
@@ -19,6 +20,8 @@
 #include "engine/Random.h"
 #include "engine/Scene.h"
 #include "platform/Platform.h"
+#include "sim/Replay.h"
+#include "sim/Report.h"
 #include "sim/Simulator.h"
 
 namespace {
@@ -28,7 +31,9 @@ constexpr const char* kUsage =
     "              [--gallery] [--data-dir DIR] [--check-levels [DIR]] [--size WxH]\n"
     "              [--level N] [--autoplay] [--policy P] [--temperature T] [--help]\n"
     "       match3 --simulate LEVELS --games N [--policy P] [--seed S] [--jobs J]\n"
-    "              [--json FILE] [--report FILE.html] [--check]";
+    "              [--json FILE] [--report FILE.html] [--check]\n"
+    "       match3 --record FILE --level N [--seed S] [--policy P] [--headless --autoplay]\n"
+    "       match3 --replay FILE";
 
 std::string DefaultAssets() {
     if (std::filesystem::exists("assets/art/art.json")) return "assets";
@@ -116,6 +121,7 @@ int main(int argc, char** argv) {
     float temperature = BotSettings::kDefaultTemperature;
     sim::SimulationRequest simulation;
     int monkey = 0;
+    std::string recordPath, replayPath;
     cli.add_flag("--headless", opt.headless, "Run without a window, at a fixed time step");
     cli.add_option("--dt", opt.dt, "Fixed frame time in seconds (default 1/60 headless)")
         ->check(PositiveSeconds());
@@ -168,6 +174,11 @@ int main(int argc, char** argv) {
     cli.add_option("--monkey", monkey,
                    "Inject N random taps, drags, wheel turns, back presses and resizes")
         ->check(WholeNumber());
+    cli.add_option("--record", recordPath,
+                   "Play level N (--level) with the bot and write the game to FILE; without "
+                   "--autoplay nothing is drawn");
+    cli.add_option("--replay", replayPath,
+                   "Play a recorded game again and check that it ends as recorded");
     opt.assetsDir = DefaultAssets();
 
     try {
@@ -197,6 +208,27 @@ int main(int argc, char** argv) {
             return 2;
         }
         return sim::RunSimulation(simulation, std::cout, std::cerr);
+    }
+    if (!replayPath.empty())
+        return sim::ReplayGame(opt.assetsDir, replayPath, std::cout, std::cerr);
+    const std::uint64_t gameSeed = seed >= 0 ? static_cast<std::uint64_t>(seed) : 1;
+    if (!recordPath.empty()) {
+        if (std::string problem = sim::CheckRecording(opt.assetsDir, level, recordPath);
+            !problem.empty()) {
+            std::cerr << "match3: --record: " << problem << "\n";
+            return 2;
+        }
+        if (!autoplay)
+            return sim::RecordGame(opt.assetsDir, level, gameSeed, bot, recordPath, std::cout,
+                                   std::cerr);
+        // A recorded game is one level played at the fixed step, so that its frames replay.
+        if (!opt.headless || (opt.dt > 0 && opt.dt != 1.0f / 60.0f)) {
+            std::cerr << "match3: --record with --autoplay plays one level headless at the fixed "
+                         "step of 1/60 s: add --headless, leave out --dt\n";
+            return 2;
+        }
+        opt.dt = 1.0f / 60.0f;
+        if (seed < 0) seed = static_cast<long long>(gameSeed);
     }
 
     if (!opt.headless && !HasDisplay()) {
@@ -254,6 +286,12 @@ int main(int argc, char** argv) {
             if (!opt.screenshot.empty() && !shell.SaveScreenshot(scene, opt.screenshot)) code = 1;
         } else {
             code = app::FinishRun(shell.Run(scene));
+        }
+        app::Autoplayer* player = app::GameAutoplayer();
+        if (!recordPath.empty() && player && !player->outcomes.empty()) {
+            sim::ReplayFile replay = sim::MakeReplay(opt.assetsDir, level, seedValue, bot,
+                                                     player->moves, player->outcomes.front());
+            if (!sim::WriteFile(recordPath, sim::ReplayToText(replay), std::cerr)) code = 1;
         }
         engine::Log::Message("Started in " + std::to_string(shell.startSeconds()) +
                              " s, first frame at " + std::to_string(shell.firstFrameSeconds()) +
