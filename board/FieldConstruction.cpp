@@ -12,6 +12,7 @@
 #include "content/ProjectParameters.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
+#include "engine/render/ClipArea.h"
 #include "engine/render/SpriteRenderer.h"
 #include "session/SessionAssistant.h"
 
@@ -108,6 +109,11 @@ engine::FrameTask FieldAssistant::Construct(bool paced) {
     const float offset = ProjectParameters::Current().slot_offset;
     const engine::Vector3 extent(static_cast<float>(field.width - 1) * offset,
                                  static_cast<float>(field.height - 1) * offset, 0);
+    // Chips show only over the board: those arriving above its top edge, or
+    // thrown past its sides, are cut at the edge of the cells.
+    folder->AddComponent<engine::ClipArea>()->rect = {
+        -(extent.x + offset) * 0.5f, -(extent.y + offset) * 0.5f,
+        static_cast<float>(field.width) * offset, static_cast<float>(field.height) * offset};
 
     // Cells go in the level's own order.
     for (const auto& [position, s] : field.slots) {

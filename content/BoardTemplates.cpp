@@ -75,14 +75,15 @@ void RegisterBoardTemplates(ContentAssistant& content) {
 
     // A piece of the board's edge, standing upright; the construction turns
     // the top and bottom pieces.
+    // The frame lies across the board's edge, so the board's clip leaves it whole.
     engine::GameObject* outline = NewTemplate(content, "Outline");
-    AddSprite(outline, "outline", kOutlineOrder);
+    AddSprite(outline, "outline", kOutlineOrder)->clipped = false;
 
     engine::GameObject* block = NewTemplate(content, "Block");
     auto* b = block->AddComponent<Block>();
     b->sprites = {"block_0", "block_1", "block_2"};
     b->crush_effect = "BlockCrushEffect";
-    AddSprite(block, "block_0", kBlockOrder);
+    AddSprite(block, "block_0", kBlockOrder)->clipped = false;
     auto* anim = block->AddComponent<engine::AnimationPlayer>();
     anim->AddClip(BlockCrushClip());
     anim->AddClip(BlockDestroyClip());

@@ -245,14 +245,18 @@ void RegisterScoreBubble(ContentAssistant& content) {
     auto* player = t->AddComponent<engine::AnimationPlayer>();
     t->AddComponent<ScoreBubble>();
 
+    // A bubble rises over the board's edge whole: the board's clip leaves it alone.
     engine::GameObject* back = AddChild(t, "Score");
-    AddSprite(back, "bubble_back", kBubbleOrder)->color = {1, 1, 1, 0.85f};
+    auto* backSprite = AddSprite(back, "bubble_back", kBubbleOrder);
+    backSprite->color = {1, 1, 1, 0.85f};
+    backSprite->clipped = false;
     engine::GameObject* label = AddChild(back, "Text");
     auto* text = label->AddComponent<engine::TextMesh>();
     text->fontSize = 32;
     text->characterSize = 0.7f;
     text->fontStyle = engine::FontStyle::Bold;
     text->sortingOrder = kBubbleOrder + 1;
+    text->clipped = false;
     auto* gradient = label->AddComponent<Gradient>();
     gradient->StartColor = engine::Color::white();
     gradient->EndColor = {1, 0.85f, 0.45f, 1};

@@ -8,6 +8,7 @@
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ClipArea.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
@@ -152,6 +153,17 @@ struct SceneRenderer::View {
         Vector3 l = engine::RotateZ(w - camPos, -camRot);
         return {px.x + px.width * 0.5f + l.x * ppu, H - (px.y + px.height * 0.5f + l.y * ppu)};
     }
+    // The output pixels a world rectangle covers (whole pixels, rounded).
+    SDL_Rect ScreenRect(const Rect& w) const {
+        const SDL_FPoint p[4] = {ToScreen({w.x, w.y, 0}), ToScreen({w.xMax(), w.y, 0}),
+                                 ToScreen({w.xMax(), w.yMax(), 0}), ToScreen({w.x, w.yMax(), 0})};
+        float x0 = std::min({p[0].x, p[1].x, p[2].x, p[3].x});
+        float x1 = std::max({p[0].x, p[1].x, p[2].x, p[3].x});
+        float y0 = std::min({p[0].y, p[1].y, p[2].y, p[3].y});
+        float y1 = std::max({p[0].y, p[1].y, p[2].y, p[3].y});
+        int l = static_cast<int>(std::lround(x0)), t = static_cast<int>(std::lround(y0));
+        return {l, t, static_cast<int>(std::lround(x1)) - l, static_cast<int>(std::lround(y1)) - t};
+    }
     bool Outside(const SDL_FPoint p[4]) const {
         float x0 = std::min({p[0].x, p[1].x, p[2].x, p[3].x});
         float x1 = std::max({p[0].x, p[1].x, p[2].x, p[3].x});
@@ -236,7 +248,10 @@ void SceneRenderer::DrawCamera(engine::Scene& scene, engine::Camera& cam, int ca
                 rd->sortingOrder,
                 rd->gameObject()->transform().position().z,
                 index,
-                0};
+                0,
+                false,
+                {}};
+        it.clipped = engine::ClipArea::For(*rd, it.clip);
         items.push_back(it);
     }
     std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
@@ -267,6 +282,7 @@ void SceneRenderer::DrawCamera(engine::Scene& scene, engine::Camera& cam, int ca
         engine::Renderer* rd = it.renderer;
         h.I(it.layer), h.I(it.order);
         HashTransform(h, rd->gameObject()->transform());
+        if (it.clipped) h.F(it.clip.x), h.F(it.clip.y), h.F(it.clip.width), h.F(it.clip.height);
         if (auto* s = dynamic_cast<engine::SpriteRenderer*>(rd)) {
             h.S(s->sprite.name()), h.C(s->color), h.I(s->flipX * 2 + s->flipY);
             h.I(static_cast<int>(s->drawMode)), h.F(s->size.x), h.F(s->size.y);
@@ -336,15 +352,35 @@ void SceneRenderer::DrawCamera(engine::Scene& scene, engine::Camera& cam, int ca
 
 void SceneRenderer::DrawItems(const std::vector<Item>& items, std::size_t from, std::size_t to,
                               const View& v) {
+    // Items clipped by an area draw with the viewport narrowed to it; the clip
+    // rectangle changes only between runs of items with different areas.
+    View clippedView = v;
+    const View* current = &v;
     for (std::size_t i = from; i < to; ++i) {
-        engine::Renderer* rd = items[i].renderer;
+        const Item& item = items[i];
+        const View* wanted = &v;
+        if (item.clipped) {
+            SDL_Rect area = v.ScreenRect(item.clip);
+            SDL_Rect both{};
+            if (!SDL_IntersectRect(&area, &v.clip, &both)) continue;  // nothing of it shows
+            if (current != &clippedView || !SDL_RectEquals(&both, &clippedView.clip)) {
+                clippedView.clip = both;
+                SDL_RenderSetClipRect(r_, &clippedView.clip);
+            }
+            wanted = &clippedView;
+        } else if (current != &v) {
+            SDL_RenderSetClipRect(r_, &v.clip);
+        }
+        current = wanted;
+        engine::Renderer* rd = item.renderer;
         if (auto* s = dynamic_cast<engine::SpriteRenderer*>(rd))
-            DrawSprite(*s, v);
+            DrawSprite(*s, *current);
         else if (auto* t = dynamic_cast<engine::TextMesh*>(rd))
-            DrawTextMesh(*t, v);
+            DrawTextMesh(*t, *current);
         else if (auto* p = dynamic_cast<engine::ParticleSystem*>(rd))
-            DrawParticles(*p, v);
+            DrawParticles(*p, *current);
     }
+    if (current != &v) SDL_RenderSetClipRect(r_, &v.clip);
 }
 
 void SceneRenderer::DrawSprite(engine::SpriteRenderer& s, const View& v) {

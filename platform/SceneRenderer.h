@@ -61,6 +61,9 @@ class SceneRenderer {
         float z;
         std::size_t index;
         std::uint64_t signature;
+        // The world rectangle of its ClipArea, if one limits it.
+        bool clipped = false;
+        engine::Rect clip;
     };
     struct View;  // a camera's placement in pixels
     struct CameraCache;

@@ -12,6 +12,8 @@ class Renderer : public Component {
   public:
     std::string sortingLayerName = "Default";
     int sortingOrder = 0;
+    // Whether a ClipArea above the object limits where it is drawn.
+    bool clipped = true;
     int sortingLayerValue() const;
 };
 

@@ -11,6 +11,7 @@
 #include "PlatformFixture.h"
 #include "engine/Scene.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ClipArea.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Screen.h"
 #include "engine/render/SortingLayer.h"
@@ -219,6 +220,32 @@ TEST_F(ScreenshotTest, TheCachedBackgroundDrawsTheSamePictureAsDrawingItAll) {
     }
     SDL_DestroyRenderer(refSdl);
     SDL_FreeSurface(reference);
+}
+
+TEST_F(ScreenshotTest, AClipAreaKeepsTheRenderersUnderItInsideItsRectangle) {
+    // Enough still squares before it that the clipped one is drawn from the cache
+    // on the second frame.
+    for (int i = 0; i < 30; ++i) Square({-1.0f, -1.8f + 0.1f * i}, {0, 0, 0, 1}, "Back", i);
+    GameObject* board = scene.CreateObject("board");
+    board->transform().localPosition = {1, 0, 0};
+    board->AddComponent<ClipArea>()->rect = {-0.5f, -0.5f, 1, 1};  // screen 75..125
+    SpriteRenderer* half = Square({0, 0}, {1, 0, 0, 1}, "Back", 100);
+    half->gameObject()->SetParent(board, false);
+    half->transform().localPosition = {0.5f, 0, 0};  // its right half sticks out
+    SpriteRenderer* frame = Square({0, 0}, {0, 1, 0, 1}, "Front");
+    frame->gameObject()->SetParent(board, false);
+    frame->transform().localPosition = {0, 1, 0};  // wholly outside, but not clipped
+    frame->clipped = false;
+    for (int pass = 0; pass < 2; ++pass) {
+        Draw();
+        EXPECT_PIXEL(surface, 110, 100, 255, 0, 0);
+        EXPECT_PIXEL(surface, 123, 100, 255, 0, 0);
+        EXPECT_PIXEL(surface, 127, 100, 0, 0, 255);  // beyond the area: the clear colour
+        EXPECT_PIXEL(surface, 140, 100, 0, 0, 255);
+        EXPECT_PIXEL(surface, 100, 150, 0, 255, 0);
+        EXPECT_PIXEL(surface, 100, 170, 0, 255, 0);
+    }
+    EXPECT_GT(drawer->stats().cachedItems, 30);
 }
 
 }  // namespace
