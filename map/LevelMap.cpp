@@ -26,6 +26,8 @@ namespace {
 // farthest a tap may travel, as a share of the smaller screen side.
 constexpr double kTapSeconds = 0.3;
 constexpr float kTapTravel = 0.05f;
+// One notch of the mouse wheel scrolls this share of the screen height.
+constexpr float kWheelStep = 0.08f;
 
 }  // namespace
 
@@ -227,8 +229,16 @@ void LevelMap::DecktopUpdate() {
         }
         if (engine::Input::GetMouseButtonUp(0)) OnEndDrag();
     }
-    const float wheel = engine::Input::mouseScrollDelta().y;
-    if (wheel != 0) Zoom(wheel * 200);
+    const engine::Vector2 wheel = engine::Input::mouseScrollDelta();
+    if (wheel.x == 0 && wheel.y == 0) return;
+    if (engine::Input::GetKey(engine::KeyCode::Control)) {
+        // Turning the wheel away from you enlarges, as in every zoomable view.
+        if (wheel.y != 0) ZoomAt(mouse, -wheel.y * 200);
+    } else {
+        // Away from you shows what lies further up the map (and right, for a
+        // sideways wheel), as in every scrolled list.
+        Move(wheel * (-kWheelStep * screenSize().y));
+    }
 }
 
 void LevelMap::MobileUpdate() {
@@ -262,7 +272,9 @@ void LevelMap::MobileUpdate() {
         const engine::Vector2 a = p0 - p1, b = t0.position - t1.position;
         const float d0 = std::sqrt(a.x * a.x + a.y * a.y);
         const float d1 = std::sqrt(b.x * b.x + b.y * b.y);
-        if (d1 != d0 && d0 > 0) Zoom((d0 - d1) / d0 * mapCamera->orthographicSize * 200);
+        if (d1 != d0 && d0 > 0)
+            ZoomAt((t0.position + t1.position) * 0.5f,
+                   (d0 - d1) / d0 * mapCamera->orthographicSize * 200);
     }
 }
 
@@ -271,6 +283,21 @@ void LevelMap::Zoom(float z) {
     mapCamera->orthographicSize =
         std::clamp(mapCamera->orthographicSize + engine::Time::unscaledDeltaTime() * z, camSizeMin,
                    camSizeMax);
+}
+
+void LevelMap::ZoomAt(engine::Vector2 screenPoint, float z) {
+    engine::Camera* cam = mapCamera.get();
+    if (!cam) return;
+    const engine::Vector3 point{screenPoint.x, screenPoint.y, 0};
+    const engine::Vector3 before = cam->ScreenToWorldPoint(point);
+    Zoom(z);
+    const engine::Vector3 after = cam->ScreenToWorldPoint(point);
+    engine::Vector3 p = cam->transform().position();
+    p.x += before.x - after.x;
+    p.y += before.y - after.y;
+    cam->transform().setPosition(p);
+    // Back inside the map's limits at once.
+    Move({0, 0});
 }
 
 void LevelMap::Move(engine::Vector2 delta) {

@@ -1,7 +1,8 @@
 #pragma once
 // The level map: a tall picture with one button per level, seen through its
-// own camera. Dragging pans it (with a glide after release), the wheel or a
-// pinch zooms it, and a short tap on a level button opens that level.
+// own camera. Dragging or the mouse wheel pans it (with a glide after a
+// drag's release), a pinch or Ctrl + wheel zooms it about the pointer, and a
+// short tap on a level button opens that level.
 
 #include <any>
 #include <map>
@@ -60,6 +61,8 @@ class LevelMap : public engine::ComponentOf<LevelMap> {
     void MobileUpdate();
     void Move(engine::Vector2 delta);
     void Zoom(float z);
+    // Zoom, keeping the map point under `screenPoint` where it is.
+    void ZoomAt(engine::Vector2 screenPoint, float z);
     bool PointerOverInterface() const;
     bool mobile() const;
     engine::Vector2 screenSize() const;

@@ -27,6 +27,9 @@ KeyCode MapKey(SDL_Keycode k, SDL_Scancode s) {
             return KeyCode::Backspace;
         case SDLK_TAB:
             return KeyCode::Tab;
+        case SDLK_LCTRL:
+        case SDLK_RCTRL:
+            return KeyCode::Control;
         default:
             return KeyCode::None;
     }

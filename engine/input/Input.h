@@ -23,7 +23,8 @@ struct Touch {
     TouchPhase phase = TouchPhase::Began;
 };
 
-enum class KeyCode { None, Escape, Space, Return, F11, Backspace, Tab, KeyCount };
+// Control stands for either control key.
+enum class KeyCode { None, Escape, Space, Return, F11, Backspace, Tab, Control, KeyCount };
 
 class Input {
   public:

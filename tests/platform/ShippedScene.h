@@ -22,6 +22,7 @@
 #include "engine/Scene.h"
 #include "engine/Time.h"
 #include "engine/input/Application.h"
+#include "engine/input/Input.h"
 #include "platform/Platform.h"
 #include "session/SessionAssistant.h"
 #include "ui/CPanel.h"
@@ -78,6 +79,13 @@ class ShippedScene : public ::testing::Test {
         if (!dir.empty()) std::filesystem::remove_all(dir);
     }
 
+    // One frame of the game with `input` fed in as the event pump would, after
+    // the frame's input reset and before the update.
+    void FrameWith(const std::function<void()>& input) {
+        engine::Input::BeginFrame();
+        input();
+        scene.Update(1.0f / 60);
+    }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) shell->Frame(scene, 1.0f / 60);
     }

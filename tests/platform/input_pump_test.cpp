@@ -167,6 +167,23 @@ TEST_F(InputPumpTest, EscapeIsTheBackKeyAndFocusLossPausesAndReleases) {
     EXPECT_TRUE(Application::quitRequested());
 }
 
+TEST_F(InputPumpTest, EitherControlKeyIsHeldUntilReleased) {
+    for (SDL_Keycode key : {SDLK_LCTRL, SDLK_RCTRL}) {
+        SDL_Event k{};
+        k.type = SDL_KEYDOWN;
+        k.key.keysym.sym = key;
+        SDL_PushEvent(&k);
+        Frame();
+        Frame();
+        EXPECT_TRUE(Input::GetKey(KeyCode::Control)) << key;
+        k.type = SDL_KEYUP;
+        SDL_PushEvent(&k);
+        Frame();
+        Frame();
+        EXPECT_FALSE(Input::GetKey(KeyCode::Control)) << key;
+    }
+}
+
 TEST_F(InputPumpTest, AClickFindsTheColliderThroughAnOffsetCamera) {
     Scene scene;
     GameObject* camObj = scene.CreateObject("Camera");
