@@ -15,6 +15,7 @@
 #include "ui/ScoreCounter.h"
 #include "ui/UiKit.h"
 #include "view/FieldArea.h"
+#include "view/ScreenOrientationMask.h"
 
 using engine::GameObject;
 using engine::Vector2;
@@ -26,6 +27,8 @@ namespace {
 
 constexpr float kTopBar = 250;
 constexpr float kBottomBar = 120;
+// Landscape: the width of each column beside the board.
+constexpr float kSideColumn = 300;
 
 // The bar that fills towards the third star, with a notch and a star at each threshold.
 void ScoreProgress(GameObject* parent, Vector2 position, float width) {
@@ -62,44 +65,97 @@ void Card(GameObject* bar) {
     AddImage(Filling(bar, "Card", 12, 10, 12, 10), "panel");
 }
 
+// A column the full height of the screen at its left or right edge.
+GameObject* SideColumn(GameObject* parent, const std::string& name, bool left) {
+    GameObject* o = Element(parent, name, {left ? 0.0f : 1.0f, 0.5f}, {0, 0}, {kSideColumn, 0},
+                            {left ? 0.0f : 1.0f, 0.5f});
+    auto* r = o->GetComponent<engine::RectTransform>();
+    r->anchorMin = {left ? 0.0f : 1.0f, 0};
+    r->anchorMax = {left ? 0.0f : 1.0f, 1};
+    r->sizeDelta = {kSideColumn, 0};
+    return o;
+}
+
+void PauseButton(GameObject* parent, Vector2 anchor, Vector2 position) {
+    engine::Button* pause = IconButton(parent, "PauseButton", "icon_pause", anchor, position, 100);
+    BindPage(pause, "Pause");
+    pause->gameObject()->AddComponent<AndroidBackButton>();
+}
+
+void MovesBadge(GameObject* parent, Vector2 anchor, Vector2 position) {
+    GameObject* moves = Element(parent, "Moves", anchor, position, {136, 136});
+    AddImage(moves, "moves_badge")->raycastTarget = false;
+    Dina(Label(moves, "Count", "0", {0, 2}, 54, kOnColour, true, 130), "{moves}",
+         {{"moves", "CurrentMoves"}}, true);
+    Label(moves, "Caption", "moves", {0, -84}, kCaptionSize, kInkSoft, true, 130);
+}
+
+// The level's number, the score and the bar towards the stars.
+void ScoreBlock(GameObject* parent, Vector2 anchor, Vector2 position, float width) {
+    GameObject* score = Element(parent, "Score", anchor, position, {width, 210});
+    Dina(Label(score, "Level", "Level", {0, 66}, 28, kInkSoft, true, width - 20), "Level {n}",
+         {{"n", "CurrentLevel"}});
+    engine::Text* counter = Label(score, "Counter", "0", {0, 18}, 52, kInk, true, width - 20);
+    counter->gameObject()->AddComponent<ScoreCounter>();
+    ScoreProgress(score, {0, -50}, width - 40);
+}
+
+void TargetAndBest(GameObject* parent, Vector2 target, Vector2 best) {
+    Dina(Label(parent, "Target", "Target", target, 28, kInk, true, 230), "Target {first}",
+         {{"first", "FirstStarScore"}});
+    Dina(Label(parent, "Best", "Best", best, 28, kInkSoft, true, 230), "Best {best}",
+         {{"best", "BestScore"}});
+}
+
 }  // namespace
 
 CPanel* Field(GameObject* root) {
     CPanel* panel = NewPanel(root, "Field");
     GameObject* o = panel->gameObject();
 
+    // Upright: the score and the moves above the board, the target below it.
+    GameObject* portrait = Filling(o, "Portrait");
+    portrait->AddComponent<ScreenOrientationMask>()->screenOrientation =
+        ScreenOrientationMask::ScreenOrientation::Portrait;
+    GameObject* upright = Filling(portrait, "Layout");
     // The board is fitted into this rectangle, between the two bars.
-    Filling(o, "FieldArea", 10, kBottomBar + 6, 10, kTopBar + 6)->AddComponent<FieldArea>();
+    Filling(upright, "FieldArea", 10, kBottomBar + 6, 10, kTopBar + 6)->AddComponent<FieldArea>();
 
-    GameObject* top = EdgeBar(o, "TopBar", true, kTopBar);
+    GameObject* top = EdgeBar(upright, "TopBar", true, kTopBar);
     Card(top);
-    engine::Button* pause = IconButton(top, "PauseButton", "icon_pause", {0, 0.5f}, {82, 0}, 100);
-    BindPage(pause, "Pause");
-    pause->gameObject()->AddComponent<AndroidBackButton>();
+    PauseButton(top, {0, 0.5f}, {82, 0});
+    MovesBadge(top, {1, 0.5f}, {-94, 12});
+    ScoreBlock(top, {0.5f, 0.5f}, {-6, 0}, 380);
 
-    GameObject* moves = Element(top, "Moves", {1, 0.5f}, {-94, 12}, {136, 136});
-    AddImage(moves, "moves_badge")->raycastTarget = false;
-    Dina(Label(moves, "Count", "0", {0, 2}, 54, kOnColour, true, 130), "{moves}",
-         {{"moves", "CurrentMoves"}}, true);
-    Label(moves, "Caption", "moves", {0, -84}, kCaptionSize, kInkSoft, true, 130);
-
-    GameObject* score = Element(top, "Score", {0.5f, 0.5f}, {-6, 0}, {380, 210});
-    Dina(Label(score, "Level", "Level", {0, 66}, 28, kInkSoft, true, 360), "Level {n}",
-         {{"n", "CurrentLevel"}});
-    engine::Text* counter = Label(score, "Counter", "0", {0, 18}, 52, kInk, true, 360);
-    counter->gameObject()->AddComponent<ScoreCounter>();
-    ScoreProgress(score, {0, -50}, 340);
-
-    GameObject* bottom = EdgeBar(o, "BottomBar", false, kBottomBar);
+    GameObject* bottom = EdgeBar(upright, "BottomBar", false, kBottomBar);
     Card(bottom);
-    Dina(Label(bottom, "Target", "Target", {-228, 0}, 28, kInk, true, 230), "Target {first}",
-         {{"first", "FirstStarScore"}});
-    Dina(Label(bottom, "Best", "Best", {228, 0}, 28, kInkSoft, true, 230), "Best {best}",
-         {{"best", "BestScore"}});
+    TargetAndBest(bottom, {-228, 0}, {228, 0});
     GoalIcons(bottom, {0, 0}, true);
 
-    panelclips::SlideIn(panel,
-                        {{"TopBar", true, kTopBar + 40}, {"BottomBar", false, kBottomBar + 40}});
+    // Wide: the board takes the whole height, the score and the moves stand in
+    // columns beside it, so the cells stay large enough to touch.
+    GameObject* landscape = Filling(o, "Landscape");
+    landscape->AddComponent<ScreenOrientationMask>()->screenOrientation =
+        ScreenOrientationMask::ScreenOrientation::Landscape;
+    GameObject* wide = Filling(landscape, "Layout");
+    Filling(wide, "FieldArea", kSideColumn + 6, 10, kSideColumn + 6, 10)->AddComponent<FieldArea>();
+
+    GameObject* left = SideColumn(wide, "LeftColumn", true);
+    Card(left);
+    PauseButton(left, {0.5f, 1}, {0, -100});
+    ScoreBlock(left, {0.5f, 0.5f}, {0, 10}, kSideColumn - 40);
+
+    GameObject* right = SideColumn(wide, "RightColumn", false);
+    Card(right);
+    MovesBadge(right, {0.5f, 1}, {0, -110});
+    TargetAndBest(right, {0, -10}, {0, -60});
+    GoalIcons(right, {0, -160}, true);
+    right->Find("Goals")->transform().localScale = {0.6f, 0.6f, 1};
+
+    panelclips::SlideIn(panel, {{"Portrait/Layout/TopBar", true, kTopBar + 40},
+                                {"Portrait/Layout/BottomBar", false, kBottomBar + 40},
+                                {"Landscape/Layout/LeftColumn", true, 800},
+                                {"Landscape/Layout/RightColumn", false, 800}});
     return panel;
 }
 

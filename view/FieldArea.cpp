@@ -28,6 +28,11 @@ void FieldArea::OnEnable() {
     if (GameCamera::main) GameCamera::main->OnScreenResize();
 }
 
+// A layout for the other orientation steps aside for the one in view.
+void FieldArea::OnDisable() {
+    if (_main.get() == this) _main.reset();
+}
+
 void FieldArea::OnDestroy() {
     if (_main.get() == this) _main.reset();
 }

@@ -24,5 +24,6 @@ class FieldArea : public engine::ComponentOf<FieldArea> {
 
     void Awake() override;
     void OnEnable() override;
+    void OnDisable() override;
     void OnDestroy() override;
 };

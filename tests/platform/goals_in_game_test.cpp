@@ -140,7 +140,7 @@ TEST_F(GoalsInGame, TheGoalsShowOnTheStartPageTheFieldAndTheLosePage) {
     Find("LevelSelectedPopup/Window/StartButton")->GetComponent<engine::Button>()->Click();
     ASSERT_TRUE(
         StepUntil([&] { return Settled("Field") && SessionAssistant::main->isPlaying; }, 10));
-    const std::string bar = "Field/BottomBar/Goals/";
+    const std::string bar = "Field/Portrait/Layout/BottomBar/Goals/";
     EXPECT_FALSE(Find(bar + "Goal_score")->activeSelf());
     EXPECT_EQ(Text(bar + "Goal_crates/Count"), "3");
     EXPECT_EQ(Text(bar + "Goal_drops/Count"), "3");

@@ -172,11 +172,12 @@ TEST_F(InterfaceTest, ButtonsThatChangePagesAndTheLevelStart) {
     EXPECT_EQ(ui->GetCurrentPage(), "LevelList");
 
     Show("Field");
-    ButtonAt("Field/TopBar/PauseButton")->Click();
+    ButtonAt("Field/Portrait/Layout/TopBar/PauseButton")->Click();
     w.StepSeconds(0.6f);
     EXPECT_EQ(ui->GetCurrentPage(), "Pause");
     EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0);
-    EXPECT_TRUE(Active("Field/TopBar"));  // the board's bars stay under the pause window
+    EXPECT_TRUE(
+        Active("Field/Portrait/Layout/TopBar"));  // the board's bars stay under the pause window
     ButtonAt("Pause/Window/ResumeButton")->Click();
     w.StepSeconds(0.6f);
     EXPECT_EQ(ui->GetCurrentPage(), "Field");
@@ -241,9 +242,9 @@ TEST_F(InterfaceTest, TheFieldAreaLiesBetweenTheBars) {
     auto bottomOf = [&](const std::string& path) {
         return engine::RectTransform::ScreenCorners(ui->gameObject()->Find(path), {720, 1280});
     };
-    auto area = bottomOf("Field/FieldArea");
-    auto top = bottomOf("Field/TopBar");
-    auto bottom = bottomOf("Field/BottomBar");
+    auto area = bottomOf("Field/Portrait/Layout/FieldArea");
+    auto top = bottomOf("Field/Portrait/Layout/TopBar");
+    auto bottom = bottomOf("Field/Portrait/Layout/BottomBar");
     EXPECT_LE(area[2].y, top[0].y);     // area's top edge under the top bar
     EXPECT_GE(area[0].y, bottom[2].y);  // its bottom edge above the bottom bar
     EXPECT_GT(area[2].y - area[0].y, 700);

@@ -111,7 +111,7 @@ TEST(PagesInPlay, AWonLevelRunsThroughTheRealPagesAndHomeGoesBackToTheMap) {
     PlayWorld p;
     p.Play();
     ASSERT_TRUE(p.StepUntil([&] { return p.Settled("Field"); }, 2));
-    EXPECT_TRUE(p.Find("Field/TopBar")->activeInHierarchy());
+    EXPECT_TRUE(p.Find("Field/Portrait/Layout/TopBar")->activeInHierarchy());
 
     p.Command("Complete the level");
     ASSERT_TRUE(p.StepUntil([&] { return p.Settled("YouWin"); }, 30));
@@ -134,8 +134,10 @@ TEST(PagesInPlay, TheBarEarnsTheStarsOnTheFieldPage) {
     ASSERT_TRUE(p.StepUntil([&] { return p.Settled("Field"); }, 2));
     p.w.session->score = 250;
     ASSERT_TRUE(p.StepUntil([&] { return p.w.session->stars == 2; }, 3));
-    auto* star2 = p.Find("Field/TopBar/Score/ScoreBar/Notch2/Star")->GetComponent<engine::Image>();
-    auto* star3 = p.Find("Field/TopBar/Score/ScoreBar/Notch3/Star")->GetComponent<engine::Image>();
+    auto* star2 = p.Find("Field/Portrait/Layout/TopBar/Score/ScoreBar/Notch2/Star")
+                      ->GetComponent<engine::Image>();
+    auto* star3 = p.Find("Field/Portrait/Layout/TopBar/Score/ScoreBar/Notch3/Star")
+                      ->GetComponent<engine::Image>();
     EXPECT_TRUE(star2->enabled());
     EXPECT_FALSE(star3->enabled());
 }
@@ -151,7 +153,7 @@ TEST(PagesInPlay, PausingStopsTheGameAndTheQuitButtonLeavesFromThePausePage) {
     ASSERT_TRUE(p.StepUntil([&] { return p.Settled("Field"); }, 2));
     EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1);
 
-    p.Click("Field/TopBar/PauseButton");
+    p.Click("Field/Portrait/Layout/TopBar/PauseButton");
     ASSERT_TRUE(p.StepUntil([&] { return p.Settled("Pause"); }, 2));
     p.pages.clear();
     p.Click("Pause/Window/HomeButton");
@@ -164,7 +166,7 @@ TEST(PagesInPlay, RestartOpensTheSameLevelsPopupWithItsGoal) {
     PlayWorld p;
     p.Play(1);
     ASSERT_TRUE(p.StepUntil([&] { return p.Settled("Field"); }, 2));
-    p.Click("Field/TopBar/PauseButton");
+    p.Click("Field/Portrait/Layout/TopBar/PauseButton");
     ASSERT_TRUE(p.StepUntil([&] { return p.Settled("Pause"); }, 2));
     p.Click("Pause/Window/RestartButton");
     ASSERT_TRUE(p.StepUntil([&] { return p.Settled("LevelSelectedPopup"); }, 10));
