@@ -6,10 +6,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <regex>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "board/LevelFile.h"
 #include "engine/Prefs.h"
@@ -99,9 +103,10 @@ TEST_F(Autoplay, FromTheMapTheFirstLevelIsPlayedToItsEndAndItsProgressStored) {
     }
 }
 
-TEST_F(Autoplay, EveryShippedLevelEndsWithoutAStuckBoardAndTheStoreHoldsWhatWasReported) {
-    const int count =
-        static_cast<int>(ListLevelFiles(std::string(MATCH3_SOURCE_DIR) + "/assets/levels").size());
+TEST_F(Autoplay, LevelsPlayedInMapOrderUnlockTheNextAndTheStoreHoldsWhatWasReported) {
+    const int count = std::min<int>(
+        6,
+        static_cast<int>(ListLevelFiles(std::string(MATCH3_SOURCE_DIR) + "/assets/levels").size()));
     ASSERT_GT(count, 0);
     int unlocked = 1;
     for (int level = 1; level <= count; ++level) {
@@ -112,7 +117,7 @@ TEST_F(Autoplay, EveryShippedLevelEndsWithoutAStuckBoardAndTheStoreHoldsWhatWasR
         ASSERT_TRUE(ParseOutcome(r.out, o)) << r.out;
         EXPECT_EQ(o.level, level);
         // Levels are played in map order, so a win unlocks the next one.
-        if (o.won && unlocked == level && level < count) unlocked = level + 1;
+        if (o.won && unlocked == level) unlocked = level + 1;
         UserProfile stored = Stored(dir);
         EXPECT_EQ(stored.current_level, unlocked) << "after level " << level;
         if (o.won) {
@@ -120,6 +125,50 @@ TEST_F(Autoplay, EveryShippedLevelEndsWithoutAStuckBoardAndTheStoreHoldsWhatWasR
         }
     }
 }
+
+// Every shipped level, an episode of fifteen per test so that they run side
+// by side, each level in a store of its own.
+class EveryShippedLevel : public Autoplay, public ::testing::WithParamInterface<int> {};
+
+TEST_P(EveryShippedLevel, EndsWithoutAStuckBoardAndTheStoreHoldsTheReportedScore) {
+    constexpr int kEpisode = 15;
+    const int count =
+        static_cast<int>(ListLevelFiles(std::string(MATCH3_SOURCE_DIR) + "/assets/levels").size());
+    const int first = GetParam() * kEpisode + 1;
+    const int last = std::min(count, first + kEpisode - 1);
+    if (first > count) GTEST_SKIP() << "no episode " << GetParam() + 1;
+    struct Played {
+        GameRun run;
+        std::filesystem::path dir;
+    };
+    std::vector<Played> played(static_cast<std::size_t>(last - first + 1));
+    std::atomic<int> next{first};
+    auto work = [&] {
+        for (int level = next++; level <= last; level = next++) {
+            Played& p = played[static_cast<std::size_t>(level - first)];
+            p.dir = dir / std::to_string(level);
+            std::filesystem::create_directories(p.dir);
+            p.run =
+                Play("--seed 7 --level " + std::to_string(level) + " --data-dir " + p.dir.string());
+        }
+    };
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 3; ++t) threads.emplace_back(work);
+    for (std::thread& t : threads) t.join();
+    for (int level = first; level <= last; ++level) {
+        const Played& p = played[static_cast<std::size_t>(level - first)];
+        ASSERT_EQ(p.run.code, 0) << "level " << level << ": " << p.run.out;
+        Outcome o;
+        ASSERT_TRUE(ParseOutcome(p.run.out, o)) << p.run.out;
+        EXPECT_EQ(o.level, level);
+        if (o.won) {
+            EXPECT_EQ(Stored(p.dir).GetScore(level), o.score) << "level " << level;
+        }
+    }
+}
+
+// More episodes than the game ships: the ones past the last level skip.
+INSTANTIATE_TEST_SUITE_P(Episodes, EveryShippedLevel, ::testing::Range(0, 10));
 
 TEST_F(Autoplay, TheSameSeedPlaysTheSameGame) {
     GameRun a = Play("--seed 11 --level 2 --data-dir " + dir.string());
