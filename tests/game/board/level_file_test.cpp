@@ -283,8 +283,11 @@ TEST(LevelFiles, TheShippedLevelsAreValidAndVaried) {
             generator = generator || s.generator;
         }
         EXPECT_TRUE(generator) << "level " << p->levelID << " has no generator";
-        // Winnable with three-chip matches alone (9 points a move).
-        EXPECT_LE(p->firstStarScore, 9 * p->limit) << "level " << p->levelID;
+        // Within reach: a match of three is 9 points, a cascade or a bomb
+        // several times that; a first star over 60 points a move asks for
+        // luck rather than play. (That each level is won at all is the bot's
+        // to show: tests/app/every_level_won_test.sh.)
+        EXPECT_LE(p->firstStarScore, 60 * p->limit) << "level " << p->levelID;
     }
     EXPECT_GE(colours.size(), 3u);
     EXPECT_TRUE(holes);
