@@ -33,11 +33,21 @@ int CountNamed(const std::string& prefix, engine::GameObject* root) {
 }
 
 // Pairs of straight neighbours whose chips share a colour.
-int EqualNeighbours() {
+// Straight neighbours that start with one colour, counting only colours the
+// first generation drew: a designed colour group or two uncoloured stones side
+// by side are the level's own choice.
+int EqualNeighbours(const LevelProfile* level = nullptr) {
+    std::set<std::pair<int, int>> fixed;
+    if (level)
+        for (const SlotSettings& r : *level->slots)
+            if (r.color_id != 0 || r.chip != "SimpleChip")
+                fixed.insert({r.position.x, r.position.y});
+    auto drawn = [&](Slot* s) { return !fixed.count({s->coord.x, s->coord.y}); };
     int n = 0;
     for (Slot* s : Slot::AllLive())
         for (Side side : {Side::Right, Side::Top})
-            if (Slot* o = (*s)[side]; o && s->chip() && o->chip() && s->chip()->id == o->chip()->id)
+            if (Slot* o = (*s)[side]; o && s->chip() && o->chip() &&
+                                      s->chip()->id == o->chip()->id && (drawn(s) || drawn(o)))
                 ++n;
     return n;
 }
@@ -287,7 +297,7 @@ TEST(ShippedLevels, EachBuildsAndItsFirstGenerationSettlesWithNoChipLostOrDuplic
         w.BuildLevel(level);
         EXPECT_EQ(Slot::all.size(), level->slots->size()) << name;
         if (level->colorCount >= 5) {
-            EXPECT_EQ(EqualNeighbours(), 0) << name;
+            EXPECT_EQ(EqualNeighbours(level.get()), 0) << name;
         }
         ExpectEveryChipInExactlyOneCell(w, name + " as built");
 
