@@ -128,7 +128,7 @@ std::string StarsSvg(const std::vector<LevelFigures>& levels) {
 
 // One level's scores as a histogram, with the three star scores marked.
 std::string ScoresSvg(const LevelFigures& f) {
-    const double W = 260, H = 130, left = 8, right = 8, top = 22, bottom = 22;
+    const double W = 260, H = 150, left = 10, right = 10, top = 22, bottom = 44;
     const double plotW = W - left - right, plotH = H - top - bottom;
     const int maxScore = f.scores.empty() ? 0 : f.scores.back();
     const double span =
@@ -153,15 +153,23 @@ std::string ScoresSvg(const LevelFigures& f) {
         s << "<rect x=\"" << left + bw * b << "\" y=\"" << top + plotH - h << "\" width=\""
           << std::max(1.0, bw - 1) << "\" height=\"" << h << "\" fill=\"#7aa6e8\"/>\n";
     }
+    const double axis = top + plotH;
+    s << "<line x1=\"" << left << "\" y1=\"" << axis << "\" x2=\"" << W - right << "\" y2=\""
+      << axis << "\" stroke=\"#888\"/>\n";
+    s << "<text x=\"" << left << "\" y=\"" << axis + 11
+      << "\" font-size=\"9\" fill=\"#666\">0</text><text x=\"" << W - right << "\" y=\""
+      << axis + 11 << "\" font-size=\"9\" text-anchor=\"end\" fill=\"#666\">"
+      << static_cast<int>(span) << "</text>\n";
+    // One row of labels per star, so that close star scores stay readable.
     for (int k = 0; k < 3; ++k) {
-        const double xx = left + plotW * f.targets.thresholds[static_cast<std::size_t>(k)] / span;
+        const int score = f.targets.thresholds[static_cast<std::size_t>(k)];
+        const double xx = left + plotW * score / span;
+        const double labelY = axis + 11 + 10 * k;
         s << "<line x1=\"" << xx << "\" y1=\"" << top - 2 << "\" x2=\"" << xx << "\" y2=\""
-          << top + plotH << "\" stroke=\"" << kStarColours[k + 1] << "\" stroke-width=\"2\"><title>"
-          << k + 1 << (k == 0 ? " star" : " stars") << ": "
-          << f.targets.thresholds[static_cast<std::size_t>(k)] << "</title></line>\n";
-        s << "<text x=\"" << xx << "\" y=\"" << H - 6
-          << "\" font-size=\"10\" text-anchor=\"middle\" fill=\""
-          << "#333\">" << k + 1 << "★</text>\n";
+          << labelY - 8 << "\" stroke=\"" << kStarColours[k + 1] << "\" stroke-width=\"2\"><title>"
+          << k + 1 << (k == 0 ? " star" : " stars") << ": " << score << "</title></line>\n";
+        s << "<text x=\"" << xx + 2 << "\" y=\"" << labelY << "\" font-size=\"9\" fill=\"#333\">"
+          << k + 1 << "\u2605 " << score << "</text>\n";
     }
     s << "</svg>\n";
     return s.str();
