@@ -182,14 +182,17 @@ Monkey* SceneMonkey() {
     return gMonkey;
 }
 
+std::string OutcomeLine() {
+    if (!gAutoplayer || !gAutoplayer->oneLevel) return "";
+    if (gAutoplayer->outcomes.empty()) return "stuck: no outcome within the frame cap";
+    return gAutoplayer->outcomes.front().Line();
+}
+
 int FinishRun(int platformCode) {
-    if (!gAutoplayer || !gAutoplayer->oneLevel) return platformCode;
-    if (gAutoplayer->outcomes.empty()) {
-        std::cout << "stuck: no outcome within the frame cap" << std::endl;
-        return 3;
-    }
-    std::cout << gAutoplayer->outcomes.front().Line() << std::endl;
-    return platformCode;
+    std::string line = OutcomeLine();
+    if (line.empty()) return platformCode;
+    std::cout << line << std::endl;
+    return gAutoplayer->outcomes.empty() ? 3 : platformCode;
 }
 
 }  // namespace app

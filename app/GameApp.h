@@ -50,4 +50,8 @@ int FinishRun(int platformCode);
 // The autoplayer of the last game built, or null when it plays without one.
 Autoplayer* GameAutoplayer();
 
+// The outcome line of a one-level autoplay run ("level N: won score ..."), the
+// line that says the board got stuck, or empty for any other run.
+std::string OutcomeLine();
+
 }  // namespace app

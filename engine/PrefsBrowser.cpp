@@ -15,11 +15,13 @@
 
 namespace {
 
+// The formatter does not know JavaScript inside EM_JS.
+// clang-format off
 // Null when the storage cannot be read at all; "" when the key is absent.
 EM_JS(char*, match3_storage_read, (const char* key), {
     try {
         var text = window.localStorage.getItem(UTF8ToString(key));
-        if (text == = null) text = "";
+        if (text === null) text = "";
         var n = lengthBytesUTF8(text) + 1;
         var p = _malloc(n);
         stringToUTF8(text, p, n);
@@ -42,6 +44,7 @@ EM_JS(int, match3_storage_write, (const char* key, const char* text), {
 EM_JS(void, match3_storage_notice, (const char* text), {
     if (Module["onStorageProblem"]) Module["onStorageProblem"](UTF8ToString(text));
 });
+// clang-format on
 
 void Notice(const std::string& text) {
     static bool said = false;

@@ -1,0 +1,86 @@
+// The game in a web page: reads the options from the page's address, opens
+// the browser's store, and hands the frame loop to the browser. Every line
+// the game logs goes to the browser's console; a self-played level also puts
+// its outcome line into the page's title.
+
+#include <cstdlib>
+#include <iostream>
+#include <random>
+#include <string>
+
+#include "app/GameApp.h"
+#include "app/PageAddress.h"
+#include "engine/Log.h"
+#include "engine/Prefs.h"
+#include "engine/Random.h"
+#include "engine/Scene.h"
+#include "platform/web/Browser.h"
+#include "platform/web/WebShell.h"
+
+namespace {
+
+// The key of the page's storage that holds the preferences.
+constexpr const char* kStoreKey = "match3.prefs";
+
+platform::web::WebShell* gShell = nullptr;
+engine::Scene* gScene = nullptr;
+
+void ToConsole(const engine::LogEntry& e) {
+    int level = e.level == engine::LogLevel::Error     ? 2
+                : e.level == engine::LogLevel::Warning ? 1
+                                                       : 0;
+    match3_page_log(level, e.text.c_str());
+}
+
+}  // namespace
+
+int main() {
+    engine::Log::SetEcho(false);
+    engine::Log::Subscribe(ToConsole);
+
+    char* query = match3_page_query();
+    app::PageOptions page = app::ParsePageAddress(query ? query : "");
+    std::free(query);
+    for (const std::string& p : page.problems) engine::Log::Warning(p);
+
+    engine::Random::Seed(page.seed >= 0
+                             ? static_cast<std::uint64_t>(page.seed)
+                             : (static_cast<std::uint64_t>(std::random_device{}()) << 32) ^
+                                   std::random_device{}());
+    engine::Prefs::Shared().Open(kStoreKey);
+
+    platform::web::WebOptions web;
+    web.frames = page.frames;
+    web.forceTouch = page.touch;
+    web.dt = page.dt;
+    if (page.autoplay) {
+        // As headless on the desktop: fixed steps, and a cap for a board that never ends.
+        if (web.dt <= 0) web.dt = 1.0f / 60.0f;
+        if (web.frames < 0) web.frames = 60 * 60 * 15;
+    }
+    gShell = new platform::web::WebShell(web);
+    if (!gShell->Start()) {
+        match3_page_message("This browser cannot show the game: it has no WebGL.");
+        return 1;
+    }
+    gShell->WhenReady([page] {
+        gScene = new engine::Scene();
+        app::GameOptions game;
+        game.assetsDir = platform::web::WebOptions{}.assetsDir;
+        game.level = page.level;
+        game.autoplay = page.autoplay;
+        game.oneLevel = page.autoplay;
+        app::BuildScene(*gScene, game);
+        gShell->Run(*gScene, [] {
+            engine::Prefs::Shared().Save();
+            std::string line = app::OutcomeLine();
+            if (!line.empty()) {
+                std::cout << line << std::endl;
+                match3_page_title(line.c_str());
+            } else {
+                match3_page_message("The game has ended. Reload the page to play again.");
+            }
+        });
+    });
+    return 0;
+}
