@@ -3,6 +3,8 @@
 // the game logs goes to the browser's console; a self-played level also puts
 // its outcome line into the page's title.
 
+#include <emscripten.h>
+
 #include <cstdlib>
 #include <iostream>
 #include <random>
@@ -10,6 +12,8 @@
 
 #include "app/GameApp.h"
 #include "app/PageAddress.h"
+#include "app/PageProbe.h"
+#include "bot/BotPolicy.h"
 #include "engine/Log.h"
 #include "engine/Prefs.h"
 #include "engine/Random.h"
@@ -33,6 +37,13 @@ void ToConsole(const engine::LogEntry& e) {
 }
 
 }  // namespace
+
+// For the page's tests: what is on screen and where (app/PageProbe.h).
+extern "C" EMSCRIPTEN_KEEPALIVE const char* match3_probe() {
+    static std::string text;
+    text = gScene ? app::ProbeGame() : "{}";
+    return text.c_str();
+}
 
 int main() {
     engine::Log::SetEcho(false);
@@ -70,6 +81,14 @@ int main() {
         game.level = page.level;
         game.autoplay = page.autoplay;
         game.oneLevel = page.autoplay;
+        if (!page.policy.empty()) {
+            if (auto policy = ParseBotPolicy(page.policy))
+                game.bot.policy = *policy;
+            else
+                engine::Log::Warning("Unknown policy \"" + page.policy +
+                                     "\" in the page's address (one of " + BotPolicyNames() +
+                                     "); the default plays");
+        }
         app::BuildScene(*gScene, game);
         gShell->Run(*gScene, [] {
             engine::Prefs::Shared().Save();

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/PortableMath.h"
+
 namespace {
 
 constexpr std::string_view kNames[] = {"greedy", "random", "player"};
@@ -43,12 +45,13 @@ int ChooseMove(const std::vector<Move>& moves, const BotSettings& settings,
             break;
     }
     if (!(settings.temperature > 0)) return Best(moves);
-    // Weights relative to the best move, so that no rating overflows exp().
+    // Weights relative to the best move, so that no rating overflows exp(); an exp
+    // with the same bits in every build, so the browser draws the same moves.
     const double top = moves[Best(moves)].potencial;
     std::vector<double> weight(moves.size());
     double sum = 0;
     for (int i = 0; i < count; ++i) {
-        weight[i] = std::exp((moves[i].potencial - top) / settings.temperature);
+        weight[i] = engine::PortableExp((moves[i].potencial - top) / settings.temperature);
         sum += weight[i];
     }
     double u = static_cast<double>(random.Value()) * sum;

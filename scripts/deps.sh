@@ -1,5 +1,6 @@
-# Sourced by scripts/play and scripts/test: installs the Debian packages the
-# project needs, running apt-get update once and only when something is missing.
+# Sourced by scripts/play, scripts/test and scripts/web: installs the Debian
+# packages the project needs, running apt-get update once and only when
+# something is missing.
 MATCH3_PACKAGES=(
   build-essential cmake pkg-config
   libgtest-dev libgmock-dev googletest libbenchmark-dev
@@ -9,10 +10,14 @@ MATCH3_PACKAGES=(
   xvfb xauth xdotool x11-utils imagemagick
 )
 
+# The web page: its compiler, and the browser and node that its tests drive.
+MATCH3_WEB_PACKAGES=(emscripten chromium nodejs)
+
+# Installs MATCH3_PACKAGES and the packages given as arguments.
 match3_install_deps() {
   local missing=()
   local p
-  for p in "${MATCH3_PACKAGES[@]}"; do
+  for p in "${MATCH3_PACKAGES[@]}" "$@"; do
     if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
       missing+=("$p")
     fi

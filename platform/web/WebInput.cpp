@@ -91,6 +91,10 @@ EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void* user) {
             if (k != WebInput::Kind::MouseMove) in->Push({k, p, 0});
             continue;
         }
+        // The pointer of a touch screen is its first finger, as phones report it:
+        // "is the pointer over the interface" then asks about that finger.
+        if (in->FingerId(t.identifier, type == EMSCRIPTEN_EVENT_TOUCHSTART) == 0)
+            in->Push({WebInput::Kind::MouseMove, p});
         if (type == EMSCRIPTEN_EVENT_TOUCHSTART) {
             in->Push({WebInput::Kind::TouchDown, p, in->FingerId(t.identifier, true)});
         } else if (type == EMSCRIPTEN_EVENT_TOUCHMOVE) {
