@@ -6,6 +6,7 @@
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ClipArea.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
@@ -41,6 +42,19 @@ struct WebRenderer::View {
     Point ToScreen(Vector3 w) const {
         Vector3 l = engine::RotateZ(w - camPos, -camRot);
         return {px.x + px.width * 0.5f + l.x * ppu, H - (px.y + px.height * 0.5f + l.y * ppu)};
+    }
+    // The output pixels a world rectangle covers, within the viewport: x, y, w, h.
+    bool ScreenRect(const Rect& w, int out[4]) const {
+        const Point p[4] = {ToScreen({w.x, w.y, 0}), ToScreen({w.xMax(), w.y, 0}),
+                            ToScreen({w.xMax(), w.yMax(), 0}), ToScreen({w.x, w.yMax(), 0})};
+        int x0 = static_cast<int>(std::lround(std::min({p[0].x, p[1].x, p[2].x, p[3].x})));
+        int x1 = static_cast<int>(std::lround(std::max({p[0].x, p[1].x, p[2].x, p[3].x})));
+        int y0 = static_cast<int>(std::lround(std::min({p[0].y, p[1].y, p[2].y, p[3].y})));
+        int y1 = static_cast<int>(std::lround(std::max({p[0].y, p[1].y, p[2].y, p[3].y})));
+        x0 = std::max(x0, clip[0]), y0 = std::max(y0, clip[1]);
+        x1 = std::min(x1, clip[0] + clip[2]), y1 = std::min(y1, clip[1] + clip[3]);
+        out[0] = x0, out[1] = y0, out[2] = x1 - x0, out[3] = y1 - y0;
+        return out[2] > 0 && out[3] > 0;
     }
     bool Outside(const Point p[4]) const {
         float x0 = std::min({p[0].x, p[1].x, p[2].x, p[3].x});
@@ -147,12 +161,20 @@ void WebRenderer::DrawCamera(engine::Scene& scene, engine::Camera& cam) {
         engine::Renderer* renderer;
         int layer, order;
         float z;
+        bool clipped;  // by the clip area above it (the board's), in world units
+        Rect clip;
     };
     std::vector<Item> items;
     for (engine::Renderer* rd : scene.FindObjectsOfType<engine::Renderer>()) {
         if (!rd->enabled() || !cam.Sees(rd->gameObject()->layer)) continue;
-        items.push_back({rd, rd->sortingLayerValue(), rd->sortingOrder,
-                         rd->gameObject()->transform().position().z});
+        Item it{rd,
+                rd->sortingLayerValue(),
+                rd->sortingOrder,
+                rd->gameObject()->transform().position().z,
+                false,
+                {}};
+        it.clipped = engine::ClipArea::For(*rd, it.clip);
+        items.push_back(it);
     }
     std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
         if (a.layer != b.layer) return a.layer < b.layer;
@@ -165,7 +187,15 @@ void WebRenderer::DrawCamera(engine::Scene& scene, engine::Camera& cam) {
         match3_gl_fill(engine::Mathf::Clamp01(cam.backgroundColor.r),
                        engine::Mathf::Clamp01(cam.backgroundColor.g),
                        engine::Mathf::Clamp01(cam.backgroundColor.b));
+    // The clip rectangle changes only between runs of items with different areas.
+    int current[4] = {v.clip[0], v.clip[1], v.clip[2], v.clip[3]};
     for (const Item& it : items) {
+        int wanted[4] = {v.clip[0], v.clip[1], v.clip[2], v.clip[3]};
+        if (it.clipped && !v.ScreenRect(it.clip, wanted)) continue;  // nothing of it shows
+        if (!std::equal(wanted, wanted + 4, current)) {
+            std::copy(wanted, wanted + 4, current);
+            Clip(current[0], current[1], current[2], current[3]);
+        }
         if (auto* s = dynamic_cast<engine::SpriteRenderer*>(it.renderer))
             DrawSprite(*s, v);
         else if (auto* t = dynamic_cast<engine::TextMesh*>(it.renderer))
