@@ -11,13 +11,17 @@
 #include "board/FieldAssistant.h"
 #include "board/Level.h"
 #include "board/LevelFile.h"
+#include "board/LevelProfile.h"
+#include "board/Slot.h"
 #include "chips/AnimationAssistant.h"
+#include "chips/Chip.h"
 #include "content/AudioAssistant.h"
 #include "content/ContentAssistant.h"
 #include "content/MapTemplates.h"
 #include "content/ParameterFile.h"
 #include "content/ProjectParameters.h"
 #include "content/Templates.h"
+#include "debug/DebugPanel.h"
 #include "debug/DebugPanelContent.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
@@ -31,6 +35,7 @@
 #include "session/SessionAssistant.h"
 #include "ui/CPanel.h"
 #include "ui/InterfaceContent.h"
+#include "ui/ScoreBar.h"
 #include "ui/UIAssistant.h"
 #include "view/ControlAssistant.h"
 #include "view/GameCamera.h"
@@ -117,7 +122,7 @@ bool BuildGame(engine::Scene& scene, const GameOptions& options) {
     AudioAssistant::Create(scene, manifest);
     scene.CreateObject("ProfileAssistant")->AddComponent<ProfileAssistant>();
 
-    BuildDebugPanel(scene);
+    if (options.debug) BuildDebugPanel(scene);
     UIAssistant* ui = BuildInterface(scene, assets + "/pages.json", problems);
 
     if (ui)
@@ -166,6 +171,21 @@ bool BuildGame(engine::Scene& scene, const GameOptions& options) {
         scene.CreateObject("OpenLevelAtStart")->AddComponent<OpenLevelAtStart>()->level =
             options.level;
     return ui != nullptr;
+}
+
+void ForgetThePreviousGame() {
+    UIAssistant::onShowPage.Reset();
+    UIAssistant::onScreenResize.Reset();
+    ScoreBar::onStarGet.Reset();
+    ControlAssistant::swap.Reset();
+    CPanel::uiAnimation = 0;
+    Slot::all.Clear();
+    Slot::folder = nullptr;
+    Chip::busyList.clear();
+    Chip::gravityBlockers.clear();
+    Level::all.clear();
+    LevelProfile::main.reset();
+    DebugPanel::waitingCommands.clear();
 }
 
 std::string BuildScene(engine::Scene& scene, const GameOptions& options) {

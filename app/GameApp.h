@@ -27,9 +27,16 @@ struct GameOptions {
     // Random input events to inject over the whole game (0: none).
     int monkey = 0;
     std::uint64_t monkeySeed = 0;
+    // The developers' panel with its status lines and cheats; players never see it.
+    bool debug = false;
 };
 
 class Autoplayer;
+
+// The game keeps one scene per process; a program that builds several in turn
+// (tests, benchmarks) calls this between them so the static registries and
+// callback lists start afresh.
+void ForgetThePreviousGame();
 
 // Fills the scene; returns what it built: "game" or "gallery".
 std::string BuildScene(engine::Scene& scene, const GameOptions& options);

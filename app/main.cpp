@@ -29,7 +29,8 @@ namespace {
 constexpr const char* kUsage =
     "usage: match3 [--headless] [--frames N] [--dt SECONDS] [--screenshot FILE.png] [--seed N]\n"
     "              [--gallery] [--data-dir DIR] [--check-levels [DIR]] [--size WxH]\n"
-    "              [--level N] [--autoplay] [--policy P] [--temperature T] [--help]\n"
+    "              [--level N] [--autoplay] [--policy P] [--temperature T] [--debug]\n"
+    "              [--verbose] [--help]\n"
     "       match3 --simulate LEVELS --games N [--policy P] [--seed S] [--jobs J]\n"
     "              [--json FILE] [--report FILE.html] [--check]\n"
     "       match3 --record FILE --level N [--seed S] [--policy P] [--headless --autoplay]\n"
@@ -122,6 +123,8 @@ int main(int argc, char** argv) {
     sim::SimulationRequest simulation;
     int monkey = 0;
     std::string recordPath, replayPath;
+    bool debug = false;
+    bool verbose = false;
     cli.add_flag("--headless", opt.headless, "Run without a window, at a fixed time step");
     cli.add_option("--dt", opt.dt, "Fixed frame time in seconds (default 1/60 headless)")
         ->check(PositiveSeconds());
@@ -179,6 +182,8 @@ int main(int argc, char** argv) {
                    "--autoplay nothing is drawn");
     cli.add_option("--replay", replayPath,
                    "Play a recorded game again and check that it ends as recorded");
+    cli.add_flag("--debug", debug, "Show the developers' panel with its cheats");
+    cli.add_flag("--verbose", verbose, "Print every log message, not only warnings and errors");
     opt.assetsDir = DefaultAssets();
 
     try {
@@ -190,6 +195,8 @@ int main(int argc, char** argv) {
         std::cerr << "match3: " << e.what() << "\n" << kUsage << "\n";
         return 2;
     }
+
+    engine::Log::SetEchoLevel(verbose ? engine::LogLevel::Message : engine::LogLevel::Warning);
 
     if (check->count() > 0) {
         std::string dir = checkDir.empty() ? opt.assetsDir + "/levels" : checkDir;
@@ -268,6 +275,7 @@ int main(int argc, char** argv) {
         game.assetsDir = opt.assetsDir;
         game.level = level;
         game.autoplay = autoplay;
+        game.debug = debug;
         game.oneLevel = autoplay && opt.headless;
         game.bot = bot;
         const std::uint64_t seedValue =

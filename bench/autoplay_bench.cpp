@@ -24,22 +24,6 @@
 
 namespace {
 
-// The game runs one scene per process; its static registries and callback
-// lists start afresh for each game here.
-void ForgetThePreviousGame() {
-    UIAssistant::onShowPage.Reset();
-    UIAssistant::onScreenResize.Reset();
-    ScoreBar::onStarGet.Reset();
-    ControlAssistant::swap.Reset();
-    CPanel::uiAnimation = 0;
-    Slot::all.Clear();
-    Slot::folder = nullptr;
-    Chip::busyList.clear();
-    Chip::gravityBlockers.clear();
-    Level::all.clear();
-    LevelProfile::main.reset();
-}
-
 // Surface size decides the drawing cost, which dominates at full size.
 void BM_AutoplayLevelOne(benchmark::State& state) {
     engine::Log::SetEcho(false);
@@ -52,7 +36,7 @@ void BM_AutoplayLevelOne(benchmark::State& state) {
         std::filesystem::create_directories(dir);
         engine::Prefs::Shared().Open((dir / "prefs.sqlite").string());
         engine::Application::Reset();
-        ForgetThePreviousGame();
+        app::ForgetThePreviousGame();
         engine::Time::Reset();
         engine::Random::Seed(7);
         state.ResumeTiming();

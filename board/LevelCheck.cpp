@@ -37,5 +37,9 @@ int CheckLevels(const std::string& dir, const std::string& rulesPath, std::ostre
     problems.insert(problems.end(), set.problems.begin(), set.problems.end());
     for (const LoadProblem& p : problems) out << p.ToString() << "\n";
     PrintWarnings(set, out);
+    std::size_t valid = 0;
+    for (const auto& profile : set.profiles) valid += profile != nullptr;
+    out << set.files.size() << (set.files.size() == 1 ? " file, " : " files, ") << valid
+        << (valid == 1 ? " level valid" : " levels valid") << "\n";
     return problems.empty() ? 0 : 1;
 }

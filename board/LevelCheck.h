@@ -1,6 +1,7 @@
 #pragma once
 // Validates every level file of a folder against the rule tables: one line per
-// problem, "path: field: reason". Returns 0 when all are valid, 1 otherwise.
+// problem, "path: field: reason", then one summary line ("5 files, 4 levels
+// valid"). Returns 0 when all are valid, 1 otherwise.
 
 #include <ostream>
 #include <string>

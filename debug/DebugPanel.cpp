@@ -12,6 +12,7 @@ DebugPanel* DebugPanel::main = nullptr;
 std::map<std::string, DebugPanel::Message> DebugPanel::messages;
 std::map<std::string, DebugPanel::Category> DebugPanel::categories;
 std::map<std::string, engine::Ref<engine::Button>> DebugPanel::buttons;
+std::vector<DebugPanel::WaitingCommand> DebugPanel::waitingCommands;
 bool DebugPanel::runningInEditor = false;
 
 namespace {
@@ -72,6 +73,10 @@ void DebugPanel::Awake() {
     if (lockOnStart) Lock();
     if (ignoreDefLogOnStart && runningInEditor) ToggleDefLog();
     logSubscription_ = engine::Log::Subscribe([this](const engine::LogEntry& e) { MirrorLog(e); });
+    std::vector<WaitingCommand> waiting = std::move(waitingCommands);
+    waitingCommands.clear();
+    for (WaitingCommand& c : waiting)
+        if (c.owner) AddDelegate(c.name, std::move(c.action));
 }
 
 void DebugPanel::OnDestroy() {
@@ -131,6 +136,16 @@ void DebugPanel::AddDelegate(const std::string& _name, std::function<void()> act
         panel->layoutDirty_ = true;
     }
     if (action) button->onClick += std::move(action);
+}
+
+void DebugPanel::AddDelegate(const std::string& _name, std::function<void()> action,
+                             const engine::Component* owner) {
+    if (main) {
+        AddDelegate(_name, std::move(action));
+        return;
+    }
+    std::erase_if(waitingCommands, [](const WaitingCommand& c) { return !c.owner; });
+    waitingCommands.push_back({_name, std::move(action), owner});
 }
 
 void DebugPanel::Clear() {

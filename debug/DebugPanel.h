@@ -40,6 +40,12 @@ class DebugPanel : public engine::ComponentOf<DebugPanel> {
     static std::map<std::string, Message> messages;
     static std::map<std::string, Category> categories;
     static std::map<std::string, engine::Ref<engine::Button>> buttons;
+    struct WaitingCommand {
+        std::string name;
+        std::function<void()> action;
+        engine::Ref<const engine::Component> owner;
+    };
+    static std::vector<WaitingCommand> waitingCommands;
     static constexpr engine::Color systemColor{0.4f, 1, 0.6f, 1};
     static constexpr engine::Color warningColor{0.9f, 0.9f, 0.4f, 1};
     static constexpr engine::Color errorColor{1, 0.4f, 0.4f, 1};
@@ -94,6 +100,11 @@ class DebugPanel : public engine::ComponentOf<DebugPanel> {
     }
     // Several actions under one name share one button and all run on a press.
     static void AddDelegate(const std::string& _name, std::function<void()> action);
+    // The same for a command of `owner`: registered before any panel exists, it
+    // waits for the next panel, as long as its owner lives, so the order in
+    // which the game's objects wake does not lose commands.
+    static void AddDelegate(const std::string& _name, std::function<void()> action,
+                            const engine::Component* owner);
     // Removes every line; categories stay.
     static void Clear();
 

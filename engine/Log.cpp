@@ -10,6 +10,7 @@ struct Registry {
     std::vector<std::pair<int, Log::Subscriber>> subscribers;
     int nextId = 1;
     bool echo = true;
+    LogLevel echoLevel = LogLevel::Message;
     int depth = 0;  // a subscriber that logs must not recurse for ever
 };
 Registry& registry() {
@@ -40,7 +41,7 @@ void Log::Error(const std::string& text) {
 
 void Log::Write(LogLevel level, const std::string& text) {
     Registry& r = registry();
-    if (r.echo) std::fprintf(stderr, "%s%s\n", Prefix(level), text.c_str());
+    if (r.echo && level >= r.echoLevel) std::fprintf(stderr, "%s%s\n", Prefix(level), text.c_str());
     if (r.depth > 2) return;
     ++r.depth;
     LogEntry entry{level, text, {}};
@@ -64,6 +65,10 @@ void Log::Unsubscribe(int id) {
 
 void Log::SetEcho(bool on) {
     registry().echo = on;
+}
+
+void Log::SetEchoLevel(LogLevel lowest) {
+    registry().echoLevel = lowest;
 }
 
 }  // namespace engine

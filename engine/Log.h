@@ -29,6 +29,9 @@ class Log {
 
     // Standard error echo; tests may turn it off to keep their output readable.
     static void SetEcho(bool on);
+    // The lowest level echoed (subscribers still receive every line): the
+    // game keeps messages off the terminal unless asked to be verbose.
+    static void SetEchoLevel(LogLevel lowest);
 };
 
 }  // namespace engine

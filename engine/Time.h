@@ -18,6 +18,11 @@ class Time {
     static float maximumDeltaTime() { return state().maximumDeltaTime; }
     static void setMaximumDeltaTime(float m) { state().maximumDeltaTime = m; }
     static std::int64_t frameCount() { return state().frameCount; }
+    // How many fixed updates the frame loop runs per drawn frame: above 1 the
+    // game runs faster without any step being longer, so it plays exactly
+    // as it would at 1.
+    static int stepsPerFrame() { return state().stepsPerFrame; }
+    static void setStepsPerFrame(int n) { state().stepsPerFrame = n < 1 ? 1 : n; }
 
     // Starts a new frame of `realSeconds`; called by the scene once per frame.
     static void Advance(float realSeconds);
@@ -33,6 +38,7 @@ class Time {
         float timeScale = 1;
         float maximumDeltaTime = 1.0f / 3.0f;
         std::int64_t frameCount = 0;
+        int stepsPerFrame = 1;
     };
     static State& state();
 };

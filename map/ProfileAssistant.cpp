@@ -17,12 +17,18 @@ void ProfileAssistant::Awake() {
         [self = engine::Ref<ProfileAssistant>(this)](const std::string& page) {
             if (self) self->TryToSaveProfile(page);
         };
-    DebugPanel::AddDelegate("Clear Data", [self = engine::Ref<ProfileAssistant>(this)] {
-        if (self) self->ClearData();
-    });
-    DebugPanel::AddDelegate("Unlock all levels", [self = engine::Ref<ProfileAssistant>(this)] {
-        if (self) self->UnlockAllLevels();
-    });
+    DebugPanel::AddDelegate(
+        "Clear Data",
+        [self = engine::Ref<ProfileAssistant>(this)] {
+            if (self) self->ClearData();
+        },
+        this);
+    DebugPanel::AddDelegate(
+        "Unlock all levels",
+        [self = engine::Ref<ProfileAssistant>(this)] {
+            if (self) self->UnlockAllLevels();
+        },
+        this);
 }
 
 void ProfileAssistant::Start() {

@@ -7,6 +7,7 @@
 
 #include "engine/Log.h"
 #include "engine/Scene.h"
+#include "engine/Time.h"
 #include "engine/input/Application.h"
 #include "engine/input/Input.h"
 #include "engine/render/Screen.h"
@@ -121,11 +122,24 @@ bool Platform::Start() {
 void Platform::Frame(engine::Scene& scene, float dt) {
     engine::Input::BeginFrame();
     if (!options_.headless) pump_->Pump();
-    scene.Update(dt);
-    scene_renderer_->Draw(scene, engine::Screen::width(), engine::Screen::height());
-    if (!options_.headless) SDL_RenderPresent(sdl_renderer_);
+    Step(scene, dt);
+    Draw(scene);
     ++frames_;
     if (firstFrameSeconds_ < 0) firstFrameSeconds_ = Seconds(startTicks_);
+}
+
+void Platform::Step(engine::Scene& scene, float dt) {
+    const int steps = engine::Time::stepsPerFrame();
+    for (int i = 0; i < steps; ++i) {
+        // A press or a key is one event, not one per step.
+        if (i > 0) engine::Input::BeginFrame();
+        scene.Update(dt);
+    }
+}
+
+void Platform::Draw(engine::Scene& scene) {
+    scene_renderer_->Draw(scene, engine::Screen::width(), engine::Screen::height());
+    if (!options_.headless) SDL_RenderPresent(sdl_renderer_);
 }
 
 int Platform::Run(engine::Scene& scene) {

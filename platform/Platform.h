@@ -52,6 +52,11 @@ class Platform {
     int Run(engine::Scene& scene);
     // One frame: input, update, draw, present.
     void Frame(engine::Scene& scene, float dt);
+    // The update part of a frame: as many scene updates of `dt` as
+    // engine::Time::stepsPerFrame asks for, the input of the frame seen by the first.
+    static void Step(engine::Scene& scene, float dt);
+    // The drawing part of a frame.
+    void Draw(engine::Scene& scene);
     // Draws the scene as it is into an offscreen surface with the software
     // renderer and writes it as PNG.
     bool SaveScreenshot(engine::Scene& scene, const std::string& path);

@@ -66,9 +66,9 @@ void AddABomb() {
 }  // namespace
 
 void SessionAssistant::Start() {
-    DebugPanel::AddDelegate("Complete the level", CompleteTheLevel);
-    DebugPanel::AddDelegate("Fail the level", FailTheLevel);
-    DebugPanel::AddDelegate("Add a bomb", AddABomb);
+    DebugPanel::AddDelegate("Complete the level", CompleteTheLevel, this);
+    DebugPanel::AddDelegate("Fail the level", FailTheLevel, this);
+    DebugPanel::AddDelegate("Add a bomb", AddABomb, this);
     // The list outlives this object; a handler of a destroyed session does nothing.
     engine::Ref<SessionAssistant> self(this);
     engine::Application::onPause() += [self](bool paused) {

@@ -42,7 +42,7 @@ TEST_F(CommandLine, HelpListsTheFlags) {
     Result r = RunGame("--help");
     EXPECT_EQ(r.code, 0);
     for (const char* flag : {"--headless", "--dt", "--frames", "--screenshot", "--seed",
-                             "--gallery", "--data-dir", "--check-levels"})
+                             "--gallery", "--data-dir", "--check-levels", "--debug", "--verbose"})
         EXPECT_NE(r.output.find(flag), std::string::npos) << flag;
 }
 
@@ -68,6 +68,43 @@ TEST_F(CommandLine, AHeadlessRunWritesItsScreenshot) {
     EXPECT_TRUE(std::filesystem::exists(shot));
     EXPECT_TRUE(std::filesystem::exists(dir / "prefs.sqlite"));
     std::filesystem::remove_all(dir);
+}
+
+// Messages (each page shown, each win) are for --verbose; warnings and errors
+// always reach the terminal.
+TEST_F(CommandLine, PlayIsQuietUnlessVerboseButErrorsAlwaysShow) {
+    auto dir =
+        std::filesystem::temp_directory_path() / ("match3-cli-quiet-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string run =
+        "--headless --silent --size 90x160 --frames 90 --level 99 --data-dir " + dir.string() + " ";
+    struct Case {
+        const char* flags;
+        bool messages;
+    };
+    for (Case c : {Case{"", false}, Case{"--verbose", true}}) {
+        Result r = RunGame(run + c.flags);
+        EXPECT_EQ(r.code, 0) << r.output;
+        EXPECT_EQ(r.output.find("Name of object : ") != std::string::npos, c.messages)
+            << c.flags << "\n"
+            << r.output;
+        EXPECT_NE(r.output.find("error: There is no level 99"), std::string::npos)
+            << c.flags << "\n"
+            << r.output;
+    }
+    std::filesystem::remove_all(dir);
+}
+
+TEST_F(CommandLine, CheckingLevelsEndsWithOneSummaryLine) {
+    Result r = RunGame("--check-levels " + std::string(MATCH3_SOURCE_DIR) + "/assets/levels");
+    EXPECT_EQ(r.code, 0) << r.output;
+    ASSERT_FALSE(r.output.empty());
+    std::string last = r.output.substr(0, r.output.size() - 1);
+    last = last.substr(last.rfind('\n') + 1);
+    int files = -1, valid = -1;
+    ASSERT_EQ(std::sscanf(last.c_str(), "%d files, %d levels valid", &files, &valid), 2) << last;
+    EXPECT_GT(files, 0);
+    EXPECT_EQ(valid, files);
 }
 
 }  // namespace

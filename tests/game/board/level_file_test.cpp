@@ -326,10 +326,15 @@ TEST(LevelFiles, ABrokenFileIsLeftOutAndTheOthersKeepTheirNumbers) {
 TEST(LevelCheckCommand, PassesOnTheShippedLevels) {
     std::ostringstream out;
     EXPECT_EQ(CheckLevels(LevelsDir(), out), 0) << out.str();
-    // Warnings leave a level valid; nothing else may be printed.
+    // Warnings leave a level valid; nothing else may be printed but the summary.
+    const std::string n = std::to_string(ListLevelFiles(LevelsDir()).size());
     std::istringstream lines(out.str());
-    for (std::string line; std::getline(lines, line);)
-        EXPECT_NE(line.find(": warning: "), std::string::npos) << line;
+    std::string last;
+    for (std::string line; std::getline(lines, line);) {
+        if (!last.empty()) EXPECT_NE(last.find(": warning: "), std::string::npos) << last;
+        last = line;
+    }
+    EXPECT_EQ(last, n + " files, " + n + " levels valid");
 }
 
 TEST(LevelCheckCommand, WarnsWithoutFailing) {
@@ -356,12 +361,15 @@ TEST(LevelCheckCommand, NamesTheFileAndFieldOfABrokenCopy) {
     dir.Write("003.json", j.dump(2));
     std::ostringstream out;
     EXPECT_EQ(CheckLevels(dir.levels() + "/", out), 1);
+    const std::size_t n = ListLevelFiles(dir.levels()).size();
     std::vector<std::string> errors;
     std::istringstream lines(out.str());
     for (std::string line; std::getline(lines, line);)
         if (line.find(": warning: ") == std::string::npos) errors.push_back(line);
-    EXPECT_EQ(errors, std::vector<std::string>{(dir.path / "levels" / "003.json").string() +
-                                               ": width: must be between 1 and 12, is 13"});
+    EXPECT_EQ(errors, (std::vector<std::string>{
+                          (dir.path / "levels" / "003.json").string() +
+                              ": width: must be between 1 and 12, is 13",
+                          std::to_string(n) + " files, " + std::to_string(n - 1) + " levels valid"}));
 }
 
 TEST(LevelCheckCommand, KindsComeFromTheRulesFile) {

@@ -61,6 +61,27 @@ TEST(DebugPanelWithoutPanel, LoggingAndCommandsAreIgnored) {
     EXPECT_FALSE(ran);
 }
 
+TEST_F(DebugPanelTest, ACommandOfAnObjectThatWokeBeforeThePanelWaitsForIt) {
+    engine::GameObject* early = scene->CreateObject("Early");
+    engine::GameObject* gone = scene->CreateObject("Gone");
+    int ran = 0;
+    DebugPanel::AddDelegate(
+        "Clear Data", [&] { ++ran; }, early->AddComponent<engine::Image>());
+    DebugPanel::AddDelegate(
+        "Stale", [] {}, gone->AddComponent<engine::Image>());
+    scene->Destroy(gone);
+    Frames(1);
+    EXPECT_TRUE(DebugPanel::buttons.empty());
+
+    MakePanel();
+    ASSERT_TRUE(DebugPanel::buttons.contains("Clear Data"));
+    EXPECT_FALSE(DebugPanel::buttons.contains("Stale")) << "its owner went before the panel came";
+    DebugPanel::main->ShowAll();
+    DebugPanel::buttons.at("Clear Data")->Click();
+    EXPECT_EQ(ran, 1);
+    EXPECT_TRUE(DebugPanel::waitingCommands.empty());
+}
+
 TEST_F(DebugPanelTest, ALineShowsTheLastMessageOfItsNameAndCategory) {
     MakePanel();
     DebugPanel::Log("Status (Base)", "Session", "Began.");

@@ -1,0 +1,181 @@
+#include "scene/ShippedGame.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Prefs.h"
+#include "engine/Random.h"
+#include "engine/Time.h"
+#include "engine/input/Application.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/RectTransform.h"
+#include "map/LevelButton.h"
+#include "map/LevelMap.h"
+#include "session/SessionAssistant.h"
+#include "ui/CPanel.h"
+#include "ui/UIAssistant.h"
+#include "view/GameCamera.h"
+
+ShippedGame::ShippedGame() : ShippedGame(Options{}) {}
+
+ShippedGame::ShippedGame(Options options) {
+    engine::Log::SetEcho(false);
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = test ? std::string(test->test_suite_name()) + "-" + test->name() : "game";
+    for (char& c : name)
+        if (c == '/') c = '_';
+    dir = std::filesystem::temp_directory_path() /
+          ("match3-shipped-" + std::to_string(::getpid()) + "-" + name);
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    engine::Prefs::Shared().Open((dir / "prefs.sqlite").string());
+    for (const auto& [key, value] : options.storedInts) engine::Prefs::Shared().SetInt(key, value);
+    for (const auto& [key, value] : options.storedTexts)
+        engine::Prefs::Shared().SetString(key, value);
+    engine::Application::Reset();
+    app::ForgetThePreviousGame();
+    engine::Time::Reset();
+    engine::Input::Reset();
+    engine::Random::Seed(static_cast<std::uint64_t>(options.seed));
+
+    platform::PlatformOptions opt;
+    opt.headless = true;
+    opt.audio = false;
+    opt.width = options.width;
+    opt.height = options.height;
+    opt.assetsDir = std::string(MATCH3_SOURCE_DIR) + "/assets";
+    shell = std::make_unique<platform::Platform>(opt);
+    if (!shell->Start()) ADD_FAILURE() << "the headless surface could not be made";
+    scene = std::make_unique<engine::Scene>();
+    app::GameOptions game;
+    game.assetsDir = opt.assetsDir;
+    game.level = options.level;
+    game.debug = options.debug;
+    if (app::BuildScene(*scene, game) != "game") ADD_FAILURE() << "the game did not build";
+    UIAssistant::onShowPage += [this](const std::string& page) { pages.push_back(page); };
+}
+
+ShippedGame::~ShippedGame() {
+    scene.reset();
+    shell.reset();
+    engine::Application::Reset();
+    engine::Input::Reset();
+    engine::Prefs::Shared().Close();
+    std::filesystem::remove_all(dir);
+    engine::Log::SetEcho(true);
+}
+
+void ShippedGame::Frame() {
+    engine::Input::BeginFrame();
+    std::vector<std::function<void()>> now = std::move(queued_);
+    queued_.clear();
+    for (auto& f : now) f();
+    platform::Platform::Step(*scene, dt);
+}
+
+void ShippedGame::Frames(int n) {
+    for (int i = 0; i < n; ++i) Frame();
+}
+
+void ShippedGame::Seconds(float seconds) {
+    Frames(static_cast<int>(seconds / dt + 0.5f));
+}
+
+bool ShippedGame::RunUntil(const std::function<bool()>& done, float seconds) {
+    for (float t = 0; t < seconds; t += dt) {
+        if (done()) return true;
+        Frame();
+    }
+    return done();
+}
+
+void ShippedGame::Press(engine::Vector2 p) {
+    queued_.push_back([p] { engine::Input::OnMouseButton(0, true, p); });
+}
+
+void ShippedGame::Release(engine::Vector2 p) {
+    queued_.push_back([p] { engine::Input::OnMouseButton(0, false, p); });
+}
+
+void ShippedGame::Tap(engine::Vector2 p) {
+    Press(p);
+    Frame();
+    Release(p);
+    Frame();
+}
+
+void ShippedGame::Key(engine::KeyCode key) {
+    queued_.push_back([key] { engine::Input::OnKey(key, true); });
+    Frame();
+    queued_.push_back([key] { engine::Input::OnKey(key, false); });
+    Frame();
+}
+
+std::optional<engine::Vector2> ShippedGame::ElementCentre(const std::string& path) const {
+    return ElementCentre(Find(path));
+}
+
+std::optional<engine::Vector2> ShippedGame::ElementCentre(engine::GameObject* o) {
+    if (!o || !o->activeInHierarchy()) return std::nullopt;
+    const engine::Vector2 screen{static_cast<float>(engine::Screen::width()),
+                                 static_cast<float>(engine::Screen::height())};
+    engine::Vector2 c{0, 0};
+    for (engine::Vector2 p : engine::RectTransform::ScreenCorners(o, screen)) c = c + p;
+    return c * 0.25f;
+}
+
+bool ShippedGame::TapElement(const std::string& path) {
+    return TapElement(Find(path));
+}
+
+bool ShippedGame::TapElement(engine::GameObject* element) {
+    std::optional<engine::Vector2> at = ElementCentre(element);
+    if (!at) return false;
+    Tap(*at);
+    return true;
+}
+
+std::string ShippedGame::Page() const {
+    return UIAssistant::main ? UIAssistant::main->GetCurrentPage() : std::string();
+}
+
+bool ShippedGame::Settled(const std::string& page) const {
+    return Page() == page && CPanel::uiAnimation == 0;
+}
+
+engine::GameObject* ShippedGame::Find(const std::string& path) const {
+    return UIAssistant::main ? UIAssistant::main->gameObject()->Find(path) : nullptr;
+}
+
+SDL_Surface* ShippedGame::Draw() {
+    shell->Draw(*scene);
+    return shell->surface();
+}
+
+bool ShippedGame::Screenshot(const std::filesystem::path& png) {
+    Draw();
+    return shell->SaveScreenshot(*scene, png.string());
+}
+
+bool ShippedGame::EnterLevel(int n) {
+    if (!RunUntil([&] { return Settled("LevelList"); }, 5)) return false;
+    // A frame for the map's buttons, which are made on the map's first frame.
+    Frame();
+    LevelButton* button = nullptr;
+    for (LevelButton* b : scene->FindObjectsOfType<LevelButton>())
+        if (b->level == n) button = b;
+    if (!button || !LevelMap::main || !LevelMap::main->mapCamera) return false;
+    engine::Vector3 at =
+        LevelMap::main->mapCamera->WorldToScreenPoint(button->transform().position());
+    Tap({at.x, at.y});
+    if (!RunUntil([&] { return Settled("LevelSelectedPopup"); }, 3)) return false;
+    if (!TapElement("LevelSelectedPopup/Window/StartButton")) return false;
+    return RunUntil(
+        [&] {
+            return Settled("Field") && SessionAssistant::main && SessionAssistant::main->isPlaying;
+        },
+        10);
+}
