@@ -16,6 +16,7 @@
 #include "engine/ui/EventSystem.h"
 #include "map/LevelButton.h"
 #include "map/MapLocation.h"
+#include "ui/AndroidBackButton.h"
 #include "ui/UIAssistant.h"
 
 LevelMap* LevelMap::main = nullptr;
@@ -139,6 +140,9 @@ void LevelMap::onBackBtnClick() {
 
 void LevelMap::exitConfirmPlayClicked() {
     if (exitConfirmScreen) exitConfirmScreen->SetActive(false);
+    // The question hid the map's bar; staying brings the map back as it was.
+    if (playBtnCanvas && UIAssistant::main && UIAssistant::main->GetCurrentPage() == "LevelList")
+        playBtnCanvas->SetActive(true);
 }
 
 void LevelMap::exitConfirmExitClicked() {
@@ -163,10 +167,7 @@ bool LevelMap::Invoke(std::string_view operation, const std::any&) {
 }
 
 void LevelMap::Update() {
-    if (engine::Input::GetKeyDown(engine::KeyCode::Escape)) {
-        if (exitConfirmScreen) exitConfirmScreen->SetActive(true);
-        if (playBtnCanvas) playBtnCanvas->SetActive(false);
-    }
+    if (engine::Input::GetKeyDown(engine::KeyCode::Escape)) BackKey();
     if (mobile())
         MobileUpdate();
     else
@@ -180,6 +181,19 @@ void LevelMap::Update() {
         else
             inertion = inertion * (slower / speed);
     }
+}
+
+void LevelMap::BackKey() {
+    // A popup over the map answers the key itself (it closes); only the map
+    // on its own asks about quitting, and the key again means "Stay".
+    if (AndroidBackButton::answeredFrame == engine::Time::frameCount()) return;
+    if (exitConfirmScreen && exitConfirmScreen->activeSelf()) {
+        exitConfirmPlayClicked();
+        return;
+    }
+    if (UIAssistant::main && UIAssistant::main->GetCurrentPage() != "LevelList") return;
+    if (exitConfirmScreen) exitConfirmScreen->SetActive(true);
+    if (playBtnCanvas) playBtnCanvas->SetActive(false);
 }
 
 void LevelMap::OnBeginDrag() {

@@ -57,6 +57,7 @@ class LevelMap : public engine::ComponentOf<LevelMap> {
   private:
     void Activate();
     void Deactivate();
+    void BackKey();
     void DecktopUpdate();
     void MobileUpdate();
     void Move(engine::Vector2 delta);

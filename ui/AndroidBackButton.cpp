@@ -1,7 +1,10 @@
 #include "ui/AndroidBackButton.h"
 
 #include "engine/GameObject.h"
+#include "engine/Time.h"
 #include "engine/input/Input.h"
+
+std::int64_t AndroidBackButton::answeredFrame = -1;
 
 void AndroidBackButton::Awake() {
     button = GetComponent<engine::Button>();
@@ -9,5 +12,7 @@ void AndroidBackButton::Awake() {
 
 void AndroidBackButton::Update() {
     if (!engine::Input::GetKeyDown(engine::KeyCode::Escape)) return;
-    if (button) button->Click();
+    if (!button) return;
+    answeredFrame = engine::Time::frameCount();
+    button->Click();
 }

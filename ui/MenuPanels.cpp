@@ -5,6 +5,7 @@
 #include "engine/anim/AnimationPlayer.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
+#include "ui/AndroidBackButton.h"
 #include "ui/GoalCounter.h"
 #include "ui/LinearAnimatior.h"
 #include "ui/PanelBuilders.h"
@@ -183,9 +184,10 @@ CPanel* LevelSelectedPopup(GameObject* root) {
     Pulse(play->gameObject(), 0.03f, 4);
 
     engine::Button* close = IconButton(window, "CloseButton", "icon_close", {1, 1}, {-16, -18}, 84);
-    // No back key here: the map stays active under the popup and answers the
-    // back key itself with its quit confirmation.
+    // The back key closes the popup; the map under it leaves that press alone
+    // and asks about quitting only on the next one.
     BindPage(close, "LevelList");
+    close->gameObject()->AddComponent<AndroidBackButton>();
 
     panelclips::Pop(panel);
     return panel;
@@ -199,11 +201,13 @@ GameObject* ExitConfirm(GameObject* root) {
     GameObject* window = Window(o, "Window", {580, 440}, "Leaving?");
     Label(window, "Question", "Do you want to quit the game?", {0, 40}, kBodySize, kInk, false,
           520);
+    // Staying is the answer the game invites: the bright, gently pulsing button.
     engine::Button* stay =
-        TextButton(window, "StayButton", "Stay", "button_blue", {-130, -110}, {230, 100});
+        TextButton(window, "StayButton", "Stay", "button", {-130, -110}, {230, 100});
     Bind(stay, "LevelMap", "exitConfirmPlayClicked");
+    Pulse(stay->gameObject(), 0.03f, 4);
     engine::Button* quit =
-        TextButton(window, "QuitButton", "Quit", "button", {130, -110}, {230, 100});
+        TextButton(window, "QuitButton", "Quit", "button_blue", {130, -110}, {230, 100});
     Bind(quit, "LevelMap", "exitConfirmExitClicked");
     return o;
 }

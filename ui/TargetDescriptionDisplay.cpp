@@ -13,7 +13,7 @@ std::string Format(std::string pattern, int value) {
 }  // namespace
 
 std::string TargetDescriptionDisplay::Describe(int firstStarScore, int limit) {
-    return Format("You need to reach {0} points a take one star.", firstStarScore) + " " +
+    return Format("You need to reach {0} points to take one star.", firstStarScore) + " " +
            Format("You have only {0} moves to accomplish this.", limit);
 }
 

@@ -191,10 +191,10 @@ TEST_F(InterfaceTest, TheBackKeyPausesResumesAndLeaves) {
     PressBack();  // both the pause window's and the bar's back buttons see it
     EXPECT_EQ(ui->GetCurrentPage(), "Field");
 
-    // On the popup the map, still active under it, answers with its quit confirmation.
+    // The popup closes on the back key.
     Show("LevelSelectedPopup");
     PressBack();
-    EXPECT_EQ(ui->GetCurrentPage(), "LevelSelectedPopup");
+    EXPECT_EQ(ui->GetCurrentPage(), "LevelList");
 
     Show("YouLose");
     session->calls.clear();

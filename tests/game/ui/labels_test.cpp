@@ -179,7 +179,7 @@ TEST_F(LabelsTest, TheGoalSentenceOfTheSelectedLevel) {
     o->SetActive(false);
     o->SetActive(true);
     EXPECT_EQ(text->text,
-              "You need to reach 1500 points a take one star. "
+              "You need to reach 1500 points to take one star. "
               "You have only 20 moves to accomplish this.");
 }
 
