@@ -205,10 +205,13 @@ engine::FrameTask SessionAssistant::YouWin() {
     isPlaying = false;
 
     const int level = LevelNumber();
+    // Decided before the score is stored, which would make it equal the best.
+    bool newBest = false;
     if (ProfileAssistant* owner = ProfileAssistant::main) {
         UserProfile& profile = owner->local_profile;
         if (profile.current_level == level && Level::all.count(level + 1) != 0)
             profile.current_level += 1;
+        newBest = profile.GetScore(level) < score;
         profile.SetScore(level, score);
     }
     engine::Log::Message("MyScore - " + std::to_string(score));
@@ -220,7 +223,7 @@ engine::FrameTask SessionAssistant::YouWin() {
         co_await engine::NextFrame();
         if (calm) break;
     }
-    ShowPage("YouWin");
+    ShowPage(newBest ? "YouWinBestScore" : "YouWin");
     if (ProfileAssistant::main)
         UserProfileUtils::WriteProfileOnDevice(ProfileAssistant::main->local_profile);
 }

@@ -47,7 +47,7 @@ void SwapTheReds(SessionWorld& s) {
 }
 
 bool Ended(const SessionWorld& s) {
-    return s.Shown("YouWin") || s.Shown("YouLose");
+    return s.Shown("YouWin") || s.Shown("YouWinBestScore") || s.Shown("YouLose");
 }
 
 TEST(SessionFlow, ThirdStarWithMovesLeftTurnsEveryMoveIntoBonusBombs) {
@@ -84,7 +84,7 @@ TEST(SessionFlow, ThirdStarWithMovesLeftTurnsEveryMoveIntoBonusBombs) {
                 ++quietFrames;
             }
             moves = now;
-            return s.Shown("YouWin");
+            return s.Shown("YouWinBestScore");
         },
         120));
     engine::Log::Unsubscribe(subscription);
@@ -92,7 +92,7 @@ TEST(SessionFlow, ThirdStarWithMovesLeftTurnsEveryMoveIntoBonusBombs) {
     EXPECT_EQ(batches, (std::vector<int>{8, 2}));
     EXPECT_FALSE(increased);
     EXPECT_EQ(s.w.session->movesCount, 0);
-    EXPECT_EQ(s.pages(), (Pages{"Field", "TargetIsReached", "Field", "YouWin"}));
+    EXPECT_EQ(s.pages(), (Pages{"Field", "TargetIsReached", "Field", "YouWinBestScore"}));
     EXPECT_EQ(s.Played("TargetIsReached"), 1);
     EXPECT_EQ(s.Played("YouWin"), 1);
     EXPECT_FALSE(s.w.session->isPlaying);
@@ -142,7 +142,7 @@ TEST_P(LastMove, DecidesTheLevelOnceTheBoardHasRested) {
     EXPECT_EQ(s.w.session->movesCount, 0);
     EXPECT_FALSE(s.w.session->isPlaying);
     if (GetParam().won) {
-        EXPECT_EQ(s.pages(), (Pages{"Field", "TargetIsReached", "Field", "YouWin"}));
+        EXPECT_EQ(s.pages(), (Pages{"Field", "TargetIsReached", "Field", "YouWinBestScore"}));
         EXPECT_EQ(s.profiles->local_profile.current_level, 2);
     } else {
         EXPECT_EQ(s.pages(), (Pages{"Field", "YouLose"}));
@@ -172,7 +172,7 @@ TEST(SessionFlow, AChainAfterTheLastMoveStillCounts) {
     s.w.session->SwapByPlayer(s.w.ChipAt(2, 1), s.w.ChipAt(2, 0), false, false);
     ASSERT_TRUE(s.StepUntil([&] { return Ended(s); }, 20));
     EXPECT_GE(s.w.session->score, 18);
-    EXPECT_TRUE(s.Shown("YouWin"));
+    EXPECT_TRUE(s.Shown("YouWinBestScore"));
 }
 
 struct UnlockCase {
@@ -194,7 +194,7 @@ TEST_P(Unlock, OnlyWinningTheHighestLevelReachedOpensTheNext) {
     s.profiles->local_profile.current_level = GetParam().currentLevel;
     s.Command("Complete the level");
     ASSERT_TRUE(s.StepUntil([&] { return Ended(s); }, 20));
-    EXPECT_TRUE(s.Shown("YouWin"));
+    EXPECT_TRUE(s.Shown("YouWinBestScore"));
     EXPECT_EQ(s.profiles->local_profile.current_level, GetParam().expected);
     EXPECT_EQ(UserProfileUtils::ReadProfileFromDevice().current_level, GetParam().expected);
     EXPECT_EQ(s.profiles->local_profile.GetScore(GetParam().played), 30);
@@ -299,6 +299,30 @@ INSTANTIATE_TEST_SUITE_P(Scores, YouWinPopup,
                          ::testing::Values(BestCase{"EqualToTheBest", 500, 500, "YouWin", 500},
                                            BestCase{"BelowTheBest", 500, 200, "YouWin", 500},
                                            BestCase{"ANewBest", 500, 700, "YouWinBestScore", 700}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The win itself stores the score, so it must decide about the new best before.
+class WonAgainstTheStoredBest : public ::testing::TestWithParam<BestCase> {};
+
+TEST_P(WonAgainstTheStoredBest, ShowsTheNewBestPageOnlyForAHigherScore) {
+    SessionWorld s;
+    s.StartOn({"RRGR",  //
+               "GBYB"});
+    RegisterLevels(s, 2);
+    Thresholds(s, 10, GetParam().score);
+    s.profiles->local_profile.SetScore(1, GetParam().stored);
+    s.Command("Complete the level");
+    ASSERT_TRUE(s.StepUntil([&] { return Ended(s); }, 20));
+    EXPECT_EQ(s.pages().back(), GetParam().page);
+    EXPECT_EQ(s.profiles->local_profile.GetScore(1), GetParam().storedAfter);
+    EXPECT_EQ(UserProfileUtils::ReadProfileFromDevice().GetScore(1), GetParam().storedAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scores, WonAgainstTheStoredBest,
+                         ::testing::Values(BestCase{"FirstWin", 0, 300, "YouWinBestScore", 300},
+                                           BestCase{"EqualToTheBest", 300, 300, "YouWin", 300},
+                                           BestCase{"BelowTheBest", 900, 300, "YouWin", 900},
+                                           BestCase{"ANewBest", 200, 300, "YouWinBestScore", 300}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

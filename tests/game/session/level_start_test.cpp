@@ -193,7 +193,7 @@ TEST(DebugCommands, CompleteTheLevelWinsWithTheThirdStarScore) {
     s.Command("Complete the level");
     EXPECT_EQ(s.w.session->movesCount, 0);
     EXPECT_EQ(s.w.session->score, 450);
-    ASSERT_TRUE(s.StepUntil([&] { return s.Shown("YouWin"); }, 10));
+    ASSERT_TRUE(s.StepUntil([&] { return s.Shown("YouWinBestScore"); }, 10));
     EXPECT_FALSE(s.Shown("YouLose"));
 }
 

@@ -114,15 +114,16 @@ TEST(PagesInPlay, AWonLevelRunsThroughTheRealPagesAndHomeGoesBackToTheMap) {
     EXPECT_TRUE(p.Find("Field/Portrait/Layout/TopBar")->activeInHierarchy());
 
     p.Command("Complete the level");
-    ASSERT_TRUE(p.StepUntil([&] { return p.Settled("YouWin"); }, 30));
+    // A first win is a new best.
+    ASSERT_TRUE(p.StepUntil([&] { return p.Settled("YouWinBestScore"); }, 30));
     EXPECT_EQ(p.pages, (std::vector<std::string>{"LevelList", "Field", "TargetIsReached", "Field",
-                                                 "YouWin"}));
+                                                 "YouWinBestScore"}));
     EXPECT_FALSE(p.Find("Field")->activeSelf());
-    auto* score = p.Find("YouWin/Window/Score/Text")->GetComponent<engine::Text>();
+    auto* score = p.Find("YouWinBestScore/Window/Score/Text")->GetComponent<engine::Text>();
     EXPECT_EQ(score->text, std::to_string(p.w.session->score));
 
     p.pages.clear();
-    p.Click("YouWin/Window/HomeButton");
+    p.Click("YouWinBestScore/Window/HomeButton");
     ASSERT_TRUE(p.StepUntil([&] { return p.Settled("LevelList"); }, 10));
     EXPECT_EQ(p.pages, (std::vector<std::string>{"Loading", "LevelList"}));
     EXPECT_TRUE(p.Find("LevelList/TopBar/ExitButton")->activeInHierarchy());
