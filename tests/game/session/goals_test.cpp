@@ -24,7 +24,7 @@ void OneLevel(SessionWorld& s, std::vector<std::string> goals, int first) {
 }
 
 bool Ended(const SessionWorld& s) {
-    return s.Shown("YouWin") || s.Shown("YouLose");
+    return s.Shown("YouWin") || s.Shown("YouWinBestScore") || s.Shown("YouLose");
 }
 
 // Swapping the G at (2, 0) with the R at (3, 0) makes three reds on the bottom
@@ -47,7 +47,8 @@ TEST_P(CratesLevel, IsWonOnlyOnceTheLastCrateBreaksWithTheScore) {
     s.w.session->SwapByPlayer(s.w.ChipAt(2, 0), s.w.ChipAt(3, 0), false, false);
     ASSERT_TRUE(s.StepUntil([&] { return Ended(s); }, 30));
     if (c.won) {
-        EXPECT_EQ(s.pages(), (Pages{"Field", "TargetIsReached", "Field", "YouWin"}));
+        // A first win is a new best.
+        EXPECT_EQ(s.pages(), (Pages{"Field", "TargetIsReached", "Field", "YouWinBestScore"}));
         EXPECT_EQ(SessionAssistant::CratesLeft(), 0);
     } else {
         EXPECT_EQ(s.pages(), (Pages{"Field", "YouLose"}));
@@ -89,7 +90,7 @@ TEST(DropsLevel, CountsDropsOutThroughTheExitAndIsWonOnTheLast) {
     ASSERT_TRUE(s.StepUntil([&] { return s.w.session->sugarDropsCollected == 2; }, 3));
     EXPECT_TRUE(s.w.session->GoalsMet());
     ASSERT_TRUE(s.StepUntil([&] { return Ended(s); }, 30));
-    EXPECT_TRUE(s.Shown("YouWin"));
+    EXPECT_TRUE(s.Shown("YouWin") || s.Shown("YouWinBestScore"));
     EXPECT_EQ(s.w.session->sugarDropsCollected, 2);
 }
 
