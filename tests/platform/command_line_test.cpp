@@ -77,7 +77,7 @@ TEST_F(CommandLine, PlayIsQuietUnlessVerboseButErrorsAlwaysShow) {
         std::filesystem::temp_directory_path() / ("match3-cli-quiet-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     const std::string run =
-        "--headless --silent --size 90x160 --frames 90 --level 99 --data-dir " + dir.string() + " ";
+        "--headless --silent --size 90x160 --frames 90 --level 9999 --data-dir " + dir.string() + " ";
     struct Case {
         const char* flags;
         bool messages;
@@ -88,7 +88,7 @@ TEST_F(CommandLine, PlayIsQuietUnlessVerboseButErrorsAlwaysShow) {
         EXPECT_EQ(r.output.find("Name of object : ") != std::string::npos, c.messages)
             << c.flags << "\n"
             << r.output;
-        EXPECT_NE(r.output.find("error: There is no level 99"), std::string::npos)
+        EXPECT_NE(r.output.find("error: There is no level 9999"), std::string::npos)
             << c.flags << "\n"
             << r.output;
     }

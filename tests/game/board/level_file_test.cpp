@@ -331,7 +331,9 @@ TEST(LevelCheckCommand, PassesOnTheShippedLevels) {
     std::istringstream lines(out.str());
     std::string last;
     for (std::string line; std::getline(lines, line);) {
-        if (!last.empty()) EXPECT_NE(last.find(": warning: "), std::string::npos) << last;
+        if (!last.empty()) {
+            EXPECT_NE(last.find(": warning: "), std::string::npos) << last;
+        }
         last = line;
     }
     EXPECT_EQ(last, n + " files, " + n + " levels valid");
