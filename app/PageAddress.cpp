@@ -92,6 +92,15 @@ PageOptions ParsePageAddress(const std::string& query) {
             bool on = false;
             ok = Flag(value, on), expected = "1 or 0";
             if (ok) o.touch = on ? 1 : 0;
+        } else if (name == "replay") {
+            // A plain file name: nothing that could reach outside the replays' folder.
+            ok = value.size() > 5 && value.substr(value.size() - 5) == ".json" &&
+                 value.find_first_not_of(
+                     "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
+                     "0123456789-_.") == std::string::npos &&
+                 value[0] != '.';
+            expected = "the file name of a recorded game";
+            if (ok) o.replay = value;
         } else if (name == "policy") {
             ok = !value.empty(), expected = "a policy name";
             if (ok) o.policy = value;

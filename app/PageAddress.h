@@ -17,6 +17,7 @@ struct PageOptions {
     int frames = -1;        // stop after N frames
     float dt = 0;           // fixed frame time in seconds; 0 = real time
     int touch = -1;         // 1 or 0: behave as a touch platform or not; -1 = ask the browser
+    std::string replay;     // a recorded game to play back (a file name beside the page)
     // Names the game does not know, and values it cannot read, as sentences
     // for the console; those options are ignored.
     std::vector<std::string> problems;

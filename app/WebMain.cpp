@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <random>
+#include <sstream>
 #include <string>
 
 #include "app/GameApp.h"
@@ -20,6 +21,7 @@
 #include "engine/Scene.h"
 #include "platform/web/Browser.h"
 #include "platform/web/WebShell.h"
+#include "sim/Replay.h"
 
 namespace {
 
@@ -58,6 +60,20 @@ int main() {
                              ? static_cast<std::uint64_t>(page.seed)
                              : (static_cast<std::uint64_t>(std::random_device{}()) << 32) ^
                                    std::random_device{}());
+    if (!page.replay.empty()) {
+        // A recorded game plays back at once, without drawing, as `--replay` does.
+        std::ostringstream out, err;
+        int code = sim::ReplayGame(platform::web::WebOptions{}.assetsDir, "/replays/" + page.replay,
+                                   out, err);
+        std::string line = code == 0 ? out.str() : err.str();
+        while (!line.empty() && line.back() == '\n') line.pop_back();
+        if (code == 0)
+            std::cout << line << std::endl;
+        else
+            engine::Log::Error(line);
+        match3_page_title(line.c_str());
+        return code;
+    }
     engine::Prefs::Shared().Open(kStoreKey);
 
     platform::web::WebOptions web;

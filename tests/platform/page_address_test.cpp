@@ -46,6 +46,25 @@ TEST(PageAddress, DecodesEscapesAndReadsFlagWords) {
     }
 }
 
+TEST(PageAddress, ARecordedGameIsAPlainFileName) {
+    struct Case {
+        const char* query;
+        const char* replay;
+    } cases[] = {
+        {"replay=level-001-seed-7-player.json", "level-001-seed-7-player.json"},
+        {"replay=../secret.json", ""},
+        {"replay=%2Fetc%2Fpasswd.json", ""},
+        {"replay=.json", ""},
+        {"replay=game.txt", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.query);
+        app::PageOptions o = ParsePageAddress(c.query);
+        EXPECT_EQ(o.replay, c.replay);
+        EXPECT_EQ(o.problems.size(), *c.replay ? 0u : 1u);
+    }
+}
+
 TEST(PageAddress, ReportsUnknownNamesOnceAndBadValuesAndIgnoresThem) {
     app::PageOptions o =
         ParsePageAddress("?zoom=2&level=x&zoom=3&seed=-4&dt=5&frames=12&autoplay=maybe");

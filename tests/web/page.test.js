@@ -179,6 +179,25 @@ async function canvasLayout(page) {
 // The software renderer of a headless browser draws a phone's three device
 // pixels per point at a few frames a second, too slow for the game's 0.3 s
 // tap: the fingers play at one pixel per point, the pixel ratio is checked apart.
+test('every game recorded by the desktop build plays back the same in the browser', async () => {
+  const dir = path.join(ROOT, 'tests/replays');
+  const names = fs.readdirSync(dir).filter((n) => n.endsWith('.json')).sort();
+  assert.ok(names.length > 0, 'there are recorded games');
+  const context = await env.browser.createBrowserContext();
+  for (const name of names) {
+    const page = await openPage(env, `?replay=${name}`, {context});
+    await page.waitForFunction(() => document.title.startsWith('replay ') ||
+                                     document.title.startsWith('match3: --replay'),
+                               {timeout: 120000});
+    const title = await page.title();
+    assert.match(title, new RegExp(`^replay /replays/${name.replace(/\./g, '\\.')}: passed, level \\d+: `),
+                 title);
+    noErrors(page);
+    await page.close();
+  }
+  await context.close();
+});
+
 test('on a phone the page fills the screen, never scrolls, stays portrait and sounds from the first touch', async () => {
   const page = await openPage(env, '', {viewport: phone(390, 844, 1)});
   const map = await until(page, quietOn('LevelList'), 'the map on a phone');
