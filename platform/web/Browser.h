@@ -33,4 +33,5 @@ void match3_page_title(const char* text);
 void match3_page_message(const char* text);
 void match3_page_log(int level, const char* text);
 double match3_page_now();
+void match3_page_frame(double updateMs, double drawMs, int quads);
 }

@@ -103,6 +103,7 @@ void WebShell::Tick(void* self) {
         return engine::Application::quitRequested() ||
                (s->options_.frames >= 0 && s->frames_ >= s->options_.frames);
     };
+    const double before = match3_page_now();
     if (s->options_.dt > 0) {
         // Fixed steps for as long as a display frame allows, then one drawing.
         const double budget = now + 12;
@@ -111,7 +112,9 @@ void WebShell::Tick(void* self) {
     } else {
         s->Frame(std::min(real, 0.25f));
     }
+    const double updated = match3_page_now();
     s->Draw();
+    match3_page_frame(updated - before, match3_page_now() - updated, s->stats().quads);
     if (done()) {
         emscripten_cancel_main_loop();
         if (s->ended_) s->ended_();

@@ -465,6 +465,17 @@ mergeInto(LibraryManager.library, {
     else console.log(t);
   },
 
+  // What each display frame cost (game update and drawing, in ms), for bench/web.
+  match3_page_frame__deps: ['$M3'],
+  match3_page_frame: function(updateMs, drawMs, quads) {
+    if (!M3.frames) {
+      M3.frames = [];
+      Module['match3FrameTimes'] = function() { return M3.frames.splice(0); };
+    }
+    if (M3.frames.length >= 4000) M3.frames.shift();
+    M3.frames.push({at: performance.now(), update: updateMs, draw: drawMs, quads: quads});
+  },
+
   match3_page_now: function() {
     return performance.now();
   },
