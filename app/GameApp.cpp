@@ -1,5 +1,6 @@
 #include "app/GameApp.h"
 
+#include <algorithm>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -35,6 +36,7 @@
 #include "session/SessionAssistant.h"
 #include "ui/CPanel.h"
 #include "ui/InterfaceContent.h"
+#include "ui/PageFile.h"
 #include "ui/ScoreBar.h"
 #include "ui/UIAssistant.h"
 #include "view/ControlAssistant.h"
@@ -48,7 +50,15 @@ Autoplayer* gAutoplayer = nullptr;
 Monkey* gMonkey = nullptr;
 
 void Report(const std::vector<LoadProblem>& problems) {
-    for (const LoadProblem& p : problems) engine::Log::Error(p.ToString());
+    for (const std::string& line : Summarize(problems)) engine::Log::Error(line);
+}
+
+bool HasRequiredKinds(const RuleTables& rules) {
+    for (const std::string& kind : RequiredChipKinds())
+        if (std::none_of(rules.chipInfos.begin(), rules.chipInfos.end(),
+                         [&](const ChipInfo& c) { return c.name == kind; }))
+            return false;
+    return true;
 }
 
 // Opens one level's start page once the first page is on screen (a tester's
@@ -110,6 +120,9 @@ bool BuildGame(engine::Scene& scene, const GameOptions& options) {
 
     RuleTables rules;
     LoadRuleTables(assets + "/rules.json", rules, problems);
+    // Files the game cannot run without; the first one found unusable is named.
+    std::string unusable;
+    if (!HasRequiredKinds(rules)) unusable = assets + "/rules.json";
     LevelFileRules levelRules;
     for (const ChipInfo& info : rules.chipInfos) levelRules.chipKinds.insert(info.name);
     scene.CreateObject("SessionAssistant")->AddComponent<SessionAssistant>(std::move(rules));
@@ -124,6 +137,8 @@ bool BuildGame(engine::Scene& scene, const GameOptions& options) {
 
     if (options.debug) BuildDebugPanel(scene);
     UIAssistant* ui = BuildInterface(scene, assets + "/pages.json", problems);
+    if (ui && !HasGamePages(ui->pages, assets + "/pages.json", problems) && unusable.empty())
+        unusable = assets + "/pages.json";
 
     if (ui)
         if (engine::GameObject* start =
@@ -165,7 +180,14 @@ bool BuildGame(engine::Scene& scene, const GameOptions& options) {
     LevelSet levels = ReadLevelDirectory(assets + "/levels", levelRules);
     problems.insert(problems.end(), levels.problems.begin(), levels.problems.end());
     RegisterLevels(scene, levels);
+    if (unusable.empty() &&
+        std::none_of(levels.profiles.begin(), levels.profiles.end(), [](auto& p) { return p; }))
+        unusable = assets + "/levels";
     Report(problems);
+    if (!unusable.empty()) {
+        engine::Log::Error("The game cannot start: " + unusable + " is unusable (see above)");
+        return false;
+    }
 
     if (options.level > 0)
         scene.CreateObject("OpenLevelAtStart")->AddComponent<OpenLevelAtStart>()->level =
@@ -189,9 +211,11 @@ void ForgetThePreviousGame() {
 }
 
 std::string BuildScene(engine::Scene& scene, const GameOptions& options) {
-    if (!options.gallery && BuildGame(scene, options)) return "game";
-    BuildGallery(scene);
-    return "gallery";
+    if (options.gallery) {
+        BuildGallery(scene);
+        return "gallery";
+    }
+    return BuildGame(scene, options) ? "game" : "";
 }
 
 Autoplayer* GameAutoplayer() {

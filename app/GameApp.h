@@ -38,11 +38,13 @@ class Autoplayer;
 // callback lists start afresh.
 void ForgetThePreviousGame();
 
-// Fills the scene; returns what it built: "game" or "gallery".
+// Fills the scene; returns what it built: "game" or "gallery", or "" when a
+// file the game needs is unusable (the reason is logged).
 std::string BuildScene(engine::Scene& scene, const GameOptions& options);
 
-// The game proper: managers, content, pages, map. False when the game's
-// content could not be read (the gallery is shown instead).
+// The game proper: managers, content, pages, map. False, with one error
+// naming the file, when a file the game cannot run without is unusable: the
+// rule tables, the page list, or a level folder without one good level.
 bool BuildGame(engine::Scene& scene, const GameOptions& options);
 
 class Monkey;

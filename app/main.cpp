@@ -37,7 +37,8 @@ constexpr const char* kUsage =
     "       match3 --replay FILE";
 
 std::string DefaultAssets() {
-    if (std::filesystem::exists("assets/art/art.json")) return "assets";
+    std::error_code ec;
+    if (std::filesystem::is_regular_file("assets/art/art.json", ec)) return "assets";
     return std::string(MATCH3_SOURCE_DIR) + "/assets";
 }
 
@@ -200,7 +201,8 @@ int main(int argc, char** argv) {
 
     if (check->count() > 0) {
         std::string dir = checkDir.empty() ? opt.assetsDir + "/levels" : checkDir;
-        return CheckLevels(dir, std::cout);
+        // Outside the repository the game's own assets hold the rules, not the current folder.
+        return CheckLevels(dir, RulesFileFor(dir, opt.assetsDir + "/rules.json"), std::cout);
     }
     BotSettings bot;
     bot.policy = *ParseBotPolicy(policy);
@@ -283,7 +285,7 @@ int main(int argc, char** argv) {
                       : static_cast<std::uint64_t>(SDL_GetPerformanceCounter());
         game.monkey = monkey;
         game.monkeySeed = seedValue ^ 0x6d6f6e6b6579ULL;
-        app::BuildScene(scene, game);
+        if (app::BuildScene(scene, game).empty()) return 1;
         // After the scene is built, as the simulator does, so that a seed plays
         // the same game with drawing and without.
         engine::Random::Seed(seedValue);

@@ -18,13 +18,16 @@ void PrintWarnings(const LevelSet& set, std::ostream& out) {
 
 }  // namespace
 
-int CheckLevels(const std::string& dir, std::ostream& out) {
+std::string RulesFileFor(const std::string& dir, const std::string& fallback) {
     std::filesystem::path folder = std::filesystem::path(dir).lexically_normal();
     if (folder.filename().empty()) folder = folder.parent_path();  // "levels/"
     std::filesystem::path beside = folder.parent_path() / "rules.json";
     std::error_code ec;
-    std::string rules = std::filesystem::exists(beside, ec) ? beside.string() : "assets/rules.json";
-    return CheckLevels(dir, rules, out);
+    return std::filesystem::is_regular_file(beside, ec) ? beside.string() : fallback;
+}
+
+int CheckLevels(const std::string& dir, std::ostream& out) {
+    return CheckLevels(dir, RulesFileFor(dir, "assets/rules.json"), out);
 }
 
 int CheckLevels(const std::string& dir, const std::string& rulesPath, std::ostream& out) {
@@ -35,7 +38,7 @@ int CheckLevels(const std::string& dir, const std::string& rulesPath, std::ostre
     for (const ChipInfo& info : tables.chipInfos) rules.chipKinds.insert(info.name);
     LevelSet set = ReadLevelDirectory(dir, rules);
     problems.insert(problems.end(), set.problems.begin(), set.problems.end());
-    for (const LoadProblem& p : problems) out << p.ToString() << "\n";
+    for (const std::string& line : Summarize(problems)) out << line << "\n";
     PrintWarnings(set, out);
     std::size_t valid = 0;
     for (const auto& profile : set.profiles) valid += profile != nullptr;

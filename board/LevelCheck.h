@@ -6,7 +6,9 @@
 #include <ostream>
 #include <string>
 
-// Uses the rules.json beside the folder (DIR/../rules.json), else assets/rules.json
-// under the working directory.
+// The rules.json beside a level folder (DIR/../rules.json) if there is one, else
+// `fallback`.
+std::string RulesFileFor(const std::string& dir, const std::string& fallback);
+// Uses RulesFileFor(dir, "assets/rules.json").
 int CheckLevels(const std::string& dir, std::ostream& out);
 int CheckLevels(const std::string& dir, const std::string& rulesPath, std::ostream& out);

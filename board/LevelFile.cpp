@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "board/Level.h"
+#include "board/LevelPlayability.h"
 #include "chips/Chip.h"
 #include "content/JsonFields.h"
 
@@ -50,12 +51,14 @@ void ReadLegendEntry(const std::string& key, const nlohmann::json& value, const 
     SlotSettings& r = cell.record;
     f.Bool("generator", r.generator, false);
     if (f.String("chip", r.chip, false) && !r.chip.empty() && !rules.chipKinds.count(r.chip))
-        f.Problem(where + ".chip", "unknown chip kind \"" + r.chip + "\"");
+        f.Problem(where + ".chip",
+                  "unknown chip kind " + engine::json::Preview(nlohmann::json(r.chip)));
     f.Int("color_id", r.color_id, false, 0, Chip::colorCount);
     if (f.String("block_type", r.block_type, false) && !r.block_type.empty()) {
         auto it = rules.blockTypes.find(r.block_type);
         if (it == rules.blockTypes.end())
-            f.Problem(where + ".block_type", "unknown block type \"" + r.block_type + "\"");
+            f.Problem(where + ".block_type",
+                      "unknown block type " + engine::json::Preview(nlohmann::json(r.block_type)));
         else
             f.Int("block_level", r.block_level, false, 0, it->second - 1);
     } else if (f.Has("block_level")) {
@@ -91,7 +94,8 @@ void ReadGoals(JsonFields& f, LevelProfile& p, bool boardRead) {
         }
         const std::string goal = list[i].get<std::string>();
         if (goal != "score" && goal != "crates" && goal != "drops") {
-            f.Problem(where, "unknown goal \"" + goal + "\" (known: score, crates, drops)");
+            f.Problem(where, "unknown goal " + engine::json::Preview(nlohmann::json(goal)) +
+                                 " (known: score, crates, drops)");
             continue;
         }
         if (std::find(p.goals.begin(), p.goals.end(), goal) != p.goals.end()) {
@@ -116,6 +120,14 @@ void ReadGoals(JsonFields& f, LevelProfile& p, bool boardRead) {
     }
 }
 
+// A level nests three deep (the file, the legend, one entry); its board has at
+// most twelve rows of twelve characters.
+const engine::json::Limits kLevelLimits{3, 256 * 1024, 1024, 1000};
+
+std::shared_ptr<LevelProfile> ReadLevel(const nlohmann::json& doc, const std::string& path,
+                                        const LevelFileRules& rules,
+                                        std::vector<LoadProblem>& problems);
+
 }  // namespace
 
 const std::map<char, LegendCell>& BuiltInLegend() {
@@ -136,10 +148,24 @@ const std::map<char, LegendCell>& BuiltInLegend() {
 std::shared_ptr<LevelProfile> ParseLevel(const std::string& text, const std::string& path,
                                          const LevelFileRules& rules,
                                          std::vector<LoadProblem>& problems) {
-    const std::size_t before = problems.size();
     nlohmann::json doc;
-    if (!JsonFields::ParseText(text, path, doc, problems)) return nullptr;
+    if (!JsonFields::ParseText(text, path, doc, problems, kLevelLimits)) return nullptr;
+    return ReadLevel(doc, path, rules, problems);
+}
 
+std::shared_ptr<LevelProfile> ReadLevelFile(const std::string& path, const LevelFileRules& rules,
+                                            std::vector<LoadProblem>& problems) {
+    nlohmann::json doc;
+    if (!JsonFields::ParseFile(path, doc, problems, kLevelLimits)) return nullptr;
+    return ReadLevel(doc, path, rules, problems);
+}
+
+namespace {
+
+std::shared_ptr<LevelProfile> ReadLevel(const nlohmann::json& doc, const std::string& path,
+                                        const LevelFileRules& rules,
+                                        std::vector<LoadProblem>& problems) {
+    const std::size_t before = problems.size();
     auto profile = std::make_shared<LevelProfile>();
     LevelProfile& p = *profile;
     JsonFields f(doc, path, "", problems);
@@ -149,7 +175,7 @@ std::shared_ptr<LevelProfile> ParseLevel(const std::string& text, const std::str
     f.Int("levelID", p.levelID, false);
     bool sized = f.Int("width", p.width, true, 1, LevelProfile::maxSize);
     sized = f.Int("height", p.height, true, 1, LevelProfile::maxSize) && sized;
-    f.Int("colorCount", p.colorCount, true, 1, Chip::colorCount);
+    f.Int("colorCount", p.colorCount, true, kLeastColours, Chip::colorCount);
     f.Int("targetSugarDropsCount", p.targetSugarDropsCount, false, 0);
     bool first = f.Int("firstStarScore", p.firstStarScore, true, 0);
     bool second = f.Int("secondStarScore", p.secondStarScore, true, 0);
@@ -162,7 +188,7 @@ std::shared_ptr<LevelProfile> ParseLevel(const std::string& text, const std::str
         f.Problem("thirdStarScore", "must be above secondStarScore (" +
                                         std::to_string(p.secondStarScore) + "), is " +
                                         std::to_string(p.thirdStarScore));
-    f.Int("limit", p.limit, true, 1);
+    f.Int("limit", p.limit, true, 1, kMostMoves);
     f.Float("sugarDropRate", p.sugarDropRate, false, 0, 1);
 
     std::map<char, LegendCell> legend = BuiltInLegend();
@@ -220,21 +246,12 @@ std::shared_ptr<LevelProfile> ParseLevel(const std::string& text, const std::str
     if (boardRead) PlaceDefaultDropExits(p);
     ReadGoals(f, p, boardRead);
 
+    if (problems.size() == before) CheckPlayable(p, path, problems);
     if (problems.size() != before) return nullptr;
     return profile;
 }
 
-std::shared_ptr<LevelProfile> ReadLevelFile(const std::string& path, const LevelFileRules& rules,
-                                            std::vector<LoadProblem>& problems) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        problems.push_back({path, "file", "cannot be read"});
-        return nullptr;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
-    return ParseLevel(text.str(), path, rules, problems);
-}
+}  // namespace
 
 std::vector<std::string> ListLevelFiles(const std::string& dir) {
     std::vector<std::string> files;

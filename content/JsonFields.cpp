@@ -1,8 +1,9 @@
 #include "content/JsonFields.h"
 
 #include <cmath>
-#include <fstream>
 #include <sstream>
+
+using engine::json::Preview;
 
 JsonFields::JsonFields(const nlohmann::json& object, std::string path, std::string where,
                        std::vector<LoadProblem>& problems)
@@ -22,16 +23,22 @@ bool JsonFields::Present(const char* key, bool required) {
 bool JsonFields::Int(const char* key, int& out, bool required, int min, int max) {
     if (!Present(key, required)) return false;
     const auto& v = object_.at(key);
-    if (!v.is_number_integer()) {
-        Problem(Name(key), "must be a whole number, is " + v.dump());
+    long long n = 0;
+    bool whole = engine::json::WholeNumber(v, n);
+    if (!whole && !v.is_number()) {
+        Problem(Name(key), "must be a whole number, is " + Preview(v));
         return false;
     }
-    auto n = v.get<long long>();
-    if (n < min || n > max) {
-        std::string range = max == INT_MAX
-                                ? std::to_string(min) + " or more"
-                                : "between " + std::to_string(min) + " and " + std::to_string(max);
-        Problem(Name(key), "must be " + range + ", is " + std::to_string(n));
+    if (!whole || n < min || n > max) {
+        // A field without an upper bound of its own is bounded by the int it is read into.
+        bool tooBig = whole ? n > max : v.get<double>() > max;
+        std::string reason =
+            max < INT_MAX ? engine::json::RangeReason(static_cast<long long>(min),
+                                                      static_cast<long long>(max), v)
+            : tooBig
+                ? "must be at most " + std::to_string(max) + ", is " + Preview(v)
+                : "must be a whole number " + std::to_string(min) + " or more, is " + Preview(v);
+        Problem(Name(key), reason);
         return false;
     }
     out = static_cast<int>(n);
@@ -42,7 +49,7 @@ bool JsonFields::Bool(const char* key, bool& out, bool required) {
     if (!Present(key, required)) return false;
     const auto& v = object_.at(key);
     if (!v.is_boolean()) {
-        Problem(Name(key), "must be true or false, is " + v.dump());
+        Problem(Name(key), "must be true or false, is " + Preview(v));
         return false;
     }
     out = v.get<bool>();
@@ -53,7 +60,7 @@ bool JsonFields::String(const char* key, std::string& out, bool required, bool a
     if (!Present(key, required)) return false;
     const auto& v = object_.at(key);
     if (!v.is_string()) {
-        Problem(Name(key), "must be a text, is " + v.dump());
+        Problem(Name(key), "must be a text, is " + Preview(v));
         return false;
     }
     if (!allowEmpty && v.get<std::string>().empty()) {
@@ -69,7 +76,7 @@ bool JsonFields::Float(const char* key, float& out, bool required, float min, fl
     if (!Present(key, required)) return false;
     const auto& v = object_.at(key);
     if (!v.is_number()) {
-        Problem(Name(key), "must be a number, is " + v.dump());
+        Problem(Name(key), "must be a number, is " + Preview(v));
         return false;
     }
     double d = v.get<double>();
@@ -77,9 +84,9 @@ bool JsonFields::Float(const char* key, float& out, bool required, float min, fl
     if (!std::isfinite(d) || !low || d > max) {
         std::ostringstream range;
         if (minIncluded)
-            range << "must be between " << min << " and " << max << ", is " << d;
+            range << "must be " << min << " to " << max << ", is " << Preview(v);
         else
-            range << "must be above " << min << " and at most " << max << ", is " << d;
+            range << "must be above " << min << " and at most " << max << ", is " << Preview(v);
         Problem(Name(key), range.str());
         return false;
     }
@@ -88,42 +95,45 @@ bool JsonFields::Float(const char* key, float& out, bool required, float min, fl
 }
 
 void JsonFields::RejectUnknown(std::initializer_list<const char*> known) {
+    // A file of ten thousand stray keys gets a few lines, not ten thousand.
+    constexpr int kShown = 3;
+    int unknown = 0;
     for (auto it = object_.begin(); it != object_.end(); ++it) {
         bool ok = false;
         for (const char* k : known)
             if (it.key() == k) ok = true;
-        if (!ok) Problem(Name(it.key()), "is not a known field");
+        if (ok) continue;
+        if (++unknown <= kShown)
+            Problem(Name(engine::json::PreviewText(it.key())), "is not a known field");
     }
+    if (unknown > kShown)
+        Problem(where_.empty() ? "file" : where_,
+                "has " + std::to_string(unknown - kShown) + " more fields that are not known");
 }
 
 bool JsonFields::ParseFile(const std::string& path, nlohmann::json& out,
-                           std::vector<LoadProblem>& problems) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        problems.push_back({path, "file", "cannot be read"});
+                           std::vector<LoadProblem>& problems, const engine::json::Limits& limits) {
+    engine::json::Error error;
+    if (!engine::json::ReadFile(path, limits, out, error)) {
+        problems.push_back({path, error.field, error.reason});
         return false;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    return ParseText(text.str(), path, out, problems);
+    return IsObject(out, path, problems);
 }
 
 bool JsonFields::ParseText(const std::string& text, const std::string& path, nlohmann::json& out,
-                           std::vector<LoadProblem>& problems) {
-    try {
-        out = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        // The library's message names the line and column.
-        std::string what = e.what();
-        auto pos = what.find("parse error");
-        problems.push_back(
-            {path, "file",
-             "is not valid JSON (" + (pos == std::string::npos ? what : what.substr(pos)) + ")"});
+                           std::vector<LoadProblem>& problems, const engine::json::Limits& limits) {
+    engine::json::Error error;
+    if (!engine::json::Parse(text, limits, out, error)) {
+        problems.push_back({path, error.field, error.reason});
         return false;
     }
-    if (!out.is_object()) {
-        problems.push_back({path, "file", "must hold one JSON object"});
-        return false;
-    }
-    return true;
+    return IsObject(out, path, problems);
+}
+
+bool JsonFields::IsObject(const nlohmann::json& doc, const std::string& path,
+                          std::vector<LoadProblem>& problems) {
+    if (doc.is_object()) return true;
+    problems.push_back({path, "file", "must hold one JSON object"});
+    return false;
 }

@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "content/LoadProblem.h"
+#include "engine/JsonReader.h"
 
 class JsonFields {
   public:
@@ -36,13 +37,18 @@ class JsonFields {
     void RejectUnknown(std::initializer_list<const char*> known);
 
     // Reads a whole file as JSON; on failure reports it under the field "file".
+    // The limits refuse nesting, sizes and numbers no file of ours has.
     static bool ParseFile(const std::string& path, nlohmann::json& out,
-                          std::vector<LoadProblem>& problems);
+                          std::vector<LoadProblem>& problems,
+                          const engine::json::Limits& limits = {});
     // The same for text already read; `path` names it in problems.
     static bool ParseText(const std::string& text, const std::string& path, nlohmann::json& out,
-                          std::vector<LoadProblem>& problems);
+                          std::vector<LoadProblem>& problems,
+                          const engine::json::Limits& limits = {});
 
   private:
+    static bool IsObject(const nlohmann::json& doc, const std::string& path,
+                         std::vector<LoadProblem>& problems);
     bool Present(const char* key, bool required);
     const nlohmann::json& object_;
     std::string path_;

@@ -1,12 +1,12 @@
 #include "content/MapTemplates.h"
 
 #include <cmath>
-#include <fstream>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
 #include "content/ContentAssistant.h"
+#include "content/JsonFields.h"
 #include "engine/Scene.h"
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/AnimationPlayer.h"
@@ -114,21 +114,17 @@ void RegisterMapTemplates(ContentAssistant& content) {
 bool ReadMapPath(const std::string& path, engine::Vector2& pictureSize,
                  std::vector<engine::Vector2>& points, std::vector<LoadProblem>& problems,
                  std::vector<MapPicture>* pictures) {
-    std::ifstream in(path);
-    if (!in) {
-        problems.push_back({path, "", "cannot be read"});
-        return false;
-    }
-    nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
-        problems.push_back({path, "", "is not a JSON object"});
-        return false;
-    }
-    if (!j.contains("width") || !j["width"].is_number() || !j.contains("height") ||
-        !j["height"].is_number()) {
-        problems.push_back({path, "width/height", "missing or not a number"});
-        return false;
-    }
+    nlohmann::json j;
+    // The file, a list (of points or pictures), one entry.
+    if (!JsonFields::ParseFile(path, j, problems, {3, 1 << 20, 256, 10000})) return false;
+    for (const char* key : {"width", "height"})
+        if (!j.contains(key) || !j[key].is_number() || !(j[key].get<double>() >= 1) ||
+            j[key].get<double>() > 16384) {
+            problems.push_back({path, key,
+                                j.contains(key) ? engine::json::RangeReason(1.0, 16384.0, j[key])
+                                                : std::string("is missing")});
+            return false;
+        }
     pictureSize = {j["width"].get<float>(), j["height"].get<float>()};
     if (pictures && j.contains("pictures")) {
         if (!j["pictures"].is_array()) {
@@ -165,7 +161,8 @@ bool ReadMapPath(const std::string& path, engine::Vector2& pictureSize,
     }
     int i = 0;
     for (const auto& p : j["points"]) {
-        if (!p.is_array() || p.size() != 2 || !p[0].is_number() || !p[1].is_number()) {
+        if (!p.is_array() || p.size() != 2 || !p[0].is_number() || !p[1].is_number() ||
+            std::fabs(p[0].get<double>()) > 1e6 || std::fabs(p[1].get<double>()) > 1e6) {
             problems.push_back(
                 {path, "points[" + std::to_string(i) + "]", "not a pair of numbers"});
             return false;

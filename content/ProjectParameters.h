@@ -21,6 +21,9 @@ class ProjectParameters : public engine::ComponentOf<ProjectParameters> {
     float slot_offset = 0.7f;
     // Music volume at a full music setting.
     float music_volume_max = 0.4f;
+    // Bombs the end-of-level bonus places at most; the moves left after them
+    // turn straight into points, so the bonus of a long level still ends.
+    int bonus_bomb_limit = 30;
 
     void Awake() override { main = this; }
     void OnDestroy() override {

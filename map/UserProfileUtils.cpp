@@ -2,7 +2,9 @@
 
 #include <charconv>
 #include <string_view>
+#include <unordered_set>
 
+#include "engine/JsonReader.h"
 #include "engine/Log.h"
 #include "engine/Prefs.h"
 
@@ -58,30 +60,40 @@ std::string UserProfileUtils::ScoreToString(const UserProfile& profile) {
 }
 
 void UserProfileUtils::ScoreFromString(const std::string& text, UserProfile& profile) {
+    // One warning for the whole text however many entries are bad: it names the
+    // first and counts the rest.
+    std::size_t bad = 0, twice = 0;
+    std::string firstBad, firstTwice;
+    std::unordered_set<int> seen;
+    for (const auto& [level, best] : profile.score) seen.insert(level);
     std::string_view rest = text;
     while (true) {
         auto cut = rest.find(';');
         std::string_view part = rest.substr(0, cut);
         auto colon = part.find(':');
-        if (colon == std::string_view::npos) {
-            engine::Log::Warning("profile: score entry \"" + std::string(part) +
-                                 "\" has no ':', skipped");
+        std::optional<int> level, best;
+        if (colon != std::string_view::npos) {
+            level = ParseInt<int>(part.substr(0, colon));
+            best = ParseInt<int>(part.substr(colon + 1));
+        }
+        if (!level || !best) {
+            if (bad++ == 0) firstBad = engine::json::PreviewText(part);
+        } else if (!seen.insert(*level).second) {
+            if (twice++ == 0) firstTwice = std::to_string(*level);
         } else {
-            auto level = ParseInt<int>(part.substr(0, colon));
-            auto best = ParseInt<int>(part.substr(colon + 1));
-            if (!level || !best) {
-                engine::Log::Warning("profile: score entry \"" + std::string(part) +
-                                     "\" is not two numbers, skipped");
-            } else if (profile.FindScore(*level)) {
-                engine::Log::Warning("profile: level " + std::to_string(*level) +
-                                     " is listed twice in the scores, the later entry skipped");
-            } else {
-                profile.score.emplace_back(*level, *best);
-            }
+            profile.score.emplace_back(*level, *best);
         }
         if (cut == std::string_view::npos) break;
         rest.remove_prefix(cut + 1);
     }
+    if (bad > 0)
+        engine::Log::Warning("profile: " + std::to_string(bad) +
+                             " score entries are not \"level:score\" (the first is \"" + firstBad +
+                             "\"), skipped");
+    if (twice > 0)
+        engine::Log::Warning("profile: " + std::to_string(twice) +
+                             " score entries name a level listed earlier (the first is level " +
+                             firstTwice + "), the later entries skipped");
 }
 
 void UserProfileUtils::WriteProfileOnDevice(UserProfile& profile) {

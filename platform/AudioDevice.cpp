@@ -3,6 +3,10 @@
 #include <SDL.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 
 #include "engine/Log.h"
 
@@ -11,6 +15,38 @@ namespace platform {
 namespace {
 int MixVolume(float v) {
     return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+}
+
+std::uint32_t Le32(const unsigned char* p) {
+    return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+}
+
+// Why a WAVE file holds less sound than it declares, or empty when it is whole
+// (or is no WAVE file). The decoder plays such a file cut short without a word.
+std::string WaveTruncation(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    unsigned char head[12];
+    if (!in.read(reinterpret_cast<char*>(head), 12) || std::memcmp(head, "RIFF", 4) != 0 ||
+        std::memcmp(head + 8, "WAVE", 4) != 0)
+        return "";
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    if (ec) return "";
+    std::uint64_t at = 12;
+    unsigned char chunk[8];
+    while (in.read(reinterpret_cast<char*>(chunk), 8)) {
+        const std::uint64_t length = Le32(chunk + 4);
+        at += 8;
+        if (std::memcmp(chunk, "data", 4) == 0) {
+            if (at + length <= size) return "";
+            return "its sound data declares " + std::to_string(length) + " bytes, the file holds " +
+                   std::to_string(size - at);
+        }
+        at += length + (length & 1);
+        if (at > size) break;
+        in.seekg(static_cast<std::streamoff>(at));
+    }
+    return "it has no whole sound data";
 }
 }  // namespace
 
@@ -68,6 +104,9 @@ Mix_Chunk* AudioDevice::Chunk(const std::string& clip) {
     if (it != chunks_.end()) return it->second;
     if (missing_.count(clip)) return nullptr;
     std::string path = clip.find('/') == 0 ? clip : folder_ + "/" + clip;
+    if (std::string cut = WaveTruncation(path); !cut.empty())
+        engine::Log::Warning("Sound " + path + " is truncated (" + cut +
+                             "): it plays only what is there");
     Mix_Chunk* c = Mix_LoadWAV(path.c_str());
     if (!c) {
         missing_.insert(clip);

@@ -38,7 +38,8 @@ const nlohmann::json* Array(const nlohmann::json& doc, const char* key, const st
 bool LoadRuleTables(const std::string& path, RuleTables& out, std::vector<LoadProblem>& problems) {
     const std::size_t before = problems.size();
     nlohmann::json doc;
-    if (!JsonFields::ParseFile(path, doc, problems)) return false;
+    // The deepest value is a mix's pair: file, list, entry, pair.
+    if (!JsonFields::ParseFile(path, doc, problems, {4, 1 << 20, 256, 1000})) return false;
     JsonFields top(doc, path, "", problems);
     top.RejectUnknown({"chipInfos", "combinations", "mixes"});
 
@@ -59,7 +60,9 @@ bool LoadRuleTables(const std::string& path, RuleTables& out, std::vector<LoadPr
             ok = f.String("contentName", info.contentName, true, false) && ok;
             if (f.Has("color")) ok = f.Bool("color", info.color, false) && ok;
             if (ok && Contains(kinds, info.name)) {
-                f.Problem(where + ".name", "the kind \"" + info.name + "\" is listed twice");
+                f.Problem(where + ".name", "the kind " +
+                                               engine::json::Preview(nlohmann::json(info.name)) +
+                                               " is listed twice");
                 ok = false;
             }
             if (!ok) continue;
@@ -68,7 +71,8 @@ bool LoadRuleTables(const std::string& path, RuleTables& out, std::vector<LoadPr
         }
         for (const std::string& k : RequiredChipKinds())
             if (!Contains(kinds, k))
-                problems.push_back({path, "chipInfos", "lacks the kind \"" + k + "\""});
+                problems.push_back({path, "chipInfos",
+                                    "lacks the kind " + engine::json::Preview(nlohmann::json(k))});
     }
 
     if (const nlohmann::json* list = Array(doc, "combinations", path, problems)) {
@@ -84,7 +88,8 @@ bool LoadRuleTables(const std::string& path, RuleTables& out, std::vector<LoadPr
             Combinations c;
             bool ok = f.String("chip", c.chip, true, false);
             if (ok && !Contains(kinds, c.chip)) {
-                f.Problem(where + ".chip", "names no kind of chipInfos: \"" + c.chip + "\"");
+                f.Problem(where + ".chip", "names no kind of chipInfos: " +
+                                               engine::json::Preview(nlohmann::json(c.chip)));
                 ok = false;
             }
             if (f.Has("priority")) ok = f.Int("priority", c.priority, false) && ok;
@@ -120,14 +125,18 @@ bool LoadRuleTables(const std::string& path, RuleTables& out, std::vector<LoadPr
                     m.pair = Pair(p[0].get<std::string>(), p[1].get<std::string>());
                     for (const std::string& k : {m.pair.a, m.pair.b})
                         if (!Contains(kinds, k)) {
-                            f.Problem(where + ".pair", "names no kind of chipInfos: \"" + k + "\"");
+                            f.Problem(where + ".pair",
+                                      "names no kind of chipInfos: " +
+                                          engine::json::Preview(nlohmann::json(k)));
                             ok = false;
                         }
                 }
             }
             if (f.String("function", m.function, true, false) &&
                 !Contains(KnownMixOperations(), m.function)) {
-                f.Problem(where + ".function", "is no mix operation: \"" + m.function + "\"");
+                f.Problem(
+                    where + ".function",
+                    "is no mix operation: " + engine::json::Preview(nlohmann::json(m.function)));
                 ok = false;
             } else if (m.function.empty()) {
                 ok = false;

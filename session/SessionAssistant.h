@@ -145,10 +145,15 @@ class SessionAssistant : public engine::ComponentOf<SessionAssistant> {
     engine::FrameTask BaseSession();
     // Resolves matches 0.2 s after chips last moved.
     engine::FrameTask FindingSolutionsRoutine();
-    // Every move left becomes a bomb, at most 8 at a time, each batch set off.
+    // Every move left becomes a bomb, at most 8 at a time, each batch set off,
+    // until `ProjectParameters::bonus_bomb_limit` bombs are placed; the moves
+    // left then are paid out as points.
     engine::FrameTask BurnLastMovesToPowerups();
-    // Sets off the bombs on the board one at a time until none is left.
+    // Sets off the bombs on the board one at a time until none is left, or
+    // until it has set off `bonus_bomb_limit` of them.
     engine::FrameTask CollapseAllPowerups();
+    // Bombs the bonus may still place.
+    int bonusBombsLeft = 0;
     std::vector<Chip*> FindPowerups();
     engine::FrameTask YouWin();
     void ShowLosePopup();

@@ -12,6 +12,7 @@
 #include "chips/Chip.h"
 #include "chips/IBomb.h"
 #include "content/AudioAssistant.h"
+#include "content/ProjectParameters.h"
 #include "debug/DebugPanel.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -33,6 +34,10 @@ constexpr const char* kLimitation = "Status (Limitation)";
 constexpr const char* kTarget = "Status (Target)";
 // Bonus bombs are placed at most this many at a time, each batch set off before the next.
 constexpr int kBonusBatch = 8;
+// Matches one chain may resolve before the board is made to rest.
+constexpr int kChainLimit = 100;
+// What a move left after the last bonus bomb is worth: about what a bomb scores.
+constexpr int kPointsPerMoveLeft = 10 * SessionAssistant::scoreC;
 
 void Status(const char* name, const std::string& message) {
     DebugPanel::Log(name, kCategory, message);
@@ -44,6 +49,10 @@ void ShowPage(const std::string& page) {
 
 bool Animating() {
     return CPanel::uiAnimation > 0;
+}
+
+int BonusBombLimit() {
+    return ProjectParameters::main ? ProjectParameters::main->bonus_bomb_limit : 30;
 }
 
 int LevelNumber() {
@@ -137,31 +146,61 @@ engine::FrameTask SessionAssistant::BaseSession() {
 
 engine::FrameTask SessionAssistant::FindingSolutionsRoutine() {
     std::int32_t remembered = 0;
+    // Matches resolved since the board last rested. A board whose refills match
+    // again and again (too few colours) would never rest and the level never
+    // end: past the limit the chain stops, the board rests with what it holds,
+    // and the next move starts a new chain.
+    int chain = 0;
+    bool halted = false;
     for (;;) {
         if (!isPlaying) {
             co_await engine::NextFrame();
             continue;
         }
         co_await Utils::WaitFor([this, &remembered] { return lastMovementId > remembered; }, 0.2f);
+        if (halted) chain = 0, halted = false;
         remembered = lastMovementId;
         std::vector<Solution> solutions = FindSolutions();
-        if (!solutions.empty()) {
+        if (!solutions.empty() && chain < kChainLimit) {
+            chain += static_cast<int>(solutions.size());
             MatchSolutions(solutions);
             continue;
         }
         co_await Utils::WaitFor([] { return Chip::busyList.empty(); }, 0.1f);
+        // Nothing found while chips were still falling is no rest: the chain goes
+        // on once they land.
+        if (solutions.empty()) {
+            if (FindSolutions().empty()) chain = 0;
+        } else {
+            halted = true;
+            // The landings of the last refill are not a new move.
+            remembered = lastMovementId;
+            engine::Log::Warning(
+                "level " + std::to_string(LevelProfile::main ? LevelProfile::main->level : 0) +
+                ": a chain of " + std::to_string(chain) +
+                " matches was stopped; the board rests until the next move");
+        }
     }
 }
 
 engine::FrameTask SessionAssistant::BurnLastMovesToPowerups() {
+    // Past the bomb limit the moves left are paid out at once: a level of
+    // hundreds of moves would otherwise go on setting off bombs for minutes.
+    bonusBombsLeft = BonusBombLimit();
     co_await CollapseAllPowerups();
     int left = movesCount;
     if (left <= 0) co_return;
-    int batch = std::min(left, kBonusBatch);
     for (;;) {
+        if (bonusBombsLeft <= 0) {
+            score += left * kPointsPerMoveLeft;
+            movesCount -= left;
+            co_return;
+        }
+        int batch = std::min({left, kBonusBatch, bonusBombsLeft});
         while (batch > 0) {
             left -= 1;
             batch -= 1;
+            bonusBombsLeft -= 1;
             movesCount -= 1;
             const char* kind =
                 engine::Random::Rules().Range(0, 2) == 0 ? "CrossBomb" : "SimpleBomb";
@@ -171,25 +210,24 @@ engine::FrameTask SessionAssistant::BurnLastMovesToPowerups() {
         co_await Utils::WaitFor([this] { return CanIWait(); }, 0.5f);
         co_await CollapseAllPowerups();
         if (left <= 0) co_return;
-        batch = std::min(left, kBonusBatch);
     }
 }
 
 engine::FrameTask SessionAssistant::CollapseAllPowerups() {
     co_await Utils::WaitFor([this] { return CanIWait(); }, 0.5f);
-    for (;;) {
+    // Chains on a board of few colours can make bombs as fast as they go off.
+    for (int setOff = 0; setOff < BonusBombLimit();) {
         std::vector<Chip*> bombs = FindPowerups();
-        if (bombs.empty()) {
-            co_await Utils::WaitFor([this] { return CanIWait(); }, 0.5f);
-            co_return;
-        }
+        if (bombs.empty()) break;
         std::erase_if(bombs, [](Chip* c) { return c->destroying; });
         if (!bombs.empty()) {
             eventCount += 1;
+            ++setOff;
             Utils::GetRandom(bombs)->DestroyChip();
         }
         co_await Utils::WaitFor([this] { return CanIWait(); }, 0.5f);
     }
+    co_await Utils::WaitFor([this] { return CanIWait(); }, 0.5f);
 }
 
 std::vector<Chip*> SessionAssistant::FindPowerups() {

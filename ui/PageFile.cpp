@@ -7,6 +7,9 @@
 
 namespace {
 
+const std::vector<std::string> kPlayPages{"Loading", "Field", "TargetIsReached"};
+constexpr float kLeastPlayTimeScale = 0.1f;
+
 void ReadPanels(JsonFields& f, const char* key, const std::vector<CPanel*>& panels,
                 std::vector<engine::Ref<CPanel>>& out) {
     if (!f.Has(key)) return;
@@ -25,7 +28,7 @@ void ReadPanels(JsonFields& f, const char* key, const std::vector<CPanel*>& pane
         auto it = std::find_if(panels.begin(), panels.end(),
                                [&](CPanel* p) { return p->gameObject()->name == name; });
         if (it == panels.end()) {
-            f.Problem(field, "no panel named \"" + name + "\"");
+            f.Problem(field, "no panel named " + engine::json::Preview(nlohmann::json(name)));
             continue;
         }
         out.push_back(*it);
@@ -38,7 +41,8 @@ bool LoadPageList(const std::string& path, const std::vector<CPanel*>& panels,
                   std::vector<UIAssistant::Page>& pages, std::vector<LoadProblem>& problems) {
     const std::size_t before = problems.size();
     nlohmann::json doc;
-    if (!JsonFields::ParseFile(path, doc, problems)) return false;
+    // The deepest value is a page's panel list: file, pages, page, list.
+    if (!JsonFields::ParseFile(path, doc, problems, {4, 1 << 20, 256, 1000})) return false;
     if (!doc.is_object() || !doc.contains("pages") || !doc["pages"].is_array()) {
         problems.push_back({path, "pages", "expected a list of pages"});
         return false;
@@ -60,7 +64,9 @@ bool LoadPageList(const std::string& path, const std::vector<CPanel*>& panels,
         bool taken = std::any_of(pages.begin(), pages.end(),
                                  [&](const UIAssistant::Page& p) { return p.name == page.name; });
         if (taken) {
-            f.Problem(f.Name("name"), "a page named \"" + page.name + "\" comes earlier");
+            f.Problem(f.Name("name"), "a page named " +
+                                          engine::json::Preview(nlohmann::json(page.name)) +
+                                          " comes earlier");
             continue;
         }
         ReadPanels(f, "panels", panels, page.panels);
@@ -69,7 +75,39 @@ bool LoadPageList(const std::string& path, const std::vector<CPanel*>& panels,
         f.Bool("default_page", page.default_page, false);
         f.Bool("setTimeScale", page.setTimeScale, false);
         f.Float("timeScale", page.timeScale, false, 0, 100, true);
+        // Play waits on game time under these pages: stopping it would hang the level.
+        if (page.setTimeScale && page.timeScale < kLeastPlayTimeScale &&
+            std::count(kPlayPages.begin(), kPlayPages.end(), page.name)) {
+            f.Problem(f.Name("timeScale"), "must be 0.1 to 100 on a page shown during play, is " +
+                                               engine::json::Preview(list[i]["timeScale"]) +
+                                               "; 1 is used");
+            page.timeScale = 1;
+        }
         pages.push_back(std::move(page));
     }
     return problems.size() == before;
+}
+
+const std::vector<std::string>& GamePageNames() {
+    static const std::vector<std::string> names{
+        "LevelList", "LevelSelectedPopup", "Loading", "Field", "Pause", "TargetIsReached",
+        "YouWin",    "YouWinBestScore",    "YouLose"};
+    return names;
+}
+
+bool HasGamePages(const std::vector<UIAssistant::Page>& pages, const std::string& path,
+                  std::vector<LoadProblem>& problems) {
+    bool ok = true;
+    for (const std::string& name : GamePageNames())
+        if (std::none_of(pages.begin(), pages.end(),
+                         [&](const UIAssistant::Page& p) { return p.name == name; })) {
+            problems.push_back({path, "pages", "lacks the page \"" + name + "\""});
+            ok = false;
+        }
+    if (std::none_of(pages.begin(), pages.end(),
+                     [](const UIAssistant::Page& p) { return p.default_page; })) {
+        problems.push_back({path, "pages", "has no page with \"default_page\": true"});
+        ok = false;
+    }
+    return ok;
 }

@@ -22,3 +22,10 @@
 // any problem (the pages that could be read are in `pages` all the same).
 bool LoadPageList(const std::string& path, const std::vector<CPanel*>& panels,
                   std::vector<UIAssistant::Page>& pages, std::vector<LoadProblem>& problems);
+
+// The pages the game shows by name.
+const std::vector<std::string>& GamePageNames();
+// Reports every game page missing from `pages`, and a missing default page:
+// without them the game cannot run. False when anything is missing.
+bool HasGamePages(const std::vector<UIAssistant::Page>& pages, const std::string& path,
+                  std::vector<LoadProblem>& problems);

@@ -7,8 +7,11 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -77,7 +80,8 @@ TEST_F(CommandLine, PlayIsQuietUnlessVerboseButErrorsAlwaysShow) {
         std::filesystem::temp_directory_path() / ("match3-cli-quiet-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     const std::string run =
-        "--headless --silent --size 90x160 --frames 90 --level 9999 --data-dir " + dir.string() + " ";
+        "--headless --silent --size 90x160 --frames 90 --level 9999 --data-dir " + dir.string() +
+        " ";
     struct Case {
         const char* flags;
         bool messages;
@@ -104,6 +108,98 @@ TEST_F(CommandLine, CheckingLevelsEndsWithOneSummaryLine) {
     int files = -1, valid = -1;
     ASSERT_EQ(std::sscanf(last.c_str(), "%d files, %d levels valid", &files, &valid), 2) << last;
     EXPECT_GT(files, 0);
+    EXPECT_EQ(valid, files);
+}
+
+// A copy of the shipped assets to break, and a data folder of its own.
+class BrokenAssets {
+  public:
+    BrokenAssets() {
+        dir = std::filesystem::temp_directory_path() /
+              ("match3-cli-assets-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        std::filesystem::copy(std::string(MATCH3_SOURCE_DIR) + "/assets", dir / "assets",
+                              std::filesystem::copy_options::recursive);
+    }
+    ~BrokenAssets() { std::filesystem::remove_all(dir); }
+    void Write(const std::string& file, const std::string& text) const {
+        std::ofstream(dir / "assets" / file, std::ios::binary) << text;
+    }
+    Result Run() const {
+        return RunGame("--headless --frames 30 --silent --assets " + (dir / "assets").string() +
+                       " --data-dir " + (dir / "data").string());
+    }
+    std::filesystem::path dir;
+};
+
+TEST_F(CommandLine, AnUnusableRequiredFileStopsTheGameWithOneMessageAndExit1) {
+    struct Case {
+        const char* file;
+        std::string text;
+        const char* named;
+    };
+    std::string allBadLevels;
+    const std::vector<Case> cases = {
+        {"rules.json", "{\"chipInfos\": 1e400}", "rules.json"},
+        {"rules.json", "{\"chipInfos\": []}", "rules.json"},
+        {"pages.json", R"({"pages": [{"name": "LevelList", "default_page": true}]})", "pages.json"},
+    };
+    for (const Case& c : cases) {
+        BrokenAssets a;
+        a.Write(c.file, c.text);
+        Result r = a.Run();
+        EXPECT_EQ(r.code, 1) << c.file << "\n" << r.output;
+        EXPECT_NE(r.output.find(std::string("The game cannot start: ") +
+                                (a.dir / "assets" / c.named).string() + " is unusable"),
+                  std::string::npos)
+            << r.output;
+    }
+    BrokenAssets a;
+    for (const auto& e : std::filesystem::directory_iterator(a.dir / "assets" / "levels"))
+        std::ofstream(e.path()) << "{\"width\": 1e400}";
+    Result r = a.Run();
+    EXPECT_EQ(r.code, 1) << r.output;
+    EXPECT_NE(r.output.find("levels is unusable"), std::string::npos) << r.output;
+}
+
+TEST_F(CommandLine, BadOptionalFilesAndABadLevelAreReportedAndTheGameGoesOn) {
+    BrokenAssets a;
+    a.Write("levels/002.json", "{\"width\": " + std::string(100000, '[') + "}");
+    a.Write("parameters.json", R"({"chip_max_velocity": 1e-30, "swap_duration": 1e400})");
+    a.Write("art/art.json",
+            R"({"sprites": {"chip_red": {"file": "chip_red.svg", "width": "wide"}}})");
+    a.Write("sounds/sounds.json", R"({"sounds": [{"name": {"deep": [[[[1]]]]}}]})");
+    a.Write("art/map_path.json", std::string(1 << 21, ' '));
+    Result r = a.Run();
+    EXPECT_EQ(r.code, 0) << r.output;
+    for (const char* part : {"levels/002.json: width[0][0]: nests deeper",
+                             "parameters.json: swap_duration: is a number out of range (1e400)",
+                             "art.json: sprites.chip_red: width: must be 0 to 8192, is \"wide\"",
+                             "sounds.json: sounds[0].name.deep: nests deeper",
+                             "map_path.json: file: is 2097152 bytes"})
+        EXPECT_NE(r.output.find(part), std::string::npos) << part << "\n" << r.output;
+    EXPECT_LT(r.output.size(), 8000u) << r.output.substr(0, 8000);
+}
+
+TEST_F(CommandLine, CheckingLevelsOutsideTheRepositoryUsesTheGamesOwnRules) {
+    BrokenAssets a;
+    std::filesystem::path levels = a.dir / "only-levels";
+    std::filesystem::copy(a.dir / "assets" / "levels", levels);
+    std::string cmd =
+        "cd " + a.dir.string() + " && " + kGame + " --check-levels " + levels.string() + " 2>&1";
+    FILE* p = popen(cmd.c_str(), "r");
+    ASSERT_TRUE(p);
+    std::string out;
+    char buf[512];
+    // Warnings leave the levels playable; only problems and the summary count.
+    while (std::fgets(buf, sizeof buf, p))
+        if (!std::strstr(buf, ": warning: ")) out += buf;
+    int status = pclose(p);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
+    int files = -1, valid = -1;
+    ASSERT_EQ(std::sscanf(out.c_str(), "%d files, %d levels valid", &files, &valid), 2) << out;
     EXPECT_EQ(valid, files);
 }
 

@@ -84,6 +84,29 @@ TEST(AudioRobustness, WithTheDummyDeviceClipsPlayAndLoopUntilStopped) {
     EXPECT_EQ(log.Count("missing.wav"), 1);
 }
 
+TEST(AudioRobustness, ATruncatedSoundFileIsReportedOnceAndPlaysWhatIsThere) {
+    platform_test::LogRecorder log;
+    auto dir =
+        std::filesystem::temp_directory_path() / ("match3-cut-sound-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string source = std::string(MATCH3_SOURCE_DIR) + "/assets/sounds/chip_hit_1.wav";
+    std::filesystem::copy_file(source, dir / "whole.wav",
+                               std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::copy_file(source, dir / "cut.wav",
+                               std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::resize_file(dir / "cut.wav", std::filesystem::file_size(source) / 2);
+    {
+        platform::AudioDevice device;
+        ASSERT_TRUE(device.Open(dir.string())) << SDL_GetError();
+        Scene scene;
+        auto* sfx = scene.CreateObject("sfx")->AddComponent<AudioSource>();
+        for (const char* clip : {"whole.wav", "cut.wav", "cut.wav"}) sfx->PlayOneShot(clip, 1);
+    }
+    EXPECT_EQ(log.Count("is truncated"), 1);
+    EXPECT_EQ(log.Count("cut.wav is truncated"), 1);
+    std::filesystem::remove_all(dir);
+}
+
 class HeadlessRun : public ::testing::Test {
   protected:
     void SetUp() override { dir = platform_test::MakeArtFolder("match3-run"); }

@@ -88,12 +88,36 @@ TEST(LevelFiles, EachBrokenFieldIsReportedWithItsFieldAndReason) {
         const char* reason;
     };
     const std::vector<Case> cases = {
-        {"width 13", [](auto& j) { j["width"] = 13; }, "width", "between 1 and 12, is 13"},
-        {"height 0", [](auto& j) { j["height"] = 0; }, "height", "between 1 and 12"},
+        {"width 13", [](auto& j) { j["width"] = 13; }, "width", "must be 1 to 12, is 13"},
+        {"height 0", [](auto& j) { j["height"] = 0; }, "height", "must be 1 to 12, is 0"},
         {"width text", [](auto& j) { j["width"] = "3"; }, "width", "whole number"},
-        {"colours 7", [](auto& j) { j["colorCount"] = 7; }, "colorCount", "between 1 and 6"},
+        {"colours 7", [](auto& j) { j["colorCount"] = 7; }, "colorCount", "must be 3 to 6, is 7"},
+        {"colours 2", [](auto& j) { j["colorCount"] = 2; }, "colorCount", "must be 3 to 6, is 2"},
         {"no limit", [](auto& j) { j.erase("limit"); }, "limit", "is missing"},
-        {"limit 0", [](auto& j) { j["limit"] = 0; }, "limit", "1 or more"},
+        {"limit 0", [](auto& j) { j["limit"] = 0; }, "limit", "must be 1 to 500, is 0"},
+        {"limit 501", [](auto& j) { j["limit"] = 501; }, "limit", "must be 1 to 500, is 501"},
+        {"limit 10^12", [](auto& j) { j["limit"] = 1000000000000LL; }, "limit",
+         "must be 1 to 500, is 1000000000000"},
+        {"limit 2^64-1", [](auto& j) { j["limit"] = 18446744073709551615ULL; }, "limit",
+         "must be 1 to 500, is 18446744073709551615"},
+        {"limit 2.5", [](auto& j) { j["limit"] = 2.5; }, "limit", "must be 1 to 500, is 2.5"},
+        {"only obstacles",
+         [](auto& j) {
+             j["board"] = {"##.", ".##"};
+         },
+         "board", "no cell a chip can stand in"},
+        {"one cell",
+         [](auto& j) {
+             j["width"] = 1;
+             j["height"] = 1;
+             j["board"] = {"^"};
+         },
+         "board", "no match can ever be made"},
+        {"no line of three",
+         [](auto& j) {
+             j["board"] = {"^.^", "o#o"};
+         },
+         "board", "no match can ever be made"},
         {"negative star", [](auto& j) { j["firstStarScore"] = -1; }, "firstStarScore", "0 or more"},
         {"stars descending", [](auto& j) { j["thirdStarScore"] = 15; }, "thirdStarScore",
          "above secondStarScore (20)"},
@@ -108,9 +132,9 @@ TEST(LevelFiles, EachBrokenFieldIsReportedWithItsFieldAndReason) {
         {"unknown block", [](auto& j) { j["legend"]["a"]["block_type"] = "Ice"; },
          "legend.a.block_type", "unknown block type \"Ice\""},
         {"block level 3", [](auto& j) { j["legend"]["a"]["block_level"] = 3; },
-         "legend.a.block_level", "between 0 and 2"},
+         "legend.a.block_level", "must be 0 to 2, is 3"},
         {"colour group 7", [](auto& j) { j["legend"]["2"]["color_id"] = 7; }, "legend.2.color_id",
-         "between 0 and 6"},
+         "must be 0 to 6, is 7"},
         {"built-in redefined",
          [](auto& j) {
              j["legend"]["o"] = {{"chip", "Stone"}};
@@ -368,10 +392,10 @@ TEST(LevelCheckCommand, NamesTheFileAndFieldOfABrokenCopy) {
     std::istringstream lines(out.str());
     for (std::string line; std::getline(lines, line);)
         if (line.find(": warning: ") == std::string::npos) errors.push_back(line);
-    EXPECT_EQ(errors, (std::vector<std::string>{
-                          (dir.path / "levels" / "003.json").string() +
-                              ": width: must be between 1 and 12, is 13",
-                          std::to_string(n) + " files, " + std::to_string(n - 1) + " levels valid"}));
+    EXPECT_EQ(errors,
+              (std::vector<std::string>{
+                  (dir.path / "levels" / "003.json").string() + ": width: must be 1 to 12, is 13",
+                  std::to_string(n) + " files, " + std::to_string(n - 1) + " levels valid"}));
 }
 
 TEST(LevelCheckCommand, KindsComeFromTheRulesFile) {

@@ -161,6 +161,33 @@ TEST_F(ProfileStore, UnreadableScoreEntriesAreSkippedWithAWarningAndTheRestLoads
     }
 }
 
+TEST_F(ProfileStore, AFloodOfBadOrRepeatedEntriesGivesOneWarningEachAndKeepsTheRest) {
+    struct Case {
+        const char* what;
+        std::string stored;
+        std::size_t loaded;
+        std::size_t warnings;
+    };
+    std::string many;
+    for (int level = 1; level <= 100000; ++level)
+        many += (level > 1 ? ";" : "") + std::to_string(level) + ":" + std::to_string(level * 10);
+    const Case cases[] = {
+        {"a megabyte of separators", std::string(1 << 20, ';'), 0, 1},
+        {"a megabyte of junk in one entry", "1:10;" + std::string(1 << 20, 'x'), 1, 1},
+        {"100,000 good entries", many, 100000, 0},
+        {"100,000 entries twice", many + ";" + many, 100000, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        warnings.clear();
+        Prefs::Shared().SetString("Profile_score", c.stored);
+        UserProfile p = UserProfileUtils::ReadProfileFromDevice();
+        EXPECT_EQ(p.score.size(), c.loaded);
+        ASSERT_EQ(warnings.size(), c.warnings);
+        for (const std::string& w : warnings) EXPECT_LT(w.size(), 200u) << w.substr(0, 300);
+    }
+}
+
 TEST_F(ProfileStore, AnUnreadableSaveTimeIsIgnoredWithAWarning) {
     for (const char* stored : {"yesterday", "12abc", "-4611686018427387904"}) {
         SCOPED_TRACE(stored);
