@@ -31,16 +31,54 @@ bool Prefs::Open(const std::string& filePath) {
     Close();
     values_.clear();
     dirty_.clear();
+    warned_.clear();
     clearAll_ = false;
     setAside_.clear();
     path_ = filePath;
-    if (OpenFile() && Load()) return true;
-    SetAside(db_ ? sqlite3_errmsg(db_) : "cannot open");
-    values_.clear();
-    if (OpenFile() && Load()) return true;
-    Log::Error("the preferences store " + path_ + " cannot be used; settings will not be kept");
-    Close();
-    return false;
+    std::string damage;
+    if (!OpenFile()) {
+        damage = db_ ? sqlite3_errmsg(db_) : "cannot open";
+    } else if (damage = QuickCheck(); damage.empty() && !Load()) {
+        damage = sqlite3_errmsg(db_);
+    } else if (!damage.empty()) {
+        // What still reads is kept: a damaged page loses only its own rows.
+        Load();
+    }
+    if (damage.empty()) return true;
+    return StartAfresh(damage);
+}
+
+bool Prefs::StartAfresh(const std::string& reason) {
+    SetAside(reason);
+    if (setAside_.empty()) {
+        // The file could not be moved: leave it alone and keep the values in memory.
+        Close();
+        return false;
+    }
+    if (!OpenFile()) {
+        Log::Error("the preferences store " + path_ + " cannot be used; settings will not be kept");
+        Close();
+        return false;
+    }
+    clearAll_ = false;
+    for (const auto& [key, value] : values_) dirty_.insert(key);
+    if (!values_.empty() && !Save()) return false;
+    return true;
+}
+
+std::string Prefs::QuickCheck() {
+    Statement st(db_, "PRAGMA quick_check");
+    if (!st.s) return sqlite3_errmsg(db_);
+    std::string first;
+    int rc = sqlite3_step(st.s);
+    if (rc == SQLITE_ROW) {
+        const unsigned char* t = sqlite3_column_text(st.s, 0);
+        first = t ? reinterpret_cast<const char*>(t) : "";
+        if (first == "ok") return "";
+        if (first.size() > 120) first = first.substr(0, 117) + "...";
+        return "the integrity check found: " + first;
+    }
+    return rc == SQLITE_DONE ? "the integrity check gave no answer" : sqlite3_errmsg(db_);
 }
 
 bool Prefs::OpenFile() {
@@ -57,21 +95,37 @@ bool Prefs::OpenFile() {
 }
 
 bool Prefs::Load() {
-    Statement st(db_, "SELECT key, kind, value FROM prefs");
+    Statement st(db_, "SELECT key, value FROM prefs");
     if (!st.s) return false;
     int rc;
+    int skipped = 0;
     while ((rc = sqlite3_step(st.s)) == SQLITE_ROW) {
-        std::string key = reinterpret_cast<const char*>(sqlite3_column_text(st.s, 0));
-        int kind = sqlite3_column_int(st.s, 1);
-        if (kind == 0) {
-            values_[key] = static_cast<std::int64_t>(sqlite3_column_int64(st.s, 2));
-        } else if (kind == 1) {
-            values_[key] = sqlite3_column_double(st.s, 2);
-        } else {
-            const unsigned char* t = sqlite3_column_text(st.s, 2);
-            values_[key] = std::string(t ? reinterpret_cast<const char*>(t) : "");
+        const unsigned char* k = sqlite3_column_text(st.s, 0);
+        if (!k || sqlite3_column_type(st.s, 1) == SQLITE_NULL) {
+            ++skipped;
+            continue;
+        }
+        std::string key(reinterpret_cast<const char*>(k),
+                        static_cast<std::size_t>(sqlite3_column_bytes(st.s, 0)));
+        // The value as it is stored, whatever kind the row claims: the getters
+        // convert where nothing is lost.
+        switch (sqlite3_column_type(st.s, 1)) {
+            case SQLITE_INTEGER:
+                values_[key] = static_cast<std::int64_t>(sqlite3_column_int64(st.s, 1));
+                break;
+            case SQLITE_FLOAT:
+                values_[key] = sqlite3_column_double(st.s, 1);
+                break;
+            default: {
+                const unsigned char* t = sqlite3_column_text(st.s, 1);
+                values_[key] = std::string(t ? reinterpret_cast<const char*>(t) : "",
+                                           static_cast<std::size_t>(sqlite3_column_bytes(st.s, 1)));
+            }
         }
     }
+    if (skipped > 0)
+        Log::Warning("the preferences store " + path_ + " has " + std::to_string(skipped) +
+                     " entries without a key or a value; they are skipped");
     return rc == SQLITE_DONE;
 }
 
@@ -90,15 +144,16 @@ void Prefs::SetAside(const std::string& reason) {
     std::error_code ec;
     fs::rename(path_, target, ec);
     if (ec) {
-        Log::Warning("the preferences store " + path_ + " is unreadable (" + reason +
+        Log::Warning("the preferences store " + path_ + " is damaged (" + reason +
                      ") and could not be moved aside: " + ec.message());
         return;
     }
     for (const char* suffix : {"-journal", "-wal", "-shm"})
         if (fs::exists(path_ + suffix)) fs::rename(path_ + suffix, target + suffix, ec);
     setAside_ = target;
-    Log::Warning("the preferences store " + path_ + " is unreadable (" + reason +
-                 "); it was moved to " + target + " and the game starts from defaults");
+    Log::Warning("the preferences store " + path_ + " is damaged (" + reason +
+                 "); it was moved to " + target + " and a fresh store keeps the " +
+                 std::to_string(values_.size()) + " values that could be read");
 }
 
 void Prefs::Close() {
@@ -115,10 +170,8 @@ bool Prefs::isOpen() const {
 bool Prefs::Save() {
     if (!db_) return false;
     if (dirty_.empty() && !clearAll_) return true;
-    if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
-        Log::Error(std::string("cannot save preferences: ") + sqlite3_errmsg(db_));
-        return false;
-    }
+    if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
+        return SaveFailed();
     bool ok = true;
     if (clearAll_)
         ok = sqlite3_exec(db_, "DELETE FROM prefs", nullptr, nullptr, nullptr) == SQLITE_OK;
@@ -131,12 +184,13 @@ bool Prefs::Save() {
             auto it = values_.find(key);
             if (it == values_.end()) {
                 sqlite3_reset(del.s);
-                sqlite3_bind_text(del.s, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+                sqlite3_bind_text(del.s, 1, key.data(), static_cast<int>(key.size()),
+                                  SQLITE_TRANSIENT);
                 ok = sqlite3_step(del.s) == SQLITE_DONE;
                 continue;
             }
             sqlite3_reset(put.s);
-            sqlite3_bind_text(put.s, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(put.s, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
             const Value& v = it->second;
             if (auto* i = std::get_if<std::int64_t>(&v)) {
                 sqlite3_bind_int(put.s, 2, 0);
@@ -146,7 +200,9 @@ bool Prefs::Save() {
                 sqlite3_bind_double(put.s, 3, *f);
             } else {
                 sqlite3_bind_int(put.s, 2, 2);
-                sqlite3_bind_text(put.s, 3, std::get<std::string>(v).c_str(), -1, SQLITE_TRANSIENT);
+                const std::string& text = std::get<std::string>(v);
+                sqlite3_bind_text(put.s, 3, text.data(), static_cast<int>(text.size()),
+                                  SQLITE_TRANSIENT);
             }
             ok = sqlite3_step(put.s) == SQLITE_DONE;
         }
@@ -156,8 +212,23 @@ bool Prefs::Save() {
         clearAll_ = false;
         return true;
     }
-    Log::Error(std::string("cannot save preferences: ") + sqlite3_errmsg(db_));
+    return SaveFailed();
+}
+
+bool Prefs::SaveFailed() {
+    const int code = sqlite3_extended_errcode(db_) & 0xff;
+    const std::string why = sqlite3_errmsg(db_);
     sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    // A damaged file would refuse every save from now on: everything in memory
+    // goes to a fresh store instead. Other failures (a full disk) may pass, so
+    // the changes stay pending for the next save.
+    if ((code == SQLITE_CORRUPT || code == SQLITE_NOTADB) && !savingAfresh_) {
+        savingAfresh_ = true;
+        const bool saved = StartAfresh("a save failed: " + why) && isOpen();
+        savingAfresh_ = false;
+        if (saved) return true;
+    }
+    Log::Error("cannot save preferences: " + why);
     return false;
 }
 

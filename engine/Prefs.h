@@ -5,8 +5,12 @@
 //
 // Writes go to memory; Save() stores every change since the last save in one
 // transaction, so a crash leaves either all the old values or all the new ones.
-// A file that is not a readable database is moved aside with a warning and the
-// store starts empty; nothing is overwritten silently.
+// A file that is not a readable database, fails its integrity check on opening,
+// or refuses a save as damaged is moved aside with a warning, and a fresh store
+// takes every value that could be read plus those set since: progress is never
+// lost silently. Values are read leniently: a number stored as text ("4") or a
+// whole number stored as 4.0 reads as 4; a value that cannot be read as the
+// kind asked for gives the default, with one warning per key.
 
 #include <cstdint>
 #include <map>
@@ -56,6 +60,13 @@ class Prefs {
     bool OpenFile();
     bool Load();
     void SetAside(const std::string& reason);
+    // Empty when the file passes SQLite's quick check, else what is wrong.
+    std::string QuickCheck();
+    // Sets the file aside and writes everything in memory to a fresh one.
+    bool StartAfresh(const std::string& reason);
+    bool SaveFailed();
+    // Says once per key that its value cannot be read as asked.
+    void Unreadable(const std::string& key, const char* kind) const;
 
     sqlite3* db_ = nullptr;
     std::string path_;
@@ -63,6 +74,8 @@ class Prefs {
     std::map<std::string, Value> values_;
     std::set<std::string> dirty_;
     bool clearAll_ = false;
+    bool savingAfresh_ = false;
+    mutable std::set<std::string> warned_;
     bool browserStorage_ = false;  // the page's storage answered (browser build)
 };
 

@@ -1,9 +1,11 @@
 #include "map/UserProfileUtils.h"
 
 #include <charconv>
+#include <climits>
 #include <string_view>
 #include <unordered_set>
 
+#include "board/Level.h"
 #include "engine/JsonReader.h"
 #include "engine/Log.h"
 #include "engine/Prefs.h"
@@ -111,6 +113,17 @@ UserProfile UserProfileUtils::ReadProfileFromDevice() {
     UserProfile profile;
     profile.current_level = prefs.GetInt(currentLevelKey, 0);
     if (profile.current_level == 0) profile.current_level = 1;
+    // Out of the levels there are, the level reached would lock every level
+    // (a negative one) or name none: it is brought back to the nearest level.
+    const int last = Level::all.empty() ? INT_MAX : Level::all.rbegin()->first;
+    if (profile.current_level < 1 || profile.current_level > last) {
+        const int clamped = profile.current_level < 1 ? 1 : last;
+        engine::Log::Warning("profile: the level reached, " +
+                             std::to_string(profile.current_level) +
+                             ", is not one of the levels 1 to " + std::to_string(last) +
+                             "; level " + std::to_string(clamped) + " is used");
+        profile.current_level = clamped;
+    }
 
     std::string saved = prefs.GetString(lastSaveKey);
     if (!saved.empty()) {

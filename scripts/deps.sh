@@ -8,6 +8,7 @@ MATCH3_PACKAGES=(
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   fonts-dejavu-core
   xvfb xauth xdotool x11-utils imagemagick
+  clang-14 libclang-rt-14-dev
 )
 
 # The web page: its compiler, and the browser and node that its tests drive.

@@ -34,8 +34,6 @@ constexpr const char* kLimitation = "Status (Limitation)";
 constexpr const char* kTarget = "Status (Target)";
 // Bonus bombs are placed at most this many at a time, each batch set off before the next.
 constexpr int kBonusBatch = 8;
-// Matches one chain may resolve before the board is made to rest.
-constexpr int kChainLimit = 100;
 // What a move left after the last bonus bomb is worth: about what a bomb scores.
 constexpr int kPointsPerMoveLeft = 10 * SessionAssistant::scoreC;
 
@@ -52,7 +50,7 @@ bool Animating() {
 }
 
 int BonusBombLimit() {
-    return ProjectParameters::main ? ProjectParameters::main->bonus_bomb_limit : 30;
+    return ProjectParameters::Current().bonus_bomb_limit;
 }
 
 int LevelNumber() {
@@ -146,40 +144,19 @@ engine::FrameTask SessionAssistant::BaseSession() {
 
 engine::FrameTask SessionAssistant::FindingSolutionsRoutine() {
     std::int32_t remembered = 0;
-    // Matches resolved since the board last rested. A board whose refills match
-    // again and again (too few colours) would never rest and the level never
-    // end: past the limit the chain stops, the board rests with what it holds,
-    // and the next move starts a new chain.
-    int chain = 0;
-    bool halted = false;
     for (;;) {
         if (!isPlaying) {
             co_await engine::NextFrame();
             continue;
         }
         co_await Utils::WaitFor([this, &remembered] { return lastMovementId > remembered; }, 0.2f);
-        if (halted) chain = 0, halted = false;
         remembered = lastMovementId;
         std::vector<Solution> solutions = FindSolutions();
-        if (!solutions.empty() && chain < kChainLimit) {
-            chain += static_cast<int>(solutions.size());
+        if (!solutions.empty()) {
             MatchSolutions(solutions);
             continue;
         }
         co_await Utils::WaitFor([] { return Chip::busyList.empty(); }, 0.1f);
-        // Nothing found while chips were still falling is no rest: the chain goes
-        // on once they land.
-        if (solutions.empty()) {
-            if (FindSolutions().empty()) chain = 0;
-        } else {
-            halted = true;
-            // The landings of the last refill are not a new move.
-            remembered = lastMovementId;
-            engine::Log::Warning(
-                "level " + std::to_string(LevelProfile::main ? LevelProfile::main->level : 0) +
-                ": a chain of " + std::to_string(chain) +
-                " matches was stopped; the board rests until the next move");
-        }
     }
 }
 

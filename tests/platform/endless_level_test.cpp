@@ -1,6 +1,7 @@
 // Levels that once never ended, played by the autoplayer on the game's own
-// scene: two colours (refills match again and again) and a move limit of 500
-// (a bonus bomb for every move left). Each reaches its outcome within a cap.
+// scene: a move limit of 500 (a bonus bomb for every move left) reaches its
+// outcome within a cap. (Two colours cannot be tried here: on a full board
+// their refills match without end, so the level reader refuses them.)
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -90,9 +91,7 @@ TEST_P(EndlessLevel, EndsWithAnOutcomeWithinTheFrameCap) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, EndlessLevel,
-                         ::testing::Values(Endless{"TwoColours",
-                                                   [](LevelProfile& p) { p.colorCount = 2; }},
-                                           Endless{"FiveHundredMoves",
+                         ::testing::Values(Endless{"FiveHundredMoves",
                                                    [](LevelProfile& p) {
                                                        p.limit = 500;
                                                        // Won by the first match, with 499 moves for

@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <climits>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "board/Level.h"
+#include "board/LevelProfile.h"
 #include "engine/Log.h"
 #include "engine/Prefs.h"
 #include "map/UserProfile.h"
@@ -186,6 +191,46 @@ TEST_F(ProfileStore, AFloodOfBadOrRepeatedEntriesGivesOneWarningEachAndKeepsTheR
         ASSERT_EQ(warnings.size(), c.warnings);
         for (const std::string& w : warnings) EXPECT_LT(w.size(), 200u) << w.substr(0, 300);
     }
+}
+
+TEST_F(ProfileStore, AnAbsurdLevelReachedIsBroughtBackToTheLevelsThereAreWithAWarning) {
+    Level::all.clear();
+    for (int n = 1; n <= 10; ++n) Level::all[n] = std::make_shared<LevelProfile>();
+    struct Case {
+        const char* what;
+        std::function<void()> store;
+        int read;
+        bool warns;
+    };
+    auto asInt = [](long long v) {
+        return [v] {
+            Prefs::Shared().DeleteKey("Profile_current_level");
+            if (v >= INT_MIN && v <= INT_MAX)
+                Prefs::Shared().SetInt("Profile_current_level", static_cast<int>(v));
+            else  // only a damaged or hand-edited store holds these
+                Prefs::Shared().SetString("Profile_current_level", std::to_string(v));
+        };
+    };
+    const Case cases[] = {
+        {"-5", asInt(-5), 1, true},
+        {"2^31", asInt(2147483648LL), 10, true},
+        {"10^12", asInt(1000000000000LL), 10, true},
+        {"11", asInt(11), 10, true},
+        {"10", asInt(10), 10, false},
+        {"text 4", [] { Prefs::Shared().SetString("Profile_current_level", "4"); }, 4, false},
+        {"4.0", [] { Prefs::Shared().SetFloat("Profile_current_level", 4.0f); }, 4, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Prefs::Shared().Close();
+        Prefs::Shared().DeleteAll();
+        c.store();
+        warnings.clear();
+        UserProfile p = UserProfileUtils::ReadProfileFromDevice();
+        EXPECT_EQ(p.current_level, c.read);
+        EXPECT_EQ(!warnings.empty(), c.warns);
+    }
+    Level::all.clear();
 }
 
 TEST_F(ProfileStore, AnUnreadableSaveTimeIsIgnoredWithAWarning) {
