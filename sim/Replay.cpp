@@ -9,6 +9,7 @@
 
 #include "board/LevelFile.h"
 #include "content/JsonFields.h"
+#include "engine/JsonReader.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "session/RuleFile.h"
@@ -173,7 +174,7 @@ std::optional<ReplayFile> ParseReplay(const std::string& text, const std::string
         if (auto p = ParseBotPolicy(policy))
             r.bot.policy = *p;
         else
-            f.Problem("policy", "unknown policy \"" + policy + "\"");
+            f.Problem("policy", "unknown policy " + engine::json::Preview(nlohmann::json(policy)));
     }
     f.Float("temperature", r.bot.temperature, true, 0, 1e6);
     if (!f.Has("outcome") || !f["outcome"].is_object()) {
