@@ -55,9 +55,10 @@ TEST_P(BoundedBonus, TheLevelReachesItsOutcomeAndNoMoreBombsGoOffThanTheLimit) {
     s.w.session->SwapByPlayer(s.w.ChipAt(2, 0), s.w.ChipAt(3, 0), false, false);
     ASSERT_TRUE(s.StepUntil([&] { return s.Shown("TargetIsReached"); }, 30));
     // Ten minutes of game time is far more than any bonus needs.
-    ASSERT_TRUE(s.StepUntil([&] { return s.Shown("YouWin") || s.Shown("YouLose"); }, 600))
+    auto won = [&] { return s.Shown("YouWin") || s.Shown("YouWinBestScore"); };
+    ASSERT_TRUE(s.StepUntil([&] { return won() || s.Shown("YouLose"); }, 600))
         << "moves " << s.w.session->movesCount << " score " << s.w.session->score;
-    EXPECT_TRUE(s.Shown("YouWin"));
+    EXPECT_TRUE(won());
     EXPECT_EQ(s.w.session->movesCount, 0);
     EXPECT_GE(s.w.session->bonusBombsLeft, 0);
     EXPECT_LE(limit - s.w.session->bonusBombsLeft, limit);
