@@ -24,7 +24,7 @@ async function start() {
   // The sandbox needs an unprivileged user; as root Chromium runs only without it.
   if (process.getuid?.() === 0) args.push('--no-sandbox');
   const browser = await puppeteer.launch({executablePath: CHROMIUM, headless: true, args,
-                                          protocolTimeout: 240000});
+                                          protocolTimeout: 600000});
   return {
     url,
     browser,

@@ -143,7 +143,8 @@ test('a self-played level ends with the desktop\'s line, and a reload keeps its 
   if (!expected) return t.skip('no desktop build to compare with');
   assert.match(expected, /^level 1: won /);
   const page = await openPage(env, '?level=1&autoplay=1&seed=7');
-  await page.waitForFunction(() => document.title.startsWith('level '), {timeout: 200000});
+  // Generous: a loaded machine's software WebGL slows the display frames that step the game.
+  await page.waitForFunction(() => document.title.startsWith('level '), {timeout: 400000});
   assert.strictEqual(await page.title(), expected);
   assert.ok(page.lines.some((l) => l.type === 'log' && l.text === expected),
             'the outcome line is in the console');
