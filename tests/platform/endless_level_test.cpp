@@ -14,8 +14,6 @@
 #include "app/GameApp.h"
 #include "board/Level.h"
 #include "board/LevelProfile.h"
-#include "board/Slot.h"
-#include "chips/Chip.h"
 #include "engine/Log.h"
 #include "engine/Prefs.h"
 #include "engine/Random.h"
@@ -23,10 +21,6 @@
 #include "engine/Time.h"
 #include "engine/input/Application.h"
 #include "platform/Platform.h"
-#include "ui/CPanel.h"
-#include "ui/ScoreBar.h"
-#include "ui/UIAssistant.h"
-#include "view/ControlAssistant.h"
 
 namespace {
 
@@ -45,15 +39,7 @@ TEST_P(EndlessLevel, EndsWithAnOutcomeWithinTheFrameCap) {
     engine::Log::SetEcho(false);
     engine::Prefs::Shared().Open((dir / "prefs.sqlite").string());
     engine::Application::Reset();
-    UIAssistant::onShowPage.Reset();
-    UIAssistant::onScreenResize.Reset();
-    ScoreBar::onStarGet.Reset();
-    ControlAssistant::swap.Reset();
-    CPanel::uiAnimation = 0;
-    Slot::all.Clear();
-    Chip::busyList.clear();
-    Level::all.clear();
-    LevelProfile::main.reset();
+    app::ForgetThePreviousGame();
     engine::Time::Reset();
     engine::Random::Seed(11);
 
