@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "ShippedScene.h"
 #include "app/GameApp.h"
 #include "board/Block.h"
 #include "board/Level.h"
@@ -47,43 +48,10 @@ const char* kLevel = R"({
     "board": ["^^^^^^", "oooooo", "o#oo#o", "oooooo", "ooo#oo", "oooooo"]
 })";
 
-class GoalsInGame : public ::testing::Test {
+class GoalsInGame : public platform_test::ShippedScene {
   protected:
     void SetUp() override {
-        dir = std::filesystem::temp_directory_path() /
-              ("match3-goals-in-game-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-        engine::Prefs::Shared().Open((dir / "prefs.sqlite").string());
-        engine::Application::Reset();
-        UIAssistant::onShowPage.Reset();
-        UIAssistant::onScreenResize.Reset();
-        ScoreBar::onStarGet.Reset();
-        ControlAssistant::swap.Reset();
-        CPanel::uiAnimation = 0;
-        Slot::all.Clear();
-        Slot::folder = nullptr;
-        Chip::busyList.clear();
-        Chip::gravityBlockers.clear();
-        Level::all.clear();
-        LevelProfile::main.reset();
-        engine::Time::Reset();
-        engine::Random::Seed(5);
-
-        platform::PlatformOptions opt;
-        opt.headless = true;
-        opt.audio = false;
-        opt.frames = 3;
-        opt.width = 180;
-        opt.height = 320;
-        opt.assetsDir = kAssets;
-        shell = std::make_unique<platform::Platform>(opt);
-        ASSERT_TRUE(shell->Start());
-        app::GameOptions game;
-        game.assetsDir = kAssets;
-        app::BuildScene(scene, game);
-        shell->Run(scene);
-
+        Open(180, 320, 5);
         LevelFileRules rules;
         for (const ChipInfo& info : SessionAssistant::main->chipInfos)
             rules.chipKinds.insert(info.name);
@@ -92,18 +60,6 @@ class GoalsInGame : public ::testing::Test {
         ASSERT_TRUE(profile) << problems[0].ToString();
         profile->level = 1;
         Level::all[1] = profile;
-    }
-    void TearDown() override {
-        engine::Prefs::Shared().Close();
-        std::filesystem::remove_all(dir);
-    }
-
-    bool StepUntil(const std::function<bool()>& done, float seconds) {
-        for (float t = 0; t < seconds; t += 1.0f / 60) {
-            if (done()) return true;
-            shell->Frame(scene, 1.0f / 60);
-        }
-        return done();
     }
     bool Settled(const std::string& page) const {
         return UIAssistant::main->GetCurrentPage() == page && CPanel::uiAnimation == 0;
@@ -117,10 +73,6 @@ class GoalsInGame : public ::testing::Test {
         auto* t = o->GetComponent<engine::Text>();
         return t ? t->text : "<no text on " + path + ">";
     }
-
-    std::filesystem::path dir;
-    std::unique_ptr<platform::Platform> shell;
-    engine::Scene scene;
 };
 
 TEST_F(GoalsInGame, TheGoalsShowOnTheStartPageTheFieldAndTheLosePage) {

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "ShippedScene.h"
 #include "app/GameApp.h"
 #include "board/Level.h"
 #include "board/LevelProfile.h"
@@ -42,52 +43,9 @@ namespace {
 const std::string kAssets = std::string(MATCH3_SOURCE_DIR) + "/assets";
 constexpr int kEpisodeLevels = 15;
 
-class ShippedMap : public ::testing::Test {
+class ShippedMap : public platform_test::ShippedScene {
   protected:
-    void SetUp() override {
-        dir = std::filesystem::temp_directory_path() /
-              ("match3-shipped-map-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-        engine::Prefs::Shared().Open((dir / "prefs.sqlite").string());
-        engine::Application::Reset();
-        // One game per process normally: its static registries start afresh.
-        UIAssistant::onShowPage.Reset();
-        UIAssistant::onScreenResize.Reset();
-        ScoreBar::onStarGet.Reset();
-        ControlAssistant::swap.Reset();
-        CPanel::uiAnimation = 0;
-        Slot::all.Clear();
-        Slot::folder = nullptr;
-        Chip::busyList.clear();
-        Chip::gravityBlockers.clear();
-        Level::all.clear();
-        LevelProfile::main.reset();
-        engine::Time::Reset();
-        engine::Random::Seed(3);
-
-        platform::PlatformOptions opt;
-        opt.headless = true;
-        opt.audio = false;
-        opt.frames = 5;
-        opt.width = 90;
-        opt.height = 160;
-        opt.assetsDir = kAssets;
-        shell = std::make_unique<platform::Platform>(opt);
-        ASSERT_TRUE(shell->Start());
-        app::GameOptions game;
-        game.assetsDir = kAssets;
-        app::BuildScene(scene, game);
-        shell->Run(scene);
-    }
-    void TearDown() override {
-        engine::Prefs::Shared().Close();
-        std::filesystem::remove_all(dir);
-    }
-
-    std::filesystem::path dir;
-    std::unique_ptr<platform::Platform> shell;
-    engine::Scene scene;
+    void SetUp() override { Open(90, 160, 3); }
 };
 
 int LevelFiles() {
