@@ -18,21 +18,6 @@
 
 namespace {
 
-const char* SideName(Side side) {
-    switch (side) {
-        case Side::Top:
-            return "Top";
-        case Side::Bottom:
-            return "Bottom";
-        case Side::Right:
-            return "Right";
-        case Side::Left:
-            return "Left";
-        default:
-            return "Null";
-    }
-}
-
 std::string CoordName(int2 c) {
     return std::to_string(c.x) + "x" + std::to_string(c.y);
 }
@@ -164,7 +149,7 @@ engine::FrameTask FieldAssistant::Construct(bool paced) {
                     engine::Vector3(static_cast<float>(Utils::SideOffsetX(side)),
                                     static_cast<float>(Utils::SideOffsetY(side)), 0) *
                     0.353f;
-                o->name = std::string("Outline_") + SideName(side);
+                o->name = std::string("Outline_") + StraightSideName(side);
                 if (side == Side::Top || side == Side::Bottom)
                     o->transform().localEulerAngles.z += 90.0f;
             }

@@ -24,3 +24,19 @@ inline constexpr int Index(Side s) {
     return v >= 1 && v <= 8 ? v : 0;
 }
 }  // namespace side_table
+
+// The name of a straight side, "Top", "Bottom", "Right" or "Left"; "Null" for any other.
+constexpr const char* StraightSideName(Side side) {
+    switch (side) {
+        case Side::Top:
+            return "Top";
+        case Side::Bottom:
+            return "Bottom";
+        case Side::Right:
+            return "Right";
+        case Side::Left:
+            return "Left";
+        default:
+            return "Null";
+    }
+}

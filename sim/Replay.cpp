@@ -25,24 +25,9 @@ constexpr int kVersion = 1;
 // Frames a level may take to end after its last move (the bonus bombs included).
 constexpr std::int64_t kEndWithin = 60 * 60;
 
-const char* SideName(Side s) {
-    switch (s) {
-        case Side::Top:
-            return "Top";
-        case Side::Bottom:
-            return "Bottom";
-        case Side::Right:
-            return "Right";
-        case Side::Left:
-            return "Left";
-        default:
-            return "Null";
-    }
-}
-
 std::optional<Side> ParseSide(const std::string& s) {
     for (Side side : {Side::Top, Side::Bottom, Side::Right, Side::Left})
-        if (s == SideName(side)) return side;
+        if (s == StraightSideName(side)) return side;
     return std::nullopt;
 }
 
@@ -124,7 +109,7 @@ std::string ReplayToText(const ReplayFile& r) {
         s << (i ? ",\n" : "\n") << "    "
           << json{{"frame", m.frame},
                   {"cell", {m.cell.x, m.cell.y}},
-                  {"direction", SideName(m.direction)},
+                  {"direction", StraightSideName(m.direction)},
                   {"score", m.score},
                   {"movesLeft", m.movesBefore}}
                  .dump();
@@ -225,7 +210,7 @@ std::optional<ReplayFile> ParseReplay(const std::string& text, const std::string
 
 std::string DescribeMove(std::size_t index, const BotMove& m) {
     return "move " + std::to_string(index + 1) + " (frame " + std::to_string(m.frame) + ", cell " +
-           m.cell.ToString() + ", " + SideName(m.direction) + ")";
+           m.cell.ToString() + ", " + StraightSideName(m.direction) + ")";
 }
 
 std::string FirstDifference(const ReplayFile& recorded, const std::vector<BotMove>& made,

@@ -13,21 +13,13 @@
 #include <sstream>
 #include <string>
 
+#include "platform/GameProcess.h"
+
 namespace {
 
-const std::string kGame = std::string(MATCH3_BINARY_DIR) + "/app/match3";
-
-struct Result {
-    int code = -1;
-    std::string out, err;
-};
-
-std::string Slurp(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+const std::string& kGame = test::GamePath();
+using Result = test::GameProcess;
+using test::ReadFile;
 
 class Replay : public ::testing::Test {
   protected:
@@ -41,25 +33,13 @@ class Replay : public ::testing::Test {
     }
     void TearDown() override { std::filesystem::remove_all(dir); }
 
-    Result Match3(const std::string& args) {
-        Result r;
-        const auto errFile = dir / "stderr.txt";
-        std::string cmd = kGame + " " + args + " 2>" + errFile.string();
-        FILE* p = popen(cmd.c_str(), "r");
-        if (!p) return r;
-        char buf[512];
-        while (std::fgets(buf, sizeof buf, p)) r.out += buf;
-        int status = pclose(p);
-        r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        r.err = Slurp(errFile);
-        return r;
-    }
+    Result Match3(const std::string& args) { return test::RunGame(args, dir); }
 
     // A recording of level 2 (seed 11), made once per test.
     nlohmann::json Recorded(const std::filesystem::path& file) {
         Result r = Match3("--record " + file.string() + " --level 2 --seed 11");
         EXPECT_EQ(r.code, 0) << r.err;
-        return nlohmann::json::parse(Slurp(file));
+        return nlohmann::json::parse(ReadFile(file));
     }
 
     std::filesystem::path Write(const std::string& name, const std::string& text) {
@@ -94,7 +74,7 @@ TEST_F(Replay, TheSameGameRecordedWithDrawingGivesTheSameFile) {
     Result r = Match3("--headless --autoplay --silent --size 90x160 --level 2 --seed 11 --record " +
                       drawn.string() + " --data-dir " + dir.string());
     ASSERT_EQ(r.code, 0) << r.err;
-    EXPECT_EQ(Slurp(plain), Slurp(drawn));
+    EXPECT_EQ(ReadFile(plain), ReadFile(drawn));
 }
 
 TEST_F(Replay, AChangedRecordingFailsAndNamesTheFirstDifference) {

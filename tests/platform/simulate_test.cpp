@@ -13,30 +13,15 @@
 #include <sstream>
 #include <string>
 
+#include "platform/GameProcess.h"
+
 namespace {
 
-const std::string kGame = std::string(MATCH3_BINARY_DIR) + "/app/match3";
-
-struct Result {
-    int code = -1;
-    std::string out, err;
-};
+const std::string& kGame = test::GamePath();
+using Result = test::GameProcess;
 
 Result Match3(const std::string& args, const std::filesystem::path& scratch) {
-    Result r;
-    const auto errFile = scratch / "stderr.txt";
-    std::string cmd = kGame + " " + args + " 2>" + errFile.string();
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    char buf[512];
-    while (std::fgets(buf, sizeof buf, p)) r.out += buf;
-    int status = pclose(p);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::ifstream e(errFile);
-    std::stringstream ss;
-    ss << e.rdbuf();
-    r.err = ss.str();
-    return r;
+    return test::RunGame(args, scratch);
 }
 
 // The table without its last column (speed, which no two runs share).
