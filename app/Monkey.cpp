@@ -168,6 +168,13 @@ void Monkey::Update() {
         case Gesture::None:
             break;
     }
+    if (stayAfterQuit_) {
+        // The quit question may still be up, waiting for a quit that never
+        // comes: answer it with the back key, which means stay.
+        stayAfterQuit_ = false;
+        Start(Back);
+        return;
+    }
     if (injected_ >= events) return;
     // Now and then let the game run on its own a little, so that animations,
     // cascades and pages get somewhere between the events.
@@ -186,6 +193,7 @@ void Monkey::Update() {
 void Monkey::RefuseQuit() {
     engine::Application::CancelQuit();
     ++quitsRefused_;
+    stayAfterQuit_ = true;
 }
 
 std::string Monkey::Summary(int frames) const {

@@ -45,6 +45,7 @@ class Monkey : public engine::ComponentOf<Monkey> {
     int steps_ = 0, step_ = 0;
     int injected_ = 0;
     int quitsRefused_ = 0;
+    bool stayAfterQuit_ = false;
     int resizes_ = 0;
     std::map<std::string, int> pages_;
 };
