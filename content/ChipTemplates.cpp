@@ -9,6 +9,7 @@
 
 #include "chips/Chip.h"
 #include "chips/ChipAnimationEvent.h"
+#include "chips/ColorBomb.h"
 #include "chips/ContentChip.h"
 #include "chips/CrossBomb.h"
 #include "chips/Gradient.h"
@@ -229,6 +230,10 @@ void RegisterChips(ContentAssistant& content) {
         AddArm(cross, "SideTop", arm, 90);
         AddArm(cross, "SideBottom", arm, 270);
     }
+    // One colour bomb for all colours: it has the universal colour.
+    ChipTemplate(content, "ColorBomb", Chip::universalColorId, "bomb_colour",
+                 SimpleBombDestroyingClip)
+        ->AddComponent<ColorBomb>();
     engine::GameObject* stone =
         ChipTemplate(content, "Stone", Chip::uncoloredId, "stone", ChipDestroyingClip);
     stone->AddComponent<ContentChip>()->type = "Stone";

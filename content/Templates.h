@@ -10,7 +10,7 @@ void RegisterTemplates(ContentAssistant& content);
 // The board: "SlotEmpty", "Outline", "Block" and "BlockCrushEffect" (BoardTemplates.cpp).
 void RegisterBoardTemplates(ContentAssistant& content);
 
-// The chips: "SimpleChip", "SimpleBomb" and "CrossBomb" + each colour name, "Sugar",
+// The chips: "SimpleChip", "SimpleBomb" and "CrossBomb" + each colour name, "ColorBomb", "Sugar",
 // "Stone", "ScoreBubble" and the mix effects "SimpleMixEffect",
 // "SimpleCrossMixEffect" and "CrossMixEffect" (ChipTemplates.cpp).
 void RegisterChipTemplates(ContentAssistant& content);

@@ -48,6 +48,21 @@ bool ObstacleBeside(const Slot* cell) {
     return false;
 }
 
+// The chips of the longest straight line of a line match: its row through the
+// origin, or its column. A square match has no line.
+int LongestLine(const Solution& s) {
+    if (s.q) return 0;
+    int row = 0;
+    int column = 0;
+    for (const auto& ref : s.chips) {
+        const Slot* cell = ref ? ref->slot.get() : nullptr;
+        if (!cell) continue;
+        if (s.h && cell->y() == s.y) row += 1;
+        if (s.v && cell->x() == s.x) column += 1;
+    }
+    return std::max(row, column);
+}
+
 Solution MakeSolution(Slot* origin, Chip* originChip, std::size_t expected) {
     Solution s;
     s.chips.reserve(expected);
@@ -238,6 +253,7 @@ void SessionAssistant::MatchSolutions(std::vector<Solution>& solutions) {
             c->DestroyChip();
         }
 
+        const int line = LongestLine(*s);
         // The most recently moved chip first: after a swap that is a swapped chip.
         std::stable_sort(s->chips.begin(), s->chips.end(),
                          [](const engine::Ref<Chip>& a, const engine::Ref<Chip>& b) {
@@ -248,7 +264,7 @@ void SessionAssistant::MatchSolutions(std::vector<Solution>& solutions) {
             const bool applies = rule.square
                                      ? s->q
                                      : (!rule.horizontal || s->h) && (!rule.vertical || s->v) &&
-                                           s->count >= rule.minCount;
+                                           s->count >= rule.minCount && line >= rule.minLine;
             if (!applies) continue;
             Chip* plain = nullptr;
             for (auto& ref : s->chips)

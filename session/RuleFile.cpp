@@ -5,7 +5,8 @@
 #include "content/JsonFields.h"
 
 const std::vector<std::string>& KnownMixOperations() {
-    static const std::vector<std::string> ops{"SimpleMix", "CrossSimpleMix", "CrossMix", "LineMix"};
+    static const std::vector<std::string> ops{"SimpleMix", "CrossSimpleMix", "CrossMix", "LineMix",
+                                              "ColorMix"};
     return ops;
 }
 
@@ -84,7 +85,8 @@ bool LoadRuleTables(const std::string& path, RuleTables& out, std::vector<LoadPr
                 continue;
             }
             JsonFields f(e, path, where, problems);
-            f.RejectUnknown({"priority", "chip", "horizontal", "vertical", "square", "minCount"});
+            f.RejectUnknown(
+                {"priority", "chip", "horizontal", "vertical", "square", "minCount", "minLine"});
             Combinations c;
             bool ok = f.String("chip", c.chip, true, false);
             if (ok && !Contains(kinds, c.chip)) {
@@ -97,6 +99,7 @@ bool LoadRuleTables(const std::string& path, RuleTables& out, std::vector<LoadPr
             if (f.Has("vertical")) ok = f.Bool("vertical", c.vertical, false) && ok;
             if (f.Has("square")) ok = f.Bool("square", c.square, false) && ok;
             if (f.Has("minCount")) ok = f.Int("minCount", c.minCount, false, 1) && ok;
+            if (f.Has("minLine")) ok = f.Int("minLine", c.minLine, false, 0) && ok;
             if (ok) tables.combinations.push_back(c);
         }
     }

@@ -19,6 +19,10 @@ struct Combinations {
     // The rule applies to square matches, whatever the other fields say.
     bool square = false;
     int minCount = 4;
+    // Line matches only: the longest straight line of the match must hold at
+    // least this many chips (0: any length), so a T with a row of five counts
+    // as five in a line and an L of five does not.
+    int minLine = 0;
 };
 
 // One chip kind.

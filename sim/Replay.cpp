@@ -22,8 +22,10 @@ namespace {
 
 constexpr const char* kFormat = "match3 replay";
 constexpr int kVersion = 1;
-// Frames a level may take to end after its last move (the bonus bombs included).
-constexpr std::int64_t kEndWithin = 60 * 60;
+// Frames a level may take to end after its last move (the bonus bombs included:
+// a win with many moves left sets them off one by one, and colour bombs made on
+// the way clear whole colours, so that can take more than a minute).
+constexpr std::int64_t kEndWithin = 150 * 60;
 
 std::optional<Side> ParseSide(const std::string& s) {
     for (Side side : {Side::Top, Side::Bottom, Side::Right, Side::Left})

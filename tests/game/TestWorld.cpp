@@ -37,6 +37,7 @@ const TestWorld::Legend& TestWorld::DefaultLegend() {
         l['2'] = {"", false, 2};
         l['*'] = {"SimpleBombRed"};
         l['+'] = {"CrossBombRed"};
+        l['C'] = {"ColorBomb"};
         l['@'] = {"Stone"};
         l['$'] = {"Sugar"};
         return l;
@@ -339,6 +340,8 @@ std::vector<std::string> TestWorld::Picture() const {
                     c = '*';
                 else if (chip->chipType == "CrossBomb")
                     c = '+';
+                else if (chip->chipType == "ColorBomb")
+                    c = 'C';
                 else if (chip->chipType == "Stone")
                     c = '@';
                 else if (chip->chipType == "Sugar")

@@ -18,6 +18,7 @@
 //   #  1  2       a "Block" obstacle of level 0, 1, 2 (no chip: blocks hold none)
 //   *             an area bomb ("SimpleBombRed")
 //   +             a line bomb ("CrossBombRed")
+//   C             a colour bomb ("ColorBomb", of the universal colour)
 //   @  $          a "Stone", a "Sugar" (uncoloured)
 // Board() takes extra characters (or replacements) as a second argument, e.g.
 //   w.Board({"R*R"}, {{'*', {.chip = "SimpleBombBlue"}}});

@@ -35,9 +35,9 @@ class Replay : public ::testing::Test {
 
     Result Match3(const std::string& args) { return test::RunGame(args, dir); }
 
-    // A recording of level 2 (seed 11), made once per test.
+    // A recording of level 2 (seed 1, a game of more than five moves), made once per test.
     nlohmann::json Recorded(const std::filesystem::path& file) {
-        Result r = Match3("--record " + file.string() + " --level 2 --seed 11");
+        Result r = Match3("--record " + file.string() + " --level 2 --seed 1");
         EXPECT_EQ(r.code, 0) << r.err;
         return nlohmann::json::parse(ReadFile(file));
     }
@@ -71,7 +71,7 @@ TEST_F(Replay, TheSameGameRecordedWithDrawingGivesTheSameFile) {
     const auto plain = dir / "plain.json";
     const auto drawn = dir / "drawn.json";
     Recorded(plain);
-    Result r = Match3("--headless --autoplay --silent --size 90x160 --level 2 --seed 11 --record " +
+    Result r = Match3("--headless --autoplay --silent --size 90x160 --level 2 --seed 1 --record " +
                       drawn.string() + " --data-dir " + dir.string());
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(ReadFile(plain), ReadFile(drawn));
@@ -104,7 +104,7 @@ TEST_F(Replay, AChangedRecordingFailsAndNamesTheFirstDifference) {
          "the outcome is"},
         {"a move dropped at the end",
          [](nlohmann::json& j) { j["moves"].erase(j["moves"].size() - 1); },
-         "the level did not end within 60 s after the last recorded move"},
+         "the level did not end within 150 s after the last recorded move"},
     };
     for (const Case& c : cases) {
         nlohmann::json changed = original;

@@ -507,6 +507,42 @@ def make_bomb_area(colour):
     return svg
 
 
+def make_bomb_colour():
+    """The colour bomb: a dark glossy ball studded with a ring of the six chip colours."""
+    svg = Svg(64, 64)
+    cx, cy, r = 32.0, 32.0, 27.0
+    svg.el("ellipse", cx=f(cx + 1), cy=f(cy + 27), rx="22", ry="5", fill="#000000", fill_opacity="0.22")
+    halo = svg.rad(cx, cy, r + 4, [(0, "#ffffff", 0.0), (0.82, "#ffffff", 0.0), (0.9, "#fff6c0", 0.7),
+                                   (1, "#fff6c0", 0.0)])
+    svg.el("circle", cx=f(cx), cy=f(cy), r=f(r + 4), fill=halo)
+    body = svg.rad(cx - 9, cy - 10, r * 1.4, [(0, "#6a5d8c"), (0.45, "#2b2145"), (1, "#0c0818")])
+    svg.el("circle", cx=f(cx), cy=f(cy), r=f(r), fill=body, stroke="#07040f", stroke_width="1.5")
+    # the six colours as wedges of an inner wheel
+    inner = r * 0.72
+    for i, colour in enumerate(COLOURS):
+        a0 = math.radians(-90 + i * 60 + 3)
+        a1 = math.radians(-90 + (i + 1) * 60 - 3)
+        p0 = (cx + math.cos(a0) * inner, cy + math.sin(a0) * inner)
+        p1 = (cx + math.cos(a1) * inner, cy + math.sin(a1) * inner)
+        q0 = (cx + math.cos(a0) * inner * 0.42, cy + math.sin(a0) * inner * 0.42)
+        q1 = (cx + math.cos(a1) * inner * 0.42, cy + math.sin(a1) * inner * 0.42)
+        pal = PALETTES[colour]
+        fill = svg.rad(cx, cy, inner, [(0, pal["light"]), (0.6, pal["base"]), (1, pal["dark"])])
+        d = "M%s,%s L%s,%s A%s,%s 0 0 1 %s,%s L%s,%s A%s,%s 0 0 0 %s,%s Z" % (
+            f(q0[0]), f(q0[1]), f(p0[0]), f(p0[1]), f(inner), f(inner), f(p1[0]), f(p1[1]),
+            f(q1[0]), f(q1[1]), f(inner * 0.42), f(inner * 0.42), f(q0[0]), f(q0[1]))
+        svg.el("path", d=d, fill=fill, stroke=pal["rim"], stroke_width="0.8")
+    # a white spark in the middle
+    core = svg.rad(cx, cy, inner * 0.5, [(0, "#ffffff"), (0.5, "#fff8d8", 0.9), (1, "#fff8d8", 0.0)])
+    svg.el("circle", cx=f(cx), cy=f(cy), r=f(inner * 0.5), fill=core)
+    svg.el("path", d=sparkle_path(cx, cy, inner * 0.38, 0.22), fill="#ffffff")
+    # gloss
+    svg.el("ellipse", cx=f(cx - 10), cy=f(cy - 14), rx="9", ry="4.5", fill="#ffffff", fill_opacity="0.45",
+           transform="rotate(-35 %s %s)" % (f(cx - 10), f(cy - 14)))
+    svg.el("path", d=sparkle_path(46, 15, 4), fill="#ffffff")
+    return svg
+
+
 def plus_arrows_path(cx, cy, arm, half_w, head_w, head_l):
     """A plus whose four arms end in arrow heads."""
     pts = []
@@ -1921,6 +1957,7 @@ def build():
         sprites.append(("bomb_line_" + c, make_bomb_line(c), None, None))
     for c in COLOURS:
         sprites.append(("bomb_line_arm_" + c, make_bomb_line_arm(c), [0, 0.5], None))
+    sprites.append(("bomb_colour", make_bomb_colour(), None, None))
     sprites.append(("sugar", make_sugar(), None, None))
     sprites.append(("stone", make_stone(), None, None))
     sprites.append(("block_0", make_block_0(), None, None))

@@ -207,7 +207,7 @@ TEST(DebugCommands, FailTheLevelLoses) {
     EXPECT_FALSE(s.Shown("YouWin"));
 }
 
-TEST(DebugCommands, AddABombPicksEachBombKindAboutHalfTheTime) {
+TEST(DebugCommands, AddABombPicksEachBombKindAboutEquallyOften) {
     SessionWorld s;
     std::vector<std::string> rows;
     const std::string colours = "RGBYPO";
@@ -227,13 +227,16 @@ TEST(DebugCommands, AddABombPicksEachBombKindAboutHalfTheTime) {
     }
     int simple = 0;
     int cross = 0;
+    int colour = 0;
     for (Chip* bomb : s.w.session->FindPowerups()) {
         if (bomb->chipType == "SimpleBomb") ++simple;
         if (bomb->chipType == "CrossBomb") ++cross;
+        if (bomb->chipType == "ColorBomb") ++colour;
     }
-    EXPECT_EQ(simple + cross, presses);
-    EXPECT_GT(simple, 30);
-    EXPECT_GT(cross, 30);
+    EXPECT_EQ(simple + cross + colour, presses);
+    EXPECT_GT(simple, 20);
+    EXPECT_GT(cross, 20);
+    EXPECT_GT(colour, 20);
 }
 
 TEST(DebugCommands, AddABombWithNoBombKindAddsNothing) {

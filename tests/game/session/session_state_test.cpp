@@ -113,22 +113,32 @@ TEST(RuleTablesFile, TheShippedRules) {
         << problems[0].ToString();
     std::vector<std::string> kinds;
     for (auto& c : t.chipInfos) kinds.push_back(c.name);
-    EXPECT_EQ(kinds, (std::vector<std::string>{"SimpleChip", "SimpleBomb", "CrossBomb", "Sugar",
-                                               "Stone"}));
-    for (auto& c : t.chipInfos) EXPECT_EQ(c.color, c.name != "Sugar" && c.name != "Stone");
+    EXPECT_EQ(kinds, (std::vector<std::string>{"SimpleChip", "SimpleBomb", "CrossBomb",
+                                               "ColorBomb", "Sugar", "Stone"}));
+    // The colour bomb has one template for all colours: it is of the universal colour.
+    for (auto& c : t.chipInfos)
+        EXPECT_EQ(c.color, c.name != "Sugar" && c.name != "Stone" && c.name != "ColorBomb");
 
     TestWorld w;  // sorted as the game sees them
     const auto& combos = w.session->combinations;
-    ASSERT_EQ(combos.size(), 3u);
-    // The crossing shape is tried before the straight lines, so it wins when both apply.
-    EXPECT_EQ(combos[0].chip, "SimpleBomb");
-    EXPECT_TRUE(combos[0].horizontal && combos[0].vertical);
-    EXPECT_EQ(combos[0].minCount, 5);
-    for (int i : {1, 2}) {
+    ASSERT_EQ(combos.size(), 4u);
+    // Five in one straight line first, then the crossing shape, then the lines of four.
+    EXPECT_EQ(combos[0].chip, "ColorBomb");
+    EXPECT_EQ(combos[0].minLine, 5);
+    EXPECT_EQ(combos[1].chip, "SimpleBomb");
+    EXPECT_TRUE(combos[1].horizontal && combos[1].vertical);
+    EXPECT_EQ(combos[1].minCount, 5);
+    for (int i : {2, 3}) {
         EXPECT_EQ(combos[static_cast<std::size_t>(i)].chip, "CrossBomb");
         EXPECT_EQ(combos[static_cast<std::size_t>(i)].minCount, 4);
         EXPECT_NE(combos[static_cast<std::size_t>(i)].horizontal,
                   combos[static_cast<std::size_t>(i)].vertical);
+    }
+    for (const char* other : {"SimpleChip", "SimpleBomb", "CrossBomb", "ColorBomb"}) {
+        const Mix* mix = Mix::FindMix("ColorBomb", other);
+        ASSERT_TRUE(mix) << other;
+        EXPECT_EQ(mix->function, "ColorMix");
+        EXPECT_EQ(mix->pair.a, "ColorBomb");
     }
     EXPECT_EQ(Mix::FindMix("SimpleBomb", "SimpleBomb")->function, "SimpleMix");
     EXPECT_EQ(Mix::FindMix("SimpleBomb", "CrossBomb")->function, "CrossSimpleMix");
@@ -151,6 +161,8 @@ TEST(RuleTablesFile, ProblemsNameTheirField) {
          {"", "combinations[0].chip", "names no kind"}},
         {kinds + R"(, "combinations": [{"chip": "SimpleBomb", "minCount": 0}], "mixes": [])",
          {"", "combinations[0].minCount", "1 or more"}},
+        {kinds + R"(, "combinations": [{"chip": "SimpleBomb", "minLine": -1}], "mixes": [])",
+         {"", "combinations[0].minLine", "0 or more"}},
         {kinds +
              R"(, "combinations": [], "mixes": [{"pair": ["SimpleBomb"], "function": "SimpleMix"}])",
          {"", "mixes[0].pair", "two kind names"}},
