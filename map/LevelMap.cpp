@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "board/LevelProfile.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
@@ -16,6 +17,7 @@
 #include "engine/ui/EventSystem.h"
 #include "map/LevelButton.h"
 #include "map/MapLocation.h"
+#include "map/ProfileAssistant.h"
 #include "ui/AndroidBackButton.h"
 #include "ui/UIAssistant.h"
 
@@ -120,9 +122,38 @@ void LevelMap::Activate() {
         p.y = loc->previousLocationConnector->transform().position().y;
         mapCamera->transform().setPosition(p);
     }
+    // On the next frame, when the profile has been read.
+    showPlayerPending_ = true;
+}
+
+void LevelMap::ShowWhereThePlayerIs() {
+    MapLocation* loc = location.get();
+    if (!loc) return;  // the location registers on its first frame
+    showPlayerPending_ = false;
+    engine::GameObject* locationObject = loc->gameObject();
+    // The level just played, or at first the highest level reached.
+    int level = 1;
+    if (LevelProfile::main)
+        level = LevelProfile::main->level;
+    else if (ProfileAssistant::main)
+        level = ProfileAssistant::main->local_profile.current_level;
+    engine::GameObject* buttons = locationObject->Find("Buttons");
+    engine::Camera* cam = mapCamera.get();
+    if (!buttons || !cam || buttons->childCount() == 0) return;
+    const int index = std::clamp(level - 1, 0, buttons->childCount() - 1);
+    const float y = buttons->GetChild(index)->transform().position().y;
+    engine::Vector3 p = cam->transform().position();
+    // Back from a level the map stays as the player left it while that level
+    // is still in view; otherwise it centres on it. The limits of the next
+    // frame's move keep either inside the map.
+    const bool inView = leftAt_ && std::fabs(leftAt_->y - y) < cam->orthographicSize * 0.8f;
+    p.y = inView ? leftAt_->y : y;
+    if (inView) p.x = leftAt_->x;
+    cam->transform().setPosition(p);
 }
 
 void LevelMap::Deactivate() {
+    if (mapCamera) leftAt_ = mapCamera->transform().position();
     if (content) content->SetActive(false);
     if (mapCamera) mapCamera->gameObject()->SetActive(false);
 }
@@ -167,6 +198,7 @@ bool LevelMap::Invoke(std::string_view operation, const std::any&) {
 }
 
 void LevelMap::Update() {
+    if (showPlayerPending_) ShowWhereThePlayerIs();
     if (engine::Input::GetKeyDown(engine::KeyCode::Escape)) BackKey();
     if (mobile())
         MobileUpdate();

@@ -6,6 +6,7 @@
 
 #include <any>
 #include <map>
+#include <optional>
 #include <string_view>
 
 #include "engine/Component.h"
@@ -58,6 +59,10 @@ class LevelMap : public engine::ComponentOf<LevelMap> {
     void Activate();
     void Deactivate();
     void BackKey();
+    void ShowWhereThePlayerIs();
+    bool showPlayerPending_ = false;
+    // Where the map's camera was when the map was last left.
+    std::optional<engine::Vector3> leftAt_;
     void DecktopUpdate();
     void MobileUpdate();
     void Move(engine::Vector2 delta);

@@ -46,7 +46,8 @@ ShippedGame::ShippedGame(Options options) {
     opt.audio = false;
     opt.width = options.width;
     opt.height = options.height;
-    opt.assetsDir = std::string(MATCH3_SOURCE_DIR) + "/assets";
+    opt.assetsDir =
+        options.assetsDir.empty() ? std::string(MATCH3_SOURCE_DIR) + "/assets" : options.assetsDir;
     shell = std::make_unique<platform::Platform>(opt);
     if (!shell->Start()) ADD_FAILURE() << "the headless surface could not be made";
     scene = std::make_unique<engine::Scene>();
@@ -105,6 +106,23 @@ void ShippedGame::Tap(engine::Vector2 p) {
     Frame();
     Release(p);
     Frame();
+}
+
+void ShippedGame::Drag(engine::Vector2 from, engine::Vector2 to) {
+    Press(from);
+    Frame();
+    for (int i = 1; i <= 4; ++i) {
+        const engine::Vector2 at = from + (to - from) * (static_cast<float>(i) / 4);
+        queued_.push_back([at] { engine::Input::OnMouseMove(at); });
+        Frame();
+    }
+    Release(to);
+    Frame();
+}
+
+engine::Vector2 ShippedGame::BoardToScreen(engine::Vector3 world) {
+    engine::Vector3 p = GameCamera::cam->WorldToScreenPoint(world);
+    return {p.x, p.y};
 }
 
 void ShippedGame::Key(engine::KeyCode key) {

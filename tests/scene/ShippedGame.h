@@ -30,6 +30,8 @@ class ShippedGame {
         bool debug = true;  // tests may use the cheats
         int level = 0;      // open this level's popup at start
         int seed = 7;
+        // The game's assets; empty for the shipped ones.
+        std::string assetsDir;
         // Profile entries written before the game starts (key, value).
         std::vector<std::pair<std::string, int>> storedInts;
         std::vector<std::pair<std::string, std::string>> storedTexts;
@@ -53,7 +55,11 @@ class ShippedGame {
     void Press(engine::Vector2 screen);
     void Release(engine::Vector2 screen);
     void Tap(engine::Vector2 screen);  // press, a frame, release, a frame
-    void Key(engine::KeyCode key);     // down for a frame, then up
+    // Press at `from`, move to `to` over a few frames, release there.
+    void Drag(engine::Vector2 from, engine::Vector2 to);
+    // Where a point of the board's world is on screen.
+    static engine::Vector2 BoardToScreen(engine::Vector3 world);
+    void Key(engine::KeyCode key);  // down for a frame, then up
     // Taps the centre of an interface element (a path under the interface root);
     // false if it is not on screen.
     bool TapElement(const std::string& path);

@@ -3,19 +3,24 @@
 
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "board/LevelProfile.h"
 #include "engine/GameObject.h"
 #include "engine/input/Application.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/Text.h"
 #include "map/LevelButton.h"
 #include "map/LevelMap.h"
 #include "scene/ShippedGame.h"
+#include "session/SessionAssistant.h"
 
 namespace {
 
@@ -99,6 +104,60 @@ TEST(MapInTheGame, ThePopupStatesTheGoalInPlainWords) {
     EXPECT_EQ(text, "You need to reach " + std::to_string(LevelProfile::main->firstStarScore) +
                         " points to take one star. You have only " +
                         std::to_string(LevelProfile::main->limit) + " moves to accomplish this.");
+}
+
+// The shipped assets with `count` copies of level 1, so the map has levels
+// high up on it.
+std::filesystem::path AssetsWithLevels(const std::filesystem::path& dir, int count) {
+    namespace fs = std::filesystem;
+    const fs::path shipped = fs::path(MATCH3_SOURCE_DIR) / "assets";
+    fs::remove_all(dir);
+    fs::create_directories(dir / "levels");
+    for (const fs::directory_entry& e : fs::directory_iterator(shipped))
+        if (e.path().filename() != "levels")
+            fs::create_directory_symlink(e.path(), dir / e.path().filename());
+    for (int n = 1; n <= count; ++n) {
+        char name[16];
+        std::snprintf(name, sizeof name, "%03d.json", n);
+        fs::copy_file(shipped / "levels" / "001.json", dir / "levels" / name);
+    }
+    return dir;
+}
+
+bool OnScreen(int level) {
+    for (LevelButton* b : LevelMap::main->gameObject()->scene().FindObjectsOfType<LevelButton>())
+        if (b->level == level) {
+            const float y =
+                LevelMap::main->mapCamera->WorldToScreenPoint(b->transform().position()).y;
+            return y > 0 && y < static_cast<float>(engine::Screen::height());
+        }
+    return false;
+}
+
+TEST(MapInTheGame, OpensOnTheCurrentLevelAndComesBackToTheLevelJustPlayed) {
+    const auto assets = std::filesystem::temp_directory_path() /
+                        ("match3-map-assets-" + std::to_string(::getpid()));
+    ShippedGame::Options o;
+    o.assetsDir = AssetsWithLevels(assets, 40).string();
+    o.storedInts = {{"Profile_current_level", 30}};
+    {
+        ShippedGame g(o);
+        ASSERT_TRUE(g.RunUntil([&] { return g.Settled("LevelList"); }, 5));
+        g.Frames(2);
+        EXPECT_TRUE(OnScreen(30));
+        EXPECT_FALSE(OnScreen(1)) << "the map opened at its start";
+
+        // Level 25, played and left from its lose page: back on the map with it in view.
+        ASSERT_TRUE(g.EnterLevel(25));
+        SessionAssistant::main->movesCount = 0;
+        ASSERT_TRUE(g.RunUntil([&] { return g.Settled("YouLose"); }, 15));
+        ASSERT_TRUE(g.TapElement("YouLose/Window/HomeButton"));
+        ASSERT_TRUE(g.RunUntil([&] { return g.Settled("LevelList"); }, 10));
+        g.Frames(2);
+        EXPECT_TRUE(OnScreen(25));
+        EXPECT_FALSE(OnScreen(1));
+    }
+    std::filesystem::remove_all(assets);
 }
 
 }  // namespace
