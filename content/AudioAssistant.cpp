@@ -19,6 +19,7 @@ namespace {
 constexpr const char* kMusicVolume = "Music Volume";
 constexpr const char* kSfxVolume = "SFX Volume";
 constexpr const char* kMute = "Mute";
+constexpr const char* kSfxMute = "SFX Mute";
 constexpr float kFade = 0.3f;
 
 bool AnyToFloat(const std::any& a, float& out) {
@@ -80,6 +81,7 @@ void AudioAssistant::Awake() {
     ChangeMusicVolume(musicVolume());
     ChangeSFXVolume(sfxVolume());
     mute = engine::Prefs::Shared().GetInt(kMute, 0) == 1;
+    sfxMute = engine::Prefs::Shared().GetInt(kSfxMute, 0) == 1;
 }
 
 void AudioAssistant::OnEnable() {
@@ -104,7 +106,7 @@ void AudioAssistant::Shot(const std::string& clip) {
     AudioAssistant* a = main;
     if (!a) return;
     const Sound* sound = a->GetSoundByName(clip);
-    if (!sound) return;
+    if (!sound || a->sfxMute) return;
     if (std::find(mixBuffer.begin(), mixBuffer.end(), clip) != mixBuffer.end()) return;
     if (sound->clips.empty()) return;
     mixBuffer.push_back(clip);
@@ -138,6 +140,12 @@ void AudioAssistant::MuteButton() {
     engine::Prefs::Shared().SetInt(kMute, mute ? 1 : 0);
     engine::Prefs::Shared().Save();
     PlayMusic(mute ? std::string() : currentTrack);
+}
+
+void AudioAssistant::SFXMuteButton() {
+    sfxMute = !sfxMute;
+    engine::Prefs::Shared().SetInt(kSfxMute, sfxMute ? 1 : 0);
+    engine::Prefs::Shared().Save();
 }
 
 void AudioAssistant::ChangeMusicVolume(float v) {
@@ -185,6 +193,8 @@ bool AudioAssistant::Invoke(std::string_view operation, const std::any& argument
     float v = 0;
     if (operation == "MuteButton") {
         MuteButton();
+    } else if (operation == "SFXMuteButton") {
+        SFXMuteButton();
     } else if (operation == "ChangeMusicVolume") {
         if (AnyToFloat(argument, v)) ChangeMusicVolume(v);
     } else if (operation == "ChangeSFXVolume") {

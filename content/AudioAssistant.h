@@ -2,8 +2,8 @@
 // Music and sound effects. Effects are played by name from anywhere with the
 // static Shot(); each name sounds at most once per mixBufferClearDelay, so a
 // bomb that crushes twenty chips in one frame gives one crush, not twenty.
-// Music changes fade out and in. The player's volumes and the music mute live
-// in the preferences store ("Music Volume", "SFX Volume", "Mute").
+// Music changes fade out and in. The player's volumes and the two mutes live
+// in the preferences store ("Music Volume", "SFX Volume", "Mute", "SFX Mute").
 //
 // The object's first audio source plays the music, its second the effects.
 
@@ -43,6 +43,8 @@ class AudioAssistant : public engine::ComponentOf<AudioAssistant> {
     std::vector<MusicTrack> tracks;
     std::vector<Sound> sounds;
     bool mute = false;
+    // The sound effects' mute, beside the music's.
+    bool sfxMute = false;
     bool quiet_mode = false;
     std::string currentTrack;
 
@@ -62,6 +64,7 @@ class AudioAssistant : public engine::ComponentOf<AudioAssistant> {
     static void Shot(const std::string& clip);
     void PlayMusic(const std::string& trackName);
     void MuteButton();
+    void SFXMuteButton();
     void ChangeMusicVolume(float v);
     void ChangeSFXVolume(float v);
 

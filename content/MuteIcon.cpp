@@ -6,7 +6,8 @@
 void MuteIcon::UpdateIcon() {
     if (!image) image = GetComponent<engine::Image>();
     if (!image) return;
-    bool muted = AudioAssistant::main && AudioAssistant::main->mute;
+    AudioAssistant* audio = AudioAssistant::main;
+    bool muted = audio && (effects ? audio->sfxMute : audio->mute);
     image->sprite = muted ? off : on;
 }
 

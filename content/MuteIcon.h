@@ -1,6 +1,7 @@
 #pragma once
-// Shows on the mute button whether the music is muted: `off` while muted, `on`
-// otherwise. Bound to the button after AudioAssistant's MuteButton.
+// Shows on a mute button whether the music (or, with `effects`, the sound
+// effects) is muted: `off` while muted, `on` otherwise. Bound to the button
+// after AudioAssistant's MuteButton or SFXMuteButton.
 
 #include <any>
 #include <string_view>
@@ -15,6 +16,7 @@ class MuteIcon : public engine::ComponentOf<MuteIcon> {
     engine::Ref<engine::Image> image;
     engine::Sprite on;
     engine::Sprite off;
+    bool effects = false;
 
     void UpdateIcon();
     bool Invoke(std::string_view operation, const std::any& argument) override;

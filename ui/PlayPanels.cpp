@@ -196,10 +196,16 @@ CPanel* Pause(GameObject* root) {
         ->AddComponent<SliderValueFromMemory>()
         ->key = "Music Volume";
 
-    GameObject* sound = Element(window, "SoundIcon", {0.5f, 0.5f}, {-220, 56}, {96, 96});
-    AddImage(sound, "button_round", engine::Color{0.85f, 0.85f, 0.85f, 1})->raycastTarget = false;
-    AddImage(Element(sound, "Icon", {0.5f, 0.5f}, {0, 3}, {53, 53}), "icon_sound_on")
-        ->raycastTarget = false;
+    // The effects row likewise: its icon mutes and unmutes the sound effects.
+    engine::Button* sound =
+        IconButton(window, "SoundButton", "icon_sound_on", {0.5f, 0.5f}, {-220, 56}, 96);
+    GameObject* soundIcon = sound->gameObject()->Find("Icon");
+    auto* sfxIcon = soundIcon->AddComponent<MuteIcon>();
+    sfxIcon->on = "icon_sound_on";
+    sfxIcon->off = "icon_sound_off";
+    sfxIcon->effects = true;
+    Bind(sound, "AudioAssistant", "SFXMuteButton");
+    sound->AddPersistentListener(soundIcon, "UpdateIcon");
     VolumeSlider(window, "SoundSlider", {50, 56}, 340, "AudioAssistant", "ChangeSFXVolume")
         ->gameObject()
         ->AddComponent<SliderValueFromMemory>()
