@@ -1,10 +1,9 @@
-// The board manager's part of a level start: the "Loading" page, the session
+// The board manager's part of a level start: the play page, the session
 // reset, the board built, then the session started.
 
 #include "board/FieldAssistant.h"
 #include "engine/GameObject.h"
 #include "session/SessionAssistant.h"
-#include "ui/CPanel.h"
 #include "ui/UIAssistant.h"
 #include "view/GameCamera.h"
 
@@ -20,8 +19,9 @@ void FieldAssistant::StartLevel() {
 }
 
 engine::FrameTask FieldAssistant::StartLevelRoutine() {
-    if (UIAssistant::main) UIAssistant::main->ShowPage("Loading");
-    while (CPanel::uiAnimation > 0) co_await engine::NextFrame();
+    // No loading page: the board is built out of the camera's sight while the
+    // play page's bars come in, and glides into view as soon as it is whole.
+    if (UIAssistant::main) UIAssistant::main->ShowPage("Field");
 
     SessionAssistant* session = SessionAssistant::main;
     // Generators make nothing while the session manager is inactive.

@@ -121,6 +121,8 @@ class Chip : public engine::ComponentOf<Chip>, public IAnimateChip {
     // The hint: flashes until the session's event counter moves past `eventCount`.
     void Flashing(std::int32_t eventCount);
     engine::FrameTask FlashingUntil(std::int32_t eventCount);
+    // Ends the hint's flashing at once, its fading undone.
+    void StopFlashing();
     // Adds round(scoreC * s) points (halves to even) and shows them in a bubble.
     void SetScore(float s);
 

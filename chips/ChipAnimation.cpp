@@ -74,8 +74,18 @@ void Chip::Flashing(std::int32_t eventCount) {
 
 engine::FrameTask Chip::FlashingUntil(std::int32_t eventCount) {
     Play("Flashing");
-    while (SessionAssistant::main && SessionAssistant::main->eventCount == eventCount)
+    while (SessionAssistant::main && SessionAssistant::main->eventCount == eventCount &&
+           IsPlaying("Flashing"))
         co_await engine::NextFrame();
     // The task belongs to the chip, so reaching here means the chip still exists.
-    Complete("Flashing");
+    if (IsPlaying("Flashing")) Complete("Flashing");
+}
+
+void Chip::StopFlashing() {
+    if (!IsPlaying("Flashing")) return;
+    engine::AnimationPlayer* player = anim.get();
+    // Back on the rest pose in this frame, not when the loop comes round.
+    player->SetTime("Flashing", 0);
+    player->Sample();
+    player->Stop("Flashing");
 }

@@ -79,6 +79,7 @@ void SessionAssistant::Start() {
 void SessionAssistant::StartSession() {
     // Ends the tasks of a previous session and any swap still running.
     StopAllTasks();
+    EndBonusSpeedUp();
     PlaceCamera(GameCamera::parking);
     if (GameCamera::cam) GameCamera::cam->orthographicSize = kPlayCameraSize;
     isPlaying = true;
@@ -90,8 +91,10 @@ void SessionAssistant::StartSession() {
     StartTask(ShuffleRoutine());
     StartTask(FindingSolutionsRoutine());
 
-    if (GameCamera::main) GameCamera::main->ShowField();
+    // The page first: showing it switches the field area on, which re-fits the
+    // camera and would cut a glide already under way.
     ShowPage("Field");
+    if (GameCamera::main) GameCamera::main->ShowField();
 }
 
 void SessionAssistant::PlayNextLevel() {
@@ -101,7 +104,25 @@ void SessionAssistant::PlayNextLevel() {
 
 void SessionAssistant::RestartLevel() {
     if (CPanel::uiAnimation > 0 || !LevelProfile::main) return;
-    StartTask(PlayLevelRoutine(LevelProfile::main->level));
+    // The session's tasks end here, as on quitting.
+    StopAllTasks();
+    EndBonusSpeedUp();
+    StartTask(RestartRoutine());
+}
+
+engine::FrameTask SessionAssistant::RestartRoutine() {
+    // Straight back into the same level: the board glides away and a new one
+    // is built, without the loading page or the level's popup in between.
+    while (CPanel::uiAnimation > 0) co_await engine::NextFrame();
+    isPlaying = false;
+    ShowPage("Field");
+    if (GameCamera::main && GameCamera::main->playing)
+        co_await GameCamera::main->HideFieldRoutine();
+    if (FieldAssistant::main) FieldAssistant::main->RemoveField();
+    // The old board's objects go at the end of this frame.
+    co_await engine::NextFrame();
+    while (CPanel::uiAnimation > 0) co_await engine::NextFrame();
+    if (FieldAssistant::main) FieldAssistant::main->StartLevel();
 }
 
 engine::FrameTask SessionAssistant::PlayLevelRoutine(int level) {

@@ -116,14 +116,25 @@ void SessionAssistant::ShowHint() {
     if (moves.empty()) return;
     const Move& move = moves[static_cast<std::size_t>(
         engine::Random::Rules().Range(0, static_cast<int>(moves.size())))];
+    hintChips.clear();
+    auto flash = [this](Chip* chip) {
+        chip->Flashing(eventCount);
+        hintChips.emplace_back(chip);
+    };
     if (move.solution) {
         for (const engine::Ref<Chip>& c : move.solution->chips)
-            if (Chip* chip = c.get()) chip->Flashing(eventCount);
+            if (Chip* chip = c.get()) flash(chip);
         return;
     }
     for (int2 coord : {move.from, move.to})
         if (Slot* s = Slot::GetSlot(coord))
-            if (Chip* chip = s->chip()) chip->Flashing(eventCount);
+            if (Chip* chip = s->chip()) flash(chip);
+}
+
+void SessionAssistant::EndHint() {
+    for (const engine::Ref<Chip>& c : hintChips)
+        if (Chip* chip = c.get()) chip->StopFlashing();
+    hintChips.clear();
 }
 
 engine::FrameTask SessionAssistant::ShowingHintRoutine() {

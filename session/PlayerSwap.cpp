@@ -98,6 +98,8 @@ engine::FrameTask SessionAssistant::SwapByPlayerRoutine(engine::Ref<Chip> a, eng
     if (!cellA || !cellB) co_return;
     if (cellA->block || cellB->block) co_return;
     if (movesCount <= 0) co_return;
+    // A move ends the hint at once.
+    EndHint();
 
     std::optional<Mix> mix;
     if (const Mix* m = Mix::FindMix(a->chipType, b->chipType)) mix = *m;

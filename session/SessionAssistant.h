@@ -120,6 +120,12 @@ class SessionAssistant : public engine::ComponentOf<SessionAssistant> {
     // --- Move search, hints and shuffle (MoveSearch.cpp)
     // eventCount when the hint task last showed a hint / the shuffle task last checked.
     std::int32_t hintOrder = 0;
+    // The chips the hint shows, until a move or the next board event ends it.
+    std::vector<engine::Ref<Chip>> hintChips;
+    // From the bonus after a win until its result page: a tap there makes the
+    // game run several steps a frame (bonusSpeedUp) without changing a step.
+    bool bonusRunning = false;
+    static constexpr int bonusSpeedUp = 4;
     std::int32_t shuffleOrder = 0;
     // Every useful swap of neighbouring chips, rated: all pairs to the right,
     // then all pairs upwards. Empty without a board manager or a level.
@@ -167,12 +173,18 @@ class SessionAssistant : public engine::ComponentOf<SessionAssistant> {
     // --- Level start (LevelStart.cpp)
     // Registers the debug commands and the pause reaction.
     void Start() override;
+    void Update() override;
+    // Ends the hint at once: its chips back on their rest pose.
+    void EndHint();
+    // Back to one step a frame; the bonus is over or left.
+    void EndBonusSpeedUp();
     // Starts the session's tasks on the board that has just been built.
     void StartSession();
     void PlayNextLevel();
     void RestartLevel();
     // Leaves the running level and opens the start page of `level`.
     engine::FrameTask PlayLevelRoutine(int level);
+    engine::FrameTask RestartRoutine();
 
     // --- Interface entry points (SessionOperations.cpp)
     // The pages' buttons call Quit, RestartLevel, PlayNextLevel and ShowYouWinPopup by name.

@@ -19,6 +19,8 @@
 #include "engine/Prefs.h"
 #include "engine/Random.h"
 #include "engine/Scene.h"
+#include "engine/Time.h"
+#include "engine/input/Input.h"
 #include "map/ProfileAssistant.h"
 #include "map/UserProfileUtils.h"
 #include "session/SessionAssistant.h"
@@ -123,6 +125,7 @@ engine::FrameTask SessionAssistant::BaseSession() {
         co_await Utils::WaitFor([] { return CPanel::uiAnimation == 0; }, 0.4f);
 
         ShowPage("Field");
+        bonusRunning = true;
         Status(kBase, "Session completed. Bonus matching.");
         co_await BurnLastMovesToPowerups();
         co_await Utils::WaitFor([this] { return CanIWait(); }, 1);
@@ -238,6 +241,7 @@ engine::FrameTask SessionAssistant::YouWin() {
         co_await engine::NextFrame();
         if (calm) break;
     }
+    EndBonusSpeedUp();
     ShowPage(newBest ? "YouWinBestScore" : "YouWin");
     if (ProfileAssistant::main)
         UserProfileUtils::WriteProfileOnDevice(ProfileAssistant::main->local_profile);
@@ -265,6 +269,7 @@ void SessionAssistant::ShowYouWinPopup() {
 
 void SessionAssistant::Quit() {
     StopAllTasks();
+    EndBonusSpeedUp();
     StartTask(QuitCoroutine());
 }
 
@@ -281,6 +286,19 @@ engine::FrameTask SessionAssistant::QuitCoroutine() {
     while (Animating()) co_await engine::NextFrame();
     co_await engine::WaitSeconds(0.5);
     ShowPage("LevelList");
+}
+
+void SessionAssistant::Update() {
+    if (!bonusRunning) return;
+    bool tapped = engine::Input::GetMouseButtonDown(0);
+    for (const engine::Touch& t : engine::Input::touches())
+        tapped = tapped || t.phase == engine::TouchPhase::Began;
+    if (tapped) engine::Time::setStepsPerFrame(bonusSpeedUp);
+}
+
+void SessionAssistant::EndBonusSpeedUp() {
+    bonusRunning = false;
+    engine::Time::setStepsPerFrame(1);
 }
 
 void SessionAssistant::OnApplicationPause(bool /*paused*/) {

@@ -52,7 +52,7 @@ CPanel* Result(GameObject* root, const std::string& name, Outcome outcome) {
         Bind(TextButton(window, "NextButton", "Next", "button", {112, row}, {240, 108}),
              "SessionAssistant", "PlayNextLevel");
     } else {
-        Bind(TextButton(window, "RetryButton", "Retry", "button", {60, row}, {280, 108}),
+        Bind(TextButton(window, "RetryButton", "Try again", "button", {60, row}, {280, 108}),
              "SessionAssistant", "RestartLevel");
     }
     panelclips::Pop(panel);

@@ -69,7 +69,8 @@ TEST(StartLevel, BuildsTheBoardWithTheSessionOffThenStartsTheSession) {
     RegisterLevels(1, kLevel);
     Level::LoadLevel(1);
     FieldAssistant::main->StartLevel();
-    EXPECT_EQ(s.pages(), (Pages{"LevelSelectedPopup", "Loading"}));
+    // No loading page: the board grows out of sight under the play page.
+    EXPECT_EQ(s.pages(), (Pages{"LevelSelectedPopup", "Field"}));
 
     // While the board grows the session manager is off, so the empty generator
     // cell stays empty.
@@ -88,7 +89,7 @@ TEST(StartLevel, BuildsTheBoardWithTheSessionOffThenStartsTheSession) {
     EXPECT_FALSE(generated);
     EXPECT_TRUE(s.w.session->gameObject()->activeSelf());
 
-    EXPECT_EQ(s.pages(), (Pages{"LevelSelectedPopup", "Loading", "Field"}));
+    EXPECT_EQ(s.pages(), (Pages{"LevelSelectedPopup", "Field"}));
     EXPECT_EQ(s.w.session->eventCount, 1);
     EXPECT_EQ(s.w.session->movesCount, Level::all[1]->limit);
     EXPECT_EQ(s.w.session->gameObject()->runningTaskCount(), 6);
@@ -151,9 +152,27 @@ TEST_P(LeaveLevel, QuitsThenSelectsTheLevel) {
 
 INSTANTIATE_TEST_SUITE_P(Levels, LeaveLevel,
                          ::testing::Values(NextCase{"NextLevel", 2, true, 2, true},
-                                           NextCase{"NextAfterTheLastLevel", 1, true, 1, false},
-                                           NextCase{"Restart", 2, false, 1, true}),
+                                           NextCase{"NextAfterTheLastLevel", 1, true, 1, false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(LeaveLevel, RestartBuildsTheSameLevelAgainWithoutTheMap) {
+    SessionWorld s;
+    s.StartOn({"RRGR",  //
+               "GBYB"});
+    RegisterLevels(2, kLevel);
+    LevelProfile::main = Level::all[1];
+    s.StepSeconds(1);
+    s.w.session->movesCount = 3;
+    s.w.session->RestartLevel();
+    EXPECT_FALSE(s.w.session->isPlaying);
+    ASSERT_TRUE(s.StepUntil([&] { return s.w.session->isPlaying; }, 10));
+    EXPECT_EQ(LevelProfile::main, Level::all[1]);
+    EXPECT_EQ(s.w.session->movesCount, Level::all[1]->limit);
+    EXPECT_FALSE(s.Shown("Loading"));
+    EXPECT_FALSE(s.Shown("LevelList"));
+    EXPECT_FALSE(s.Shown("LevelSelectedPopup"));
+    EXPECT_TRUE(Slot::folder);
+}
 
 TEST(LeaveLevel, NothingWhileAPanelAnimates) {
     SessionWorld s;

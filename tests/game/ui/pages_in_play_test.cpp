@@ -163,19 +163,21 @@ TEST(PagesInPlay, PausingStopsTheGameAndTheQuitButtonLeavesFromThePausePage) {
     EXPECT_FALSE(p.w.session->isPlaying);
 }
 
-TEST(PagesInPlay, RestartOpensTheSameLevelsPopupWithItsGoal) {
+TEST(PagesInPlay, RestartGoesStraightBackToTheSameLevelsBoard) {
     PlayWorld p;
     p.Play(1);
     ASSERT_TRUE(p.StepUntil([&] { return p.Settled("Field"); }, 2));
     p.Click("Field/Portrait/Layout/TopBar/PauseButton");
     ASSERT_TRUE(p.StepUntil([&] { return p.Settled("Pause"); }, 2));
+    p.pages.clear();
     p.Click("Pause/Window/RestartButton");
-    ASSERT_TRUE(p.StepUntil([&] { return p.Settled("LevelSelectedPopup"); }, 10));
-    auto* title =
-        p.Find("LevelSelectedPopup/Window/Header/Title/Text")->GetComponent<engine::Text>();
-    EXPECT_EQ(title->text, "Level 1");
-    auto* goal = p.Find("LevelSelectedPopup/Window/Goal")->GetComponent<engine::Text>();
-    EXPECT_NE(goal->text.find("100 points"), std::string::npos);
+    ASSERT_TRUE(p.StepUntil([&] { return !p.w.session->isPlaying; }, 1));
+    ASSERT_TRUE(p.StepUntil([&] { return p.w.session->isPlaying && p.Settled("Field"); }, 10));
+    EXPECT_EQ(p.pages, std::vector<std::string>{"Field"});
+    auto* level = p.Find("Field/Portrait/Layout/TopBar/Score/Level/Text");
+    if (level) {
+        EXPECT_EQ(level->GetComponent<engine::Text>()->text, "Level 1");
+    }
 }
 
 }  // namespace

@@ -1,0 +1,205 @@
+// A level in the shipped game as a player goes through it: the board gliding
+// in, restarting, the hint, the pause page's sound switch, the bonus at the end.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "board/LevelProfile.h"
+#include "board/Slot.h"
+#include "chips/Chip.h"
+#include "content/AudioAssistant.h"
+#include "engine/GameObject.h"
+#include "engine/Prefs.h"
+#include "engine/Time.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/render/Screen.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "scene/ShippedGame.h"
+#include "session/SessionAssistant.h"
+#include "view/GameCamera.h"
+
+namespace {
+
+bool Playing() {
+    return SessionAssistant::main && SessionAssistant::main->isPlaying;
+}
+
+bool Shown(const std::vector<std::string>& pages, const std::string& page) {
+    return std::find(pages.begin(), pages.end(), page) != pages.end();
+}
+
+TEST(LevelInTheGame, TheBoardGlidesInOnTheEasedCurve) {
+    ShippedGame::Options o;
+    o.level = 1;
+    ShippedGame h(o);
+    ASSERT_TRUE(h.RunUntil([&] { return h.Settled("LevelSelectedPopup"); }, 5));
+    ASSERT_TRUE(h.TapElement("LevelSelectedPopup/Window/StartButton"));
+    ASSERT_TRUE(h.RunUntil([&] { return GameCamera::main->playing; }, 10));
+    std::vector<float> heights;
+    for (int i = 0; i < 120; ++i) {
+        h.Frame();
+        heights.push_back(GameCamera::main->transform().position().y);
+    }
+    const float target = heights.back();
+    const float start = GameCamera::parking.y;
+    ASSERT_LT(target, start - 1) << "the board never came into view";
+    // The show task's first step ran in the frame the session started.
+    float t = 0;
+    auto advance = [](float x) {
+        return x + ((0.5f - std::fabs(0.5f - x)) + 0.05f) * ShippedGame::dt * 6;
+    };
+    t = advance(t);
+    int eased = 0;
+    for (float y : heights) {
+        t = advance(t);
+        const float expected = start + (target - start) * std::min(t, 1.0f);
+        EXPECT_NEAR(y, expected, 1e-3f) << "frame " << eased;
+        ++eased;
+        if (t >= 1) break;
+    }
+    // About 0.8 s at 60 frames a second, slow at both ends.
+    EXPECT_GT(eased, 40);
+    EXPECT_LT(eased, 56);
+}
+
+TEST(LevelInTheGame, PlayRestartAndTryAgainGoStraightToTheBoard) {
+    ShippedGame g;
+    ASSERT_TRUE(g.RunUntil([&] { return g.Settled("LevelList"); }, 5));
+    g.pages.clear();
+    ASSERT_TRUE(g.EnterLevel(1));
+    EXPECT_FALSE(Shown(g.pages, "Loading"));
+
+    ASSERT_TRUE(g.TapElement("Field/Portrait/Layout/TopBar/PauseButton"));
+    ASSERT_TRUE(g.RunUntil([&] { return g.Settled("Pause"); }, 3));
+    g.pages.clear();
+    ASSERT_TRUE(g.TapElement("Pause/Window/RestartButton"));
+    ASSERT_TRUE(g.RunUntil([] { return !Playing(); }, 1));
+    ASSERT_TRUE(g.RunUntil([&] { return Playing() && g.Settled("Field"); }, 10));
+    EXPECT_EQ(g.pages, std::vector<std::string>{"Field"});
+    EXPECT_EQ(LevelProfile::main->level, 1);
+    EXPECT_EQ(SessionAssistant::main->movesCount, LevelProfile::main->limit);
+
+    // Out of moves below the first star: lost; "Try again" starts it again at once.
+    SessionAssistant::main->movesCount = 0;
+    ASSERT_TRUE(g.RunUntil([&] { return g.Settled("YouLose"); }, 15));
+    auto* label = g.Find("YouLose/Window/RetryButton")->GetComponentInChildren<engine::Text>();
+    EXPECT_EQ(label->text, "Try again");
+    g.pages.clear();
+    ASSERT_TRUE(g.TapElement("YouLose/Window/RetryButton"));
+    ASSERT_TRUE(g.RunUntil([&] { return Playing() && g.Settled("Field"); }, 10));
+    EXPECT_EQ(g.pages, std::vector<std::string>{"Field"});
+    EXPECT_EQ(SessionAssistant::main->score, 0);
+}
+
+TEST(LevelInTheGame, AMoveEndsTheHintAtOnce) {
+    ShippedGame g;
+    ASSERT_TRUE(g.EnterLevel(1));
+    SessionAssistant* s = SessionAssistant::main;
+    ASSERT_TRUE(g.RunUntil([&] { return !s->hintChips.empty(); }, 10));
+    g.Seconds(0.3f);  // well into the fading
+    std::vector<engine::Ref<Chip>> hinted = s->hintChips;
+    std::vector<Move> moves = s->FindMoves();
+    ASSERT_FALSE(moves.empty());
+    Slot* from = Slot::GetSlot(moves.front().from);
+    Slot* to = Slot::GetSlot(moves.front().to);
+    g.Drag(ShippedGame::BoardToScreen(from->transform().position()),
+           ShippedGame::BoardToScreen(to->transform().position()));
+    for (const engine::Ref<Chip>& c : hinted) {
+        Chip* chip = c.get();
+        if (!chip) continue;
+        EXPECT_FALSE(chip->IsPlaying("Flashing"));
+        engine::GameObject* body = chip->gameObject()->Find("Body");
+        ASSERT_NE(body, nullptr);
+        EXPECT_FLOAT_EQ(body->transform().localScale.x, 1);
+        if (auto* sprite = body->GetComponent<engine::SpriteRenderer>()) {
+            EXPECT_FLOAT_EQ(sprite->color.a, 1);
+        }
+    }
+}
+
+TEST(LevelInTheGame, ThePausePagesSoundIconMutesTheEffectsAndIsRemembered) {
+    {
+        ShippedGame g;
+        ASSERT_TRUE(g.EnterLevel(1));
+        ASSERT_TRUE(g.TapElement("Field/Portrait/Layout/TopBar/PauseButton"));
+        ASSERT_TRUE(g.RunUntil([&] { return g.Settled("Pause"); }, 3));
+        auto* icon = g.Find("Pause/Window/SoundButton/Icon")->GetComponent<engine::Image>();
+        EXPECT_EQ(icon->sprite.name(), "icon_sound_on");
+        ASSERT_TRUE(g.TapElement("Pause/Window/SoundButton"));
+        EXPECT_EQ(icon->sprite.name(), "icon_sound_off");
+        EXPECT_EQ(engine::Prefs::Shared().GetInt("SFX Mute", 0), 1);
+        EXPECT_EQ(engine::Prefs::Shared().GetInt("Mute", 0), 0) << "the music plays on";
+        g.Seconds(0.5f);
+        const std::size_t heard = engine::AudioSource::history().size();
+        AudioAssistant::Shot("SwapSuccess");
+        EXPECT_EQ(engine::AudioSource::history().size(), heard);
+
+        ASSERT_TRUE(g.TapElement("Pause/Window/SoundButton"));
+        EXPECT_EQ(icon->sprite.name(), "icon_sound_on");
+        EXPECT_EQ(engine::Prefs::Shared().GetInt("SFX Mute", 1), 0);
+        g.Seconds(0.5f);
+        AudioAssistant::Shot("SwapSuccess");
+        EXPECT_GT(engine::AudioSource::history().size(), heard);
+    }
+    ShippedGame::Options muted;
+    muted.storedInts = {{"SFX Mute", 1}};
+    ShippedGame g(muted);
+    ASSERT_TRUE(g.EnterLevel(1));
+    ASSERT_TRUE(g.TapElement("Field/Portrait/Layout/TopBar/PauseButton"));
+    ASSERT_TRUE(g.RunUntil([&] { return g.Settled("Pause"); }, 3));
+    EXPECT_EQ(g.Find("Pause/Window/SoundButton/Icon")->GetComponent<engine::Image>()->sprite.name(),
+              "icon_sound_off");
+    EXPECT_TRUE(AudioAssistant::main->sfxMute);
+}
+
+struct BonusRun {
+    int score = 0;
+    std::string page;
+    int bonusFrames = 0;
+    int stepsAtTheEnd = 0;
+};
+
+// Level 1 won early (the third star reached with every move left), the bonus
+// watched to its result page, tapped on or not.
+BonusRun WinEarly(bool tap) {
+    BonusRun r;
+    ShippedGame g;
+    if (!g.EnterLevel(1)) return r;
+    SessionAssistant* s = SessionAssistant::main;
+    s->score = LevelProfile::main->thirdStarScore;
+    if (!g.RunUntil([&] { return s->bonusRunning; }, 10)) return r;
+    const engine::Vector2 centre{engine::Screen::width() * 0.5f, engine::Screen::height() * 0.5f};
+    while (s->bonusRunning && r.bonusFrames < 60 * 300) {
+        if (tap && r.bonusFrames % 20 == 0)
+            g.Tap(centre);
+        else
+            g.Frame();
+        ++r.bonusFrames;
+    }
+    g.RunUntil([&] { return g.Page() == "YouWin" || g.Page() == "YouWinBestScore"; }, 5);
+    r.score = s->score;
+    r.page = g.Page();
+    r.stepsAtTheEnd = engine::Time::stepsPerFrame();
+    return r;
+}
+
+TEST(LevelInTheGame, TappingDuringTheBonusSpeedsItUpAndChangesNothingElse) {
+    const BonusRun calm = WinEarly(false);
+    const BonusRun tapped = WinEarly(true);
+    ASSERT_FALSE(calm.page.empty());
+    EXPECT_EQ(calm.page, "YouWinBestScore");
+    EXPECT_EQ(tapped.page, calm.page);
+    EXPECT_EQ(tapped.score, calm.score);
+    EXPECT_GT(calm.score, 0);
+    // Four steps a frame once tapped: well under half the frames.
+    EXPECT_LT(tapped.bonusFrames * 2, calm.bonusFrames);
+    EXPECT_EQ(tapped.stepsAtTheEnd, 1);
+}
+
+}  // namespace
