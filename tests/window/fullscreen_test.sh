@@ -22,28 +22,29 @@ done
 Xvfb "$display" -screen 0 800x1000x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
 xvfb=$!
 export DISPLAY=$display
-for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+for _ in $(seq 300); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 unset SDL_VIDEODRIVER SDL_RENDER_DRIVER
 export ASAN_OPTIONS=${ASAN_OPTIONS:-}:detect_leaks=0
 
 geometry() {  # the game window's size as X has it, e.g. 800x1000
     xwininfo -root -tree | awk '/"match3": \("match3"/ {print $(NF-1)}' | head -1 | sed 's/+.*//'
 }
-wait_for() {  # wait_for SIZE: until the window has that size, at most 15 s
-    for _ in $(seq 150); do [ "$(geometry)" = "$1" ] && return 0; sleep 0.1; done
+wait_for() {  # wait_for SIZE: until the window has that size, at most 90 s (a loaded machine)
+    for _ in $(seq 900); do [ "$(geometry)" = "$1" ] && return 0; sleep 0.1; done
     echo "window is $(geometry), expected $1"; exit 1
 }
 
-"$match3" --assets "$assets" --data-dir "$work/data" --silent --size 300x500 --fullscreen \
+"$match3" --assets "$assets" --data-dir "$work/data" --silent --verbose --size 300x500 --fullscreen \
     --frames 100000 >"$work/game.log" 2>&1 &
 game=$!
 wait_for 800x1000
-sleep 0.5
 id=$(xdotool search --name '^match3$' | head -1)
-xdotool key --window "$id" F11
-wait_for 300x500
-xdotool key --window "$id" F11
-wait_for 800x1000
-xdotool key --window "$id" F11
-wait_for 300x500
+# Wait until the map's page is up (frames run, keys are read) before pressing F11.
+for _ in $(seq 900); do grep -q "LevelList" "$work/game.log" && break; sleep 0.1; done
+sleep 1
+for size in 300x500 800x1000 300x500; do
+    xdotool key --window "$id" F11
+    wait_for "$size"
+    sleep 1
+done
 echo "full screen covers the display and F11 gives the window back"
