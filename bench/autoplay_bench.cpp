@@ -1,15 +1,16 @@
 // A whole level played by the autoplayer, headless at the fixed time step, as
-// the game runs it: map, popup, board, result page.
+// the game runs it: map, popup, board, result page. Start-up (art, font, scene
+// assembly) is left out of the time; the processor time of every thread of
+// the process is reported beside the wall time.
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "app/GameApp.h"
-#include "board/Level.h"
-#include "board/LevelProfile.h"
-#include "board/Slot.h"
-#include "chips/Chip.h"
 #include "engine/Log.h"
 #include "engine/Prefs.h"
 #include "engine/Random.h"
@@ -17,12 +18,16 @@
 #include "engine/Time.h"
 #include "engine/input/Application.h"
 #include "platform/Platform.h"
-#include "ui/CPanel.h"
-#include "ui/ScoreBar.h"
-#include "ui/UIAssistant.h"
-#include "view/ControlAssistant.h"
 
 namespace {
+
+// Processor time of the whole process, every thread counted.
+double ProcessSeconds() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    auto s = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec * 1e-6; };
+    return s(u.ru_utime) + s(u.ru_stime);
+}
 
 // Surface size decides the drawing cost, which dominates at full size.
 void BM_AutoplayLevelOne(benchmark::State& state) {
@@ -30,6 +35,7 @@ void BM_AutoplayLevelOne(benchmark::State& state) {
     const auto dir = std::filesystem::temp_directory_path() / "match3-autoplay-bench";
     std::int64_t frames = 0;
     int levels = 0;
+    double cpu = 0;
     for (auto _ : state) {
         state.PauseTiming();
         std::filesystem::remove_all(dir);
@@ -39,7 +45,6 @@ void BM_AutoplayLevelOne(benchmark::State& state) {
         app::ForgetThePreviousGame();
         engine::Time::Reset();
         engine::Random::Seed(7);
-        state.ResumeTiming();
 
         platform::PlatformOptions opt;
         opt.headless = true;
@@ -48,24 +53,32 @@ void BM_AutoplayLevelOne(benchmark::State& state) {
         opt.width = static_cast<int>(state.range(0));
         opt.height = static_cast<int>(state.range(1));
         opt.assetsDir = std::string(MATCH3_SOURCE_DIR) + "/assets";
-        platform::Platform shell(opt);
-        if (!shell.Start()) {
+        auto shell = std::make_unique<platform::Platform>(opt);
+        if (!shell->Start()) {
             state.SkipWithError("the headless surface could not be made");
             break;
         }
-        engine::Scene scene;
+        auto scene = std::make_unique<engine::Scene>();
         app::GameOptions game;
         game.assetsDir = opt.assetsDir;
         game.level = 1;
         game.autoplay = true;
         game.oneLevel = true;
-        app::BuildScene(scene, game);
-        shell.Run(scene);
-        frames += shell.frameCount();
+        app::BuildScene(*scene, game);
+        const double cpu0 = ProcessSeconds();
+        state.ResumeTiming();
+        shell->Run(*scene);
+        state.PauseTiming();
+        cpu += ProcessSeconds() - cpu0;
+        frames += shell->frameCount();
         ++levels;
+        scene.reset();
+        shell.reset();
+        state.ResumeTiming();
     }
     engine::Prefs::Shared().Close();
     std::filesystem::remove_all(dir);
+    state.counters["cpu_s_per_level"] = cpu / std::max(levels, 1);
     state.counters["frames_per_level"] =
         benchmark::Counter(static_cast<double>(frames) / std::max(levels, 1));
     state.counters["simulated_fps"] =

@@ -1,9 +1,12 @@
 // The board's per-frame cost: every cell's gravity, the generators and the
 // chips' motion tasks on a full 12 by 12 board, at rest and while a cascade
-// refills its lower half. Also counts the heap allocations per frame: apart
-// from the chips the generators make, a frame allocates nothing.
+// refills its lower half. A cascade reports its average and its worst frame,
+// and the heap allocations per frame, those of frames that made no chip
+// apart.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <new>
@@ -97,19 +100,33 @@ class BoardWorld {
     }
     bool AtRest() const { return Chip::busyList.empty() && Full(); }
 
-    // Frames until the board is full and nothing moves. Adds to `otherAllocations`
-    // what frames in which no chip was made allocated.
-    int Settle(long* otherAllocations = nullptr) {
-        int frames = 0;
+    struct Frames {
+        int count = 0;
+        double worstSeconds = 0;
+        long allocations = 0;
+        // Of those, made in frames in which no chip was made.
+        long allocationsWithoutNewChips = 0;
+        int framesWithoutNewChips = 0;
+    };
+    // Frames until the board is full and nothing moves, each timed on its own.
+    Frames Settle() {
+        Frames f;
         do {
             const long allocations = g_allocations;
             const std::size_t objects = scene.objectCount();
+            const auto t0 = std::chrono::steady_clock::now();
             scene.Update(kDt);
-            if (otherAllocations && scene.objectCount() <= objects)
-                *otherAllocations += g_allocations - allocations;
-            ++frames;
-        } while (!AtRest() && frames < 5000);
-        return frames;
+            const double s =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+            f.worstSeconds = std::max(f.worstSeconds, s);
+            f.allocations += g_allocations - allocations;
+            if (scene.objectCount() <= objects) {
+                f.allocationsWithoutNewChips += g_allocations - allocations;
+                ++f.framesWithoutNewChips;
+            }
+            ++f.count;
+        } while (!AtRest() && f.count < 5000);
+        return f;
     }
 
     // Takes the chips of the lower half off the board at once.
@@ -131,31 +148,34 @@ class BoardWorld {
 
 void BM_BoardFrameDuringACascade(benchmark::State& state) {
     BoardWorld w;
-    long frames = 0;
-    long allocations = 0;
-    long chipsMade = 0;
-    long otherAllocations = 0;
+    BoardWorld::Frames total;
+    double worst = 0;
+    int cascades = 0;
     for (auto _ : state) {
         state.PauseTiming();
         w.ClearLowerHalf();
-        long before = g_allocations;
         state.ResumeTiming();
-        int n = w.Settle(&otherAllocations);
+        BoardWorld::Frames f = w.Settle();
         state.PauseTiming();
-        allocations += g_allocations - before;
-        frames += n;
-        chipsMade += kSize * kSize / 2;
+        total.count += f.count;
+        total.allocations += f.allocations;
+        total.allocationsWithoutNewChips += f.allocationsWithoutNewChips;
+        total.framesWithoutNewChips += f.framesWithoutNewChips;
+        // The first cascade also warms the caches; the worst of the rest counts.
+        if (++cascades > 1) worst = std::max(worst, f.worstSeconds);
         state.ResumeTiming();
     }
-    state.counters["frame"] = benchmark::Counter(
-        static_cast<double>(frames), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["frame"] =
+        benchmark::Counter(static_cast<double>(total.count),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["worst_frame_us"] = worst * 1e6;
     state.counters["frames_per_cascade"] =
-        static_cast<double>(frames) / static_cast<double>(state.iterations());
-    state.counters["allocs_per_new_chip"] =
-        static_cast<double>(allocations - otherAllocations) / static_cast<double>(chipsMade);
-    // What the frames in which no chip was made allocated, per cascade.
-    state.counters["allocs_without_new_chips"] =
-        static_cast<double>(otherAllocations) / static_cast<double>(state.iterations());
+        static_cast<double>(total.count) / static_cast<double>(state.iterations());
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(total.allocations) / std::max(total.count, 1);
+    state.counters["allocs_per_frame_without_new_chips"] =
+        static_cast<double>(total.allocationsWithoutNewChips) /
+        std::max(total.framesWithoutNewChips, 1);
 }
 BENCHMARK(BM_BoardFrameDuringACascade)->Unit(benchmark::kMillisecond);
 

@@ -163,7 +163,7 @@ BENCHMARK(BM_FindSolutionsQuietBoard)
     ->Arg(1)
     ->Unit(benchmark::kMicrosecond);
 
-void BM_FindSolutionsEveryChipMatched(benchmark::State& state) {
+void BM_FindSolutionsTwelveLinesOfTwelve(benchmark::State& state) {
     Board board(state.range(0) != 0);
     board.Fill(Rows);
     std::size_t found = 0;
@@ -174,7 +174,7 @@ void BM_FindSolutionsEveryChipMatched(benchmark::State& state) {
     }
     state.counters["solutions"] = static_cast<double>(found);
 }
-BENCHMARK(BM_FindSolutionsEveryChipMatched)
+BENCHMARK(BM_FindSolutionsTwelveLinesOfTwelve)
     ->ArgName("game")
     ->Arg(0)
     ->Arg(1)

@@ -1,18 +1,31 @@
-// Cost of drawing one frame of a 12 x 12 board at 720 x 1280: 144 cells, 144
-// chips, 44 outline pieces, 40 particles and 10 interface texts, through the
-// software renderer of headless screenshots and through a window's
-// accelerated renderer; and the start-up: art rasterised, first frame drawn.
+// Cost of drawing a frame at 720 x 1280. BM_GameFrame* draw the game's own
+// scene on a level's board (background, cells, chips, interface panels and
+// their texts, score bubbles), with every chip off its cell as while falling.
+// The synthetic board (144 cells, 144 chips, 44 outline pieces, 40 particles
+// and 10 texts of one style) measures the renderer's pieces, and the start-up
+// benchmark the art rasterised and the first frame drawn.
 //
-// The window benchmarks need a display (e.g. xvfb-run) and are skipped without one.
+// The window benchmarks need a display (xvfb-run -s "-screen 0 720x1280x24")
+// and are skipped without one.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <string>
 
+#include "app/GameApp.h"
+#include "board/Slot.h"
+#include "chips/Chip.h"
+#include "engine/Log.h"
+#include "engine/Prefs.h"
+#include "engine/input/Application.h"
+#include "platform/Platform.h"
+
 #include "engine/Random.h"
 #include "engine/Scene.h"
+#include "engine/Time.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Screen.h"
@@ -166,6 +179,103 @@ BENCHMARK(BM_WindowFrame)
     ->Args({0, 1})
     ->Args({1, 1})
     ->Args({1, 0})
+    ->Unit(benchmark::kMillisecond);
+
+// The game as the executable builds it, played by the autoplayer into level
+// one until its board is full and at rest; the scene is not updated further.
+struct GameFrame {
+    std::filesystem::path dir = std::filesystem::temp_directory_path() / "match3-draw-bench";
+    std::unique_ptr<platform::Platform> shell;
+    Scene scene;
+    std::vector<Chip*> chips;
+
+    explicit GameFrame(bool headless) {
+        Log::SetEcho(false);
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        Prefs::Shared().Open((dir / "prefs.sqlite").string());
+        Application::Reset();
+        app::ForgetThePreviousGame();
+        Time::Reset();
+        Random::Seed(3);
+        platform::PlatformOptions opt;
+        opt.headless = headless;
+        opt.audio = false;
+        opt.width = W;
+        opt.height = H;
+        opt.assetsDir = std::string(MATCH3_SOURCE_DIR) + "/assets";
+        shell = std::make_unique<platform::Platform>(opt);
+        if (!shell->Start()) {
+            shell.reset();
+            return;
+        }
+        app::GameOptions game;
+        game.assetsDir = opt.assetsDir;
+        game.level = 1;
+        game.autoplay = true;
+        app::BuildScene(scene, game);
+        int rest = 0;
+        for (int f = 0; f < 60 * 60 && rest < 30; ++f) {
+            shell->Frame(scene, 1.0f / 60);
+            bool full = Slot::all.size() > 0;
+            for (auto& [coord, slot] : Slot::all) full = full && slot && slot->chip();
+            rest = full && Chip::busyList.empty() ? rest + 1 : 0;
+        }
+        chips = scene.FindObjectsOfType<Chip>();
+    }
+    ~GameFrame() {
+        Prefs::Shared().Close();
+        std::filesystem::remove_all(dir);
+    }
+    void MoveChips(int frame) {
+        for (std::size_t i = 0; i < chips.size(); ++i)
+            chips[i]->transform().localPosition.y = 0.01f * static_cast<float>((frame + i) % 30);
+    }
+};
+
+void GameFrames(benchmark::State& state, bool headless) {
+    GameFrame g(headless);
+    if (!g.shell) {
+        state.SkipWithError("no window or surface (run under xvfb-run)");
+        return;
+    }
+    if (g.chips.empty()) {
+        state.SkipWithError("the level's board did not come up");
+        return;
+    }
+    platform::SceneRenderer& drawer = g.shell->renderer();
+    SDL_Renderer* sdl = drawer.sdl();
+    const bool moving = state.range(0) != 0;
+    int frame = 0;
+    for (auto _ : state) {
+        if (moving) g.MoveChips(++frame);
+        drawer.Draw(g.scene, Screen::width(), Screen::height());
+        if (headless)
+            SDL_RenderFlush(sdl);
+        else
+            SDL_RenderPresent(sdl);
+    }
+    state.counters["drawn"] = drawer.stats().drawnItems;
+    state.counters["cached"] = drawer.stats().cachedItems;
+    state.counters["ui"] = drawer.stats().uiGraphics;
+}
+
+void BM_GameFrameSoftware(benchmark::State& state) {
+    GameFrames(state, true);
+}
+BENCHMARK(BM_GameFrameSoftware)
+    ->ArgName("chipsMoving")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_GameFrameWindow(benchmark::State& state) {
+    GameFrames(state, false);
+}
+BENCHMARK(BM_GameFrameWindow)
+    ->ArgName("chipsMoving")
+    ->Arg(0)
+    ->Arg(1)
     ->Unit(benchmark::kMillisecond);
 
 // From nothing to the first frame drawn: the art rasterised for the screen,
