@@ -3,6 +3,7 @@
 // it: cells are visited in the order of the level's cell list).
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <unordered_map>
 #include <utility>
@@ -19,6 +20,7 @@ class OrderedDictionary {
         if (ContainsKey(key)) return false;
         index_.emplace(key, entries_.size());
         entries_.emplace_back(key, std::move(value));
+        ++version_;
         return true;
     }
     // The value under `key`, or nullptr. Valid until the next Add or Clear.
@@ -39,8 +41,15 @@ class OrderedDictionary {
     void Clear() {
         entries_.clear();
         index_.clear();
+        ++version_;
     }
     std::size_t size() const { return entries_.size(); }
+    // Grows with every change of the set of keys, so a copy of the layout
+    // (such as an index by position) knows when it must be made again.
+    std::uint64_t version() const { return version_; }
+    // The entry at a position of the insertion order.
+    value_type& at(std::size_t i) { return entries_[i]; }
+    const value_type& at(std::size_t i) const { return entries_[i]; }
     bool empty() const { return entries_.empty(); }
 
     auto begin() { return entries_.begin(); }
@@ -51,4 +60,5 @@ class OrderedDictionary {
   private:
     std::vector<value_type> entries_;
     std::unordered_map<K, std::size_t, Hash> index_;
+    std::uint64_t version_ = 0;
 };

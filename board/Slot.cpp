@@ -1,5 +1,9 @@
 #include "board/Slot.h"
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+
 #include "board/Utils.h"
 #include "chips/Chip.h"
 #include "chips/ScoreBubble.h"
@@ -8,6 +12,52 @@
 
 OrderedDictionary<int2, engine::Ref<Slot>> Slot::all;
 engine::Ref<engine::GameObject> Slot::folder;
+std::uint64_t Slot::linksVersion = 0;
+
+namespace {
+
+// Positions in `all` by coordinate, made again whenever the registry's keys
+// change: the board's walks look cells up by coordinate at every step, and a
+// hash lookup per step cost them more than the rest of their work.
+struct CellGrid {
+    std::uint64_t version = ~std::uint64_t{0};
+    int x0 = 0, y0 = 0, w = 0, h = 0;
+    bool sparse = false;  // coordinates too spread out for a grid: hash lookups
+    std::vector<std::int32_t> at;
+};
+
+CellGrid g_grid;
+
+const CellGrid& Grid() {
+    CellGrid& g = g_grid;
+    if (g.version == Slot::all.version()) return g;
+    g.version = Slot::all.version();
+    g.w = g.h = 0;
+    g.sparse = false;
+    g.at.clear();
+    if (Slot::all.empty()) return g;
+    int x1 = INT_MIN, y1 = INT_MIN;
+    g.x0 = g.y0 = INT_MAX;
+    for (auto& [coord, ref] : Slot::all) {
+        g.x0 = std::min(g.x0, coord.x), g.y0 = std::min(g.y0, coord.y);
+        x1 = std::max(x1, coord.x), y1 = std::max(y1, coord.y);
+    }
+    const long w = static_cast<long>(x1) - g.x0 + 1, h = static_cast<long>(y1) - g.y0 + 1;
+    if (w * h > 1L << 16) {
+        g.sparse = true;
+        return g;
+    }
+    g.w = static_cast<int>(w), g.h = static_cast<int>(h);
+    g.at.assign(static_cast<std::size_t>(w * h), -1);
+    for (std::size_t i = 0; i < Slot::all.size(); ++i) {
+        const int2 c = Slot::all.at(i).first;
+        g.at[static_cast<std::size_t>((c.y - g.y0) * g.w + (c.x - g.x0))] =
+            static_cast<std::int32_t>(i);
+    }
+    return g;
+}
+
+}  // namespace
 
 void Slot::Awake() {
     slotGravity = GetComponent<SlotGravity>();
@@ -28,8 +78,15 @@ void Slot::setChip(Chip* c) {
 }
 
 Slot* Slot::GetSlot(int2 position) {
-    const engine::Ref<Slot>* s = all.Find(position);
-    return s ? s->get() : nullptr;
+    const CellGrid& g = Grid();
+    if (g.sparse) {
+        const engine::Ref<Slot>* s = all.Find(position);
+        return s ? s->get() : nullptr;
+    }
+    const int x = position.x - g.x0, y = position.y - g.y0;
+    if (x < 0 || y < 0 || x >= g.w || y >= g.h) return nullptr;
+    const std::int32_t i = g.at[static_cast<std::size_t>(y * g.w + x)];
+    return i < 0 ? nullptr : all.at(static_cast<std::size_t>(i)).second.get();
 }
 
 Slot* Slot::GetSlot(int x, int y, int /*z*/) {
@@ -49,6 +106,7 @@ void Slot::Initialize() {
         for (Slot* s : scene->FindObjectsOfType<Slot>())
             if (!all.ContainsKey(s->coord)) all.Add(s->coord, s);
 
+    ++linksVersion;
     std::vector<Slot*> cells = AllLive();
     for (Slot* s : cells) {
         for (Side side : Utils::allSides) s->nearSlot[side] = GetSlot(s->coord + side);
@@ -64,6 +122,7 @@ void Slot::Initialize() {
 }
 
 void Slot::SetWall(Side side) {
+    ++linksVersion;
     wallMask[side] = true;
     for (Side s : Utils::straightSides) {
         if (!wallMask[s]) continue;

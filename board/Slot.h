@@ -2,6 +2,7 @@
 // One cell of the board: its coordinate, its eight neighbours, its chip and the
 // obstacle covering it. Chips enter and leave cells only through setChip.
 
+#include <cstdint>
 #include <vector>
 
 #include "board/IBlock.h"
@@ -22,6 +23,9 @@ class Slot : public engine::ComponentOf<Slot> {
     static OrderedDictionary<int2, engine::Ref<Slot>> all;
     // The object "Slots" under which the current board's cells live.
     static engine::Ref<engine::GameObject> folder;
+    // Grows whenever neighbour links are set (Initialize, SetWall), so copies
+    // of the board's layout know when to read them again.
+    static std::uint64_t linksVersion;
 
     bool generator = false;
     bool teleportTarget = false;

@@ -75,9 +75,9 @@ void Chip::setGravity(bool value) {
         gravityBlockers.push_back(this);
 }
 
-bool Chip::IsMatcheble() const {
+bool Chip::IsMatcheble(bool boardQuiet) const {
     if (!logic || !logic->IsMatchable() || IsUncolored() || destroying) return false;
-    if (busyList.empty()) return true;
+    if (boardQuiet) return true;
     // Something is moving: only a chip resting in its cell with nothing that could
     // still arrive beside or below it counts.
     Slot* s = slot.get();

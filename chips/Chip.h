@@ -83,7 +83,9 @@ class Chip : public engine::ComponentOf<Chip>, public IAnimateChip {
     bool gravity() const { return _gravity; }
     void setGravity(bool value);
 
-    bool IsMatcheble() const;
+    bool IsMatcheble() const { return IsMatcheble(busyList.empty()); }
+    // The same, told whether busyList is empty (a search reading every chip asks once).
+    bool IsMatcheble(bool boardQuiet) const;
     bool IsUncolored() const { return id == uncoloredId; }
     bool IsUniversalColor() const { return id == universalColorId; }
     bool IsColored() const { return id >= 0 && id < static_cast<std::int32_t>(colors.size()); }

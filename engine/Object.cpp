@@ -8,14 +8,10 @@ std::vector<std::uint32_t>& freeList() {
 }
 }  // namespace
 
-std::vector<std::uint32_t>& Liveness::generations() {
-    static std::vector<std::uint32_t> g(1, 0);  // index 0 is the null handle
-    return g;
-}
-
 Handle Liveness::Acquire() {
-    auto& g = generations();
+    auto& g = generations_;
     auto& f = freeList();
+    if (g.empty()) g.push_back(0);  // the null handle
     if (!f.empty()) {
         std::uint32_t i = f.back();
         f.pop_back();
@@ -26,7 +22,7 @@ Handle Liveness::Acquire() {
 }
 
 void Liveness::Release(Handle h) {
-    auto& g = generations();
+    auto& g = generations_;
     if (!Alive(h)) return;
     ++g[h.index];
     if (g[h.index] == 0) g[h.index] = 1;  // skip 0 so a stale handle never matches again

@@ -18,13 +18,15 @@ class Liveness {
   public:
     static Handle Acquire();
     static void Release(Handle h);
+    // Asked for every reference read, so inline and without a guarded static.
     static bool Alive(Handle h) {
-        auto& g = generations();
-        return h.index != 0 && h.index < g.size() && g[h.index] == h.generation;
+        return h.index != 0 && h.index < generations_.size() &&
+               generations_[h.index] == h.generation;
     }
 
   private:
-    static std::vector<std::uint32_t>& generations();
+    // Index 0 is the null handle; constant-initialised, so usable at any time.
+    static inline std::vector<std::uint32_t> generations_;
 };
 
 class Object {

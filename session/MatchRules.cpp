@@ -10,16 +10,12 @@
 #include "board/Slot.h"
 #include "board/Utils.h"
 #include "chips/Chip.h"
+#include "session/BoardView.h"
 #include "session/SessionAssistant.h"
 
 namespace {
 
-// The walks step from cell to cell through the neighbour links, which hold the
-// cell of each neighbouring coordinate (the board is built without walls); a
-// registry lookup per step would cost more than the rest of the search.
-Chip* ChipOn(const Slot* s) {
-    return s ? s->chip() : nullptr;
-}
+using Cell = BoardView::Cell;
 
 // For each straight side, the three cells that complete a square with the
 // origin: the side and the next two sides clockwise.
@@ -35,9 +31,13 @@ const std::array<std::array<Side, 3>, 4>& SquareCorners() {
     return corners;
 }
 
-// Whether `c` takes part in a match of colour `id`.
-bool Matches(const Chip* c, std::int32_t id) {
-    return c && (c->id == id || c->IsUniversalColor()) && c->IsMatcheble();
+// Whether the cell's chip takes part in a match of colour `id`.
+bool Matches(const Cell& c, std::int32_t id) {
+    return c.colour == id || c.colour == Chip::universalColorId;
+}
+
+std::int16_t Step(const BoardView& view, std::int16_t from, Side side) {
+    return view.cells[static_cast<std::size_t>(from)].near[static_cast<std::size_t>(side)];
 }
 
 // Whether an obstacle stands beside the cell: only then can a hit around it
@@ -63,59 +63,32 @@ int LongestLine(const Solution& s) {
     return std::max(row, column);
 }
 
-Solution MakeSolution(Slot* origin, Chip* originChip, std::size_t expected) {
+Solution Begin(BoardView& view, std::size_t origin, std::int32_t id, std::size_t expected) {
+    const Cell& o = view.cells[origin];
     Solution s;
     s.chips.reserve(expected);
-    s.chips.emplace_back(originChip);
-    s.x = origin->x();
-    s.y = origin->y();
-    s.id = originChip->id;
+    s.chips.emplace_back(o.chip);
+    s.potential = view.Potential(origin);
+    s.x = o.slot->x();
+    s.y = o.slot->y();
+    s.id = id;
     return s;
 }
 
-void Finish(Solution& s) {
-    s.count = static_cast<std::int32_t>(s.chips.size());
-    s.potential = 0;
-    for (auto& c : s.chips)
-        if (Chip* chip = c.get()) s.potential += chip->GetPotencial();
+void Take(Solution& s, BoardView& view, std::size_t cell) {
+    s.chips.emplace_back(view.cells[cell].chip);
+    s.potential += view.Potential(cell);
 }
 
-// Keeps the higher potential; the earlier one wins a tie.
-void KeepBest(std::optional<Solution>& best, std::optional<Solution> candidate) {
-    if (candidate && (!best || candidate->potential > best->potential)) best = std::move(candidate);
-}
-
-// A universal-colour origin is tried as each colour in turn, then given its
-// own colour back; `analyse` offers its finds to KeepBest.
-template <class Analyse>
-std::optional<Solution> BestOverEveryColour(Chip* origin, Analyse analyse) {
-    std::optional<Solution> best;
-    for (std::int32_t c = 0; c < Chip::colorCount; ++c) {
-        origin->id = c;
-        analyse(best);
-    }
-    origin->id = Chip::universalColorId;
-    return best;
-}
-
-}  // namespace
-
-std::optional<Solution> SessionAssistant::MatchAnaliz(Slot* slot) {
-    Chip* origin = slot ? slot->chip() : nullptr;
-    if (!origin || !origin->IsMatcheble()) return std::nullopt;
-
-    if (origin->IsUniversalColor())
-        return BestOverEveryColour(origin, [&](std::optional<Solution>& best) {
-            KeepBest(best, MatchAnaliz(slot));
-            KeepBest(best, MatchSquareAnaliz(slot));
-        });
-
-    // Only the run lengths are kept while walking; the chips are looked up again
-    // for the rare cell that turns out to be a match.
+// The line match of colour `id` through the origin.
+std::optional<Solution> LineOf(BoardView& view, std::size_t origin, std::int32_t id) {
+    const auto o = static_cast<std::int16_t>(origin);
     std::array<int, 4> run{};
     for (std::size_t i = 0; i < Utils::straightSides.size(); ++i) {
         const Side side = Utils::straightSides[i];
-        for (const Slot* p = (*slot)[side]; p && Matches(ChipOn(p), origin->id); p = (*p)[side])
+        for (std::int16_t p = Step(view, o, side);
+             p != BoardView::kNone && Matches(view.cells[static_cast<std::size_t>(p)], id);
+             p = Step(view, p, side))
             ++run[i];
     }
     // straightSides is Top, Bottom, Right, Left.
@@ -125,13 +98,13 @@ std::optional<Solution> SessionAssistant::MatchAnaliz(Slot* slot) {
     if (!h && !v) return std::nullopt;
 
     Solution s =
-        MakeSolution(slot, origin,
-                     1 + static_cast<std::size_t>((h ? right + left : 0) + (v ? top + bottom : 0)));
+        Begin(view, origin, id,
+              1 + static_cast<std::size_t>((h ? right + left : 0) + (v ? top + bottom : 0)));
     auto take = [&](Side side, int n) {
-        const Slot* p = slot;
+        std::int16_t p = o;
         for (int d = 1; d <= n; ++d) {
-            p = (*p)[side];
-            s.chips.emplace_back(p->chip());
+            p = Step(view, p, side);
+            Take(s, view, static_cast<std::size_t>(p));
         }
     };
     if (h) {
@@ -144,55 +117,124 @@ std::optional<Solution> SessionAssistant::MatchAnaliz(Slot* slot) {
     }
     s.h = h;
     s.v = v;
-    Finish(s);
+    s.count = static_cast<std::int32_t>(s.chips.size());
     return s;
 }
 
-std::optional<Solution> SessionAssistant::MatchSquareAnaliz(Slot* slot) {
-    Chip* origin = slot ? slot->chip() : nullptr;
-    if (!origin || !origin->IsMatcheble()) return std::nullopt;
-
-    if (origin->IsUniversalColor())
-        return BestOverEveryColour(origin, [&](std::optional<Solution>& best) {
-            KeepBest(best, MatchSquareAnaliz(slot));
-        });
-
+// The square match of colour `id` around the origin.
+std::optional<Solution> SquareOf(BoardView& view, std::size_t origin, std::int32_t id) {
+    const auto o = static_cast<std::int16_t>(origin);
     // The four squares containing the origin share at most the eight cells around it.
-    std::array<Chip*, 8> collected{};
+    std::array<std::int16_t, 8> collected{};
     std::size_t n = 0;
     for (const std::array<Side, 3>& sides : SquareCorners()) {
-        std::array<Chip*, 3> corner{};
+        std::array<std::int16_t, 3> corner{};
         bool complete = true;
         for (std::size_t k = 0; k < sides.size(); ++k) {
-            Chip* c = ChipOn((*slot)[sides[k]]);
-            if (!Matches(c, origin->id)) {
+            const std::int16_t p = Step(view, o, sides[k]);
+            if (p == BoardView::kNone || !Matches(view.cells[static_cast<std::size_t>(p)], id)) {
                 complete = false;
                 break;
             }
-            corner[k] = c;
+            corner[k] = p;
         }
         if (!complete) continue;
-        for (Chip* c : corner)
-            if (std::find(collected.begin(), collected.begin() + static_cast<std::ptrdiff_t>(n),
-                          c) == collected.begin() + static_cast<std::ptrdiff_t>(n))
-                collected[n++] = c;
+        for (std::int16_t p : corner) {
+            const Chip* c = view.cells[static_cast<std::size_t>(p)].chip;
+            bool known = false;
+            for (std::size_t i = 0; i < n; ++i)
+                known = known || view.cells[static_cast<std::size_t>(collected[i])].chip == c;
+            if (!known) collected[n++] = p;
+        }
     }
     if (n < 3) return std::nullopt;
 
-    Solution s = MakeSolution(slot, origin, 1 + n);
-    for (std::size_t i = 0; i < n; ++i) s.chips.emplace_back(collected[i]);
+    Solution s = Begin(view, origin, id, 1 + n);
+    for (std::size_t i = 0; i < n; ++i) Take(s, view, static_cast<std::size_t>(collected[i]));
     s.q = true;
-    Finish(s);
+    s.count = static_cast<std::int32_t>(s.chips.size());
     return s;
+}
+
+// Keeps the higher potential; the earlier one wins a tie.
+void KeepBest(std::optional<Solution>& best, std::optional<Solution> candidate) {
+    if (candidate && (!best || candidate->potential > best->potential)) best = std::move(candidate);
+}
+
+// A universal-colour origin is tried as each colour in turn, then given its
+// own colour back; `analyse` offers its finds to KeepBest.
+template <class Analyse>
+std::optional<Solution> BestOverEveryColour(BoardView& view, std::size_t origin, Analyse analyse) {
+    Cell& o = view.cells[origin];
+    const bool trial = view.trial;
+    view.trial = true;
+    std::optional<Solution> best;
+    for (std::int32_t c = 0; c < Chip::colorCount; ++c) {
+        o.chip->id = c;
+        o.colour = c;
+        analyse(best, c);
+    }
+    o.chip->id = Chip::universalColorId;
+    o.colour = Chip::universalColorId;
+    view.trial = trial;
+    return best;
+}
+
+bool CanOriginate(const Cell& c) {
+    return c.chip && c.colour != BoardView::kNoMatch;
+}
+
+}  // namespace
+
+std::optional<Solution> MatchLine(BoardView& view, std::size_t origin) {
+    if (!CanOriginate(view.cells[origin])) return std::nullopt;
+    if (view.cells[origin].colour == Chip::universalColorId)
+        return BestOverEveryColour(view, origin, [&](std::optional<Solution>& best, int c) {
+            KeepBest(best, LineOf(view, origin, c));
+            KeepBest(best, SquareOf(view, origin, c));
+        });
+    return LineOf(view, origin, view.cells[origin].colour);
+}
+
+std::optional<Solution> MatchSquare(BoardView& view, std::size_t origin) {
+    if (!CanOriginate(view.cells[origin])) return std::nullopt;
+    if (view.cells[origin].colour == Chip::universalColorId)
+        return BestOverEveryColour(view, origin, [&](std::optional<Solution>& best, int c) {
+            KeepBest(best, SquareOf(view, origin, c));
+        });
+    return SquareOf(view, origin, view.cells[origin].colour);
+}
+
+BoardView& SearchView() {
+    static BoardView view;
+    return view;
+}
+
+std::optional<Solution> SessionAssistant::MatchAnaliz(Slot* slot) {
+    BoardView& view = SearchView();
+    view.Read();
+    const int i = slot ? view.IndexOf(slot) : BoardView::kNone;
+    if (i == BoardView::kNone) return std::nullopt;
+    return MatchLine(view, static_cast<std::size_t>(i));
+}
+
+std::optional<Solution> SessionAssistant::MatchSquareAnaliz(Slot* slot) {
+    BoardView& view = SearchView();
+    view.Read();
+    const int i = slot ? view.IndexOf(slot) : BoardView::kNone;
+    if (i == BoardView::kNone) return std::nullopt;
+    return MatchSquare(view, static_cast<std::size_t>(i));
 }
 
 std::vector<Solution> SessionAssistant::FindSolutions() {
     std::vector<Solution> solutions;
-    for (auto& [coord, ref] : Slot::all) {
-        Slot* slot = ref.get();
-        if (!slot) continue;
-        if (auto s = MatchAnaliz(slot)) solutions.push_back(std::move(*s));
-        if (auto s = MatchSquareAnaliz(slot)) solutions.push_back(std::move(*s));
+    BoardView& view = SearchView();
+    view.Read();
+    const std::size_t listed = Slot::all.size();
+    for (std::size_t i = 0; i < listed; ++i) {
+        if (!view.cells[i].slot) continue;
+        if (auto s = MatchLine(view, i)) solutions.push_back(std::move(*s));
+        if (auto s = MatchSquare(view, i)) solutions.push_back(std::move(*s));
     }
     return solutions;
 }

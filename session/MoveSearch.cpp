@@ -14,6 +14,7 @@
 #include "engine/GameObject.h"
 #include "engine/Random.h"
 #include "engine/Time.h"
+#include "session/BoardView.h"
 #include "session/SessionAssistant.h"
 
 namespace {
@@ -27,16 +28,33 @@ constexpr float kWobbleDegrees = 3;
 constexpr float kWobbleSpeed = 40;
 constexpr float kAnimationSpeed = 3;
 
-// The better of the line and the square match with origin `slot`, with its potential.
-std::optional<Solution> BestMatch(SessionAssistant& s, Slot* slot, int& potential) {
-    std::optional<Solution> best = s.MatchAnaliz(slot);
+// The better of the line and the square match with origin `cell`, with its potential.
+std::optional<Solution> BestMatch(BoardView& view, std::size_t cell, int& potential) {
+    std::optional<Solution> best = MatchLine(view, cell);
     potential = best ? best->potential : 0;
-    std::optional<Solution> square = s.MatchSquareAnaliz(slot);
+    std::optional<Solution> square = MatchSquare(view, cell);
     if (square && square->potential > potential) {
         potential = square->potential;
         best = std::move(square);
     }
     return best;
+}
+
+// The trial exchange of AnalizSwap on two cells of the view and of the board;
+// twice restores both. The chips' colours are read again, because whether a
+// chip can match while others move depends on where it stands.
+void TrialSwap(BoardView& view, std::size_t i, std::size_t j) {
+    BoardView::Cell& a = view.cells[i];
+    BoardView::Cell& b = view.cells[j];
+    Chip* ca = a.chip;
+    Chip* cb = b.chip;
+    a.slot->_chip = cb;
+    b.slot->_chip = ca;
+    ca->slot = b.slot;
+    cb->slot = a.slot;
+    std::swap(a.chip, b.chip);
+    view.ReadColour(i);
+    view.ReadColour(j);
 }
 
 // Scale and tilt of the board root while it shuffles; nothing once the board is gone.
@@ -60,24 +78,32 @@ std::vector<Move> SessionAssistant::FindMoves() {
     FieldAssistant* field = FieldAssistant::main;
     if (!field || !field->gameObject()->activeInHierarchy() || !LevelProfile::main) return moves;
 
+    BoardView& view = SearchView();
+    view.Read();
+    const std::size_t listed = Slot::all.size();
     for (Side side : {Side::Right, Side::Top}) {
-        for (auto& [coord, ref] : Slot::all) {
-            Slot* cell = ref.get();
-            if (!cell) continue;
-            Slot* n = (*cell)[side];
-            if (!n || cell->block || n->block) continue;
-            Chip* a = cell->chip();
-            Chip* b = n->chip();
+        for (std::size_t i = 0; i < listed; ++i) {
+            const BoardView::Cell& cell = view.cells[i];
+            if (!cell.slot) continue;
+            const std::int16_t near = cell.near[static_cast<std::size_t>(side)];
+            if (near == BoardView::kNone) continue;
+            const auto j = static_cast<std::size_t>(near);
+            const BoardView::Cell& n = view.cells[j];
+            if (!n.slot || cell.block || n.block) continue;
+            Chip* a = cell.chip;
+            Chip* b = n.chip;
             if (!a || !b || a->id == b->id) continue;
 
             Move move;
-            move.from = cell->coord;
-            move.to = n->coord;
-            AnalizSwap(move);
+            move.from = cell.slot->coord;
+            move.to = n.slot->coord;
+            const std::int32_t colourCell = cell.colour, colourNear = n.colour;
+            view.trial = true;
+            TrialSwap(view, i, j);
             int pCell = 0;
             int pNear = 0;
-            std::optional<Solution> bestCell = BestMatch(*this, cell, pCell);
-            std::optional<Solution> bestNear = BestMatch(*this, n, pNear);
+            std::optional<Solution> bestCell = BestMatch(view, i, pCell);
+            std::optional<Solution> bestNear = BestMatch(view, j, pNear);
             move.potencial = pCell + pNear;
             if (bestCell && bestNear)
                 move.solution = pCell > pNear ? std::move(bestCell) : std::move(bestNear);
@@ -85,7 +111,10 @@ std::vector<Move> SessionAssistant::FindMoves() {
                 move.solution = std::move(bestCell);
             else if (bestNear)
                 move.solution = std::move(bestNear);
-            AnalizSwap(move);
+            TrialSwap(view, i, j);
+            view.cells[i].colour = colourCell;
+            view.cells[j].colour = colourNear;
+            view.trial = false;
 
             if (Mix::ContainsThisMix(a->chipType, b->chipType)) move.potencial += 100;
             if (move.potencial > 0) moves.push_back(std::move(move));
