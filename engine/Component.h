@@ -12,6 +12,7 @@
 // in Awake; plain settings are copied as they are.
 
 #include <any>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -69,6 +70,7 @@ class Component : public Object {
     bool started_ = false;
     bool enabledNotified_ = false;  // OnEnable ran and OnDisable has not
     bool destroyed_ = false;
+    std::uint64_t order_ = 0;  // arrival in the scene, set by the scene
 };
 
 template <class Derived, class Base = Component>

@@ -3,6 +3,7 @@
 // components, and the frame tasks that belong to it.
 
 #include <any>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -120,6 +121,7 @@ class GameObject final : public Object {
     bool activeInHierarchy_ = false;
     bool template_ = false;
     bool destroyRequested_ = false;
+    std::uint64_t creationOrder_ = 0;  // set by the scene
 };
 
 template <class T>

@@ -34,7 +34,10 @@ class RefList {
         return static_cast<std::size_t>(
             std::count_if(items_.begin(), items_.end(), [](const Ref<T>& r) { return bool(r); }));
     }
-    bool empty() const { return size() == 0; }
+    // Stops at the first live entry: asked for every chip in every search.
+    bool empty() const {
+        return std::none_of(items_.begin(), items_.end(), [](const Ref<T>& r) { return bool(r); });
+    }
     // Drops dead entries for good.
     void Compact() {
         std::erase_if(items_, [](const Ref<T>& r) { return !r; });

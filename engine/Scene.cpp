@@ -66,6 +66,7 @@ Scene* Scene::current() {
 GameObject* Scene::NewObject(std::string name, GameObject* parent, bool asTemplate) {
     objects_.push_back(std::unique_ptr<GameObject>(new GameObject(this, std::move(name))));
     GameObject* o = objects_.back().get();
+    o->creationOrder_ = ++nextObjectOrder_;
     o->template_ = asTemplate || (parent && parent->template_);
     o->parent_ = parent;
     (parent ? parent->children_ : roots_).push_back(o);
@@ -115,6 +116,52 @@ GameObject* Scene::Instantiate(const GameObject& original, GameObject* parent) {
 
 void Scene::RegisterComponent(Component* c) {
     updateList_.push_back(c);
+    AddToKinds(c);
+}
+
+// Components are numbered as they arrive, which is also their order on their
+// object; with the object's creation number that is the order of a walk over
+// the objects and their components.
+void Scene::AddToKinds(Component* c) {
+    c->order_ = ++nextOrder_;
+    for (auto& kind : kinds_)
+        if (void* p = kind->cast(c)) {
+            KindEntry e{c, p, c->owner_->creationOrder_, c->order_};
+            if (!kind->entries.empty() && e < kind->entries.back()) kind->sorted = false;
+            kind->entries.push_back(e);
+        }
+}
+
+const Scene::KindList& Scene::Kind(const std::type_info& type, void* (*cast)(Component*)) const {
+    for (auto& kind : kinds_)
+        if (kind->type == &type) return *kind;
+    auto kind = std::make_unique<KindList>();
+    kind->type = &type;
+    kind->cast = cast;
+    for (auto& o : objects_) {
+        if (o->template_ || !o->scene_) continue;
+        for (auto& c : o->components_)
+            if (!c->destroyed_)
+                if (void* p = cast(c.get()))
+                    kind->entries.push_back({c.get(), p, o->creationOrder_, c->order_});
+    }
+    kind->sorted = std::is_sorted(kind->entries.begin(), kind->entries.end());
+    kinds_.push_back(std::move(kind));
+    return *kinds_.back();
+}
+
+const std::vector<Scene::KindEntry>& Scene::KindList::Entries() const {
+    if (!sorted) {
+        std::stable_sort(entries.begin(), entries.end());
+        sorted = true;
+    }
+    return entries;
+}
+
+bool Scene::Found(const KindEntry& e, bool includeInactive) {
+    const Component* c = e.component;
+    const GameObject* o = c->owner_;
+    return !c->destroyed_ && !o->template_ && (includeInactive || o->activeInHierarchy_);
 }
 
 void Scene::Destroy(GameObject* object) {
@@ -221,6 +268,8 @@ void Scene::ProcessDestructions() {
 void Scene::CompactLists() {
     std::erase_if(updateList_, [](Component* c) { return c->destroyed_; });
     std::erase_if(startQueue_, [](Component* c) { return c->destroyed_; });
+    for (auto& kind : kinds_)
+        std::erase_if(kind->entries, [](const KindEntry& e) { return e.component->destroyed_; });
 }
 
 TaskHandle Scene::StartTask(GameObject* owner, FrameTask task) {

@@ -2,8 +2,10 @@
 // Owns every scene object. One Update per frame: pending Starts, component
 // updates, frame tasks, then the destructions asked for during the frame.
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/FrameTask.h"
@@ -38,21 +40,18 @@ class Scene {
     // One frame of `realSeconds` (scaled by Time::timeScale for game time).
     void Update(float realSeconds);
 
+    // In the order of the objects' creation, and of the components on each.
     template <class T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
-        for (auto& o : objects_) {
-            if (o->template_ || (!includeInactive && !o->activeInHierarchy_)) continue;
-            for (auto* t : o->GetComponents<T>()) out.push_back(t);
-        }
+        for (const KindEntry& e : KindOf<T>().Entries())
+            if (Found(e, includeInactive)) out.push_back(static_cast<T*>(e.asKind));
         return out;
     }
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const {
-        for (auto& o : objects_) {
-            if (o->template_ || (!includeInactive && !o->activeInHierarchy_)) continue;
-            if (auto* t = o->GetComponent<T>()) return t;
-        }
+        for (const KindEntry& e : KindOf<T>().Entries())
+            if (Found(e, includeInactive)) return static_cast<T*>(e.asKind);
         return nullptr;
     }
     // First live object with this name, active or not.
@@ -67,6 +66,33 @@ class Scene {
   private:
     friend class GameObject;
     friend class TaskHandle;
+
+    // Every component of one kind (a class or an interface), kept as components
+    // come and go, so finding all of a kind does not cast every component of
+    // the scene each frame. The cast is made once, when a component arrives.
+    struct KindEntry {
+        Component* component;
+        void* asKind;                 // the component as the kind's pointer
+        std::uint64_t object, order;  // creation order of the object, of the component
+        bool operator<(const KindEntry& o) const {
+            return object != o.object ? object < o.object : order < o.order;
+        }
+    };
+    struct KindList {
+        const std::type_info* type = nullptr;
+        void* (*cast)(Component*) = nullptr;
+        mutable std::vector<KindEntry> entries;
+        mutable bool sorted = true;
+        const std::vector<KindEntry>& Entries() const;
+    };
+    template <class T>
+    const KindList& KindOf() const {
+        return Kind(typeid(T), [](Component* c) -> void* { return dynamic_cast<T*>(c); });
+    }
+    const KindList& Kind(const std::type_info& type, void* (*cast)(Component*)) const;
+    static bool Found(const KindEntry& e, bool includeInactive);
+    void AddToKinds(Component* c);
+
     GameObject* NewObject(std::string name, GameObject* parent, bool asTemplate);
     GameObject* CloneTree(const GameObject& original, GameObject* parent);
     void Step(TaskRecord* record);
@@ -88,6 +114,9 @@ class Scene {
     std::vector<GameObject*> destroyQueue_;
     std::vector<Component*> componentDestroyQueue_;
     bool listsDirty_ = false;
+    mutable std::vector<std::unique_ptr<KindList>> kinds_;
+    std::uint64_t nextOrder_ = 0;
+    std::uint64_t nextObjectOrder_ = 0;
 };
 
 }  // namespace engine
