@@ -5,7 +5,7 @@
 #include "engine/GameObject.h"
 
 Chip* ContentChip::chip() {
-    return GetComponent<Chip>();
+    return _chip.Get(*this);
 }
 
 engine::FrameTask ContentChip::Destroying() {

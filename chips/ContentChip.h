@@ -9,6 +9,7 @@
 #include "chips/IAnimateChip.h"
 #include "chips/IChipLogic.h"
 #include "engine/Component.h"
+#include "engine/SameObject.h"
 
 class Chip;
 
@@ -26,4 +27,7 @@ class ContentChip : public engine::ComponentOf<ContentChip>,
     bool IsMatchable() override { return false; }
     int GetPotencial() override { return 1; }
     std::vector<std::string> GetClipNames() override { return {"Destroying"}; }
+
+  private:
+    engine::SameObject<Chip> _chip;
 };

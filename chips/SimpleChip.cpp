@@ -6,8 +6,7 @@
 #include "engine/Scene.h"
 
 Chip* SimpleChip::GetChip() {
-    if (!_chip) _chip = GetComponent<Chip>();
-    return _chip.get();
+    return _chip.Get(*this);
 }
 
 std::vector<Chip*>& SimpleChip::GetDangeredChips(std::vector<Chip*>& stack) {

@@ -8,7 +8,7 @@
 #include "chips/IAnimateChip.h"
 #include "chips/IChipLogic.h"
 #include "engine/Component.h"
-#include "engine/Ref.h"
+#include "engine/SameObject.h"
 
 class Chip;
 
@@ -30,5 +30,5 @@ class SimpleChip : public engine::ComponentOf<SimpleChip>, public IChipLogic, pu
     static engine::FrameTask PlainDestruction(Chip* chip);
 
   private:
-    engine::Ref<Chip> _chip;
+    engine::SameObject<Chip> _chip;
 };

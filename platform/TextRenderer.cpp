@@ -32,6 +32,8 @@ TextRenderer::TextRenderer(std::string fontPath) : path_(std::move(fontPath)) {
         ttfInited_ = true;
     }
     reference_ = TTF_OpenFont(path_.c_str(), kReferenceSize);
+    referenceBold_ = reference_ ? TTF_OpenFont(path_.c_str(), kReferenceSize) : nullptr;
+    if (referenceBold_) TTF_SetFontStyle(referenceBold_, TTF_STYLE_BOLD);
     if (!reference_)
         engine::Log::Warning("Font " + path_ + " cannot be opened (" + TTF_GetError() +
                              "); text is not drawn");
@@ -41,31 +43,33 @@ TextRenderer::~TextRenderer() {
     for (auto& [k, e] : cache_) SDL_DestroyTexture(e.texture);
     for (auto& [k, f] : fonts_) TTF_CloseFont(f);
     if (reference_) TTF_CloseFont(reference_);
+    if (referenceBold_) TTF_CloseFont(referenceBold_);
     if (ttfInited_) TTF_Quit();
     if (reference_) engine::TextMetrics::SetMeasurer({});
 }
 
 void TextRenderer::InstallMeasurer() {
     if (!reference_) return;
-    TTF_Font* ref = reference_;
-    engine::TextMetrics::SetMeasurer([ref](const std::string& text, int size,
-                                           engine::FontStyle st) {
-        TTF_SetFontStyle(ref, st == engine::FontStyle::Bold ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL);
-        int widest = 0, lines = 0;
-        std::size_t start = 0;
-        while (true) {
-            std::size_t end = text.find('\n', start);
-            std::string line = text.substr(start, end == std::string::npos ? end : end - start);
-            int w = 0, h = 0;
-            if (!line.empty()) TTF_SizeUTF8(ref, line.c_str(), &w, &h);
-            widest = std::max(widest, w);
-            ++lines;
-            if (end == std::string::npos) break;
-            start = end + 1;
-        }
-        float k = static_cast<float>(size) / kReferenceSize;
-        return engine::Vector2{widest * k, lines * TTF_FontLineSkip(ref) * k};
-    });
+    TTF_Font* normal = reference_;
+    TTF_Font* bold = referenceBold_ ? referenceBold_ : reference_;
+    engine::TextMetrics::SetMeasurer(
+        [normal, bold](const std::string& text, int size, engine::FontStyle st) {
+            TTF_Font* ref = st == engine::FontStyle::Bold ? bold : normal;
+            int widest = 0, lines = 0;
+            std::size_t start = 0;
+            while (true) {
+                std::size_t end = text.find('\n', start);
+                std::string line = text.substr(start, end == std::string::npos ? end : end - start);
+                int w = 0, h = 0;
+                if (!line.empty()) TTF_SizeUTF8(ref, line.c_str(), &w, &h);
+                widest = std::max(widest, w);
+                ++lines;
+                if (end == std::string::npos) break;
+                start = end + 1;
+            }
+            float k = static_cast<float>(size) / kReferenceSize;
+            return engine::Vector2{widest * k, lines * TTF_FontLineSkip(ref) * k};
+        });
 }
 
 TTF_Font* TextRenderer::Font(int size, engine::FontStyle style) {
