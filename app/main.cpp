@@ -303,9 +303,13 @@ int main(int argc, char** argv) {
                                                      player->moves, player->outcomes.front());
             if (!sim::WriteFile(recordPath, sim::ReplayToText(replay), std::cerr)) code = 1;
         }
-        engine::Log::Message("Started in " + std::to_string(shell.startSeconds()) +
-                             " s, first frame at " + std::to_string(shell.firstFrameSeconds()) +
-                             " s, " + std::to_string(shell.frameCount()) + " frames");
+        // Headless without a screenshot, no frame is drawn at all.
+        const std::string first =
+            shell.firstFrameSeconds() < 0
+                ? "no frame drawn"
+                : "first frame at " + std::to_string(shell.firstFrameSeconds()) + " s";
+        engine::Log::Message("Started in " + std::to_string(shell.startSeconds()) + " s, " + first +
+                             ", " + std::to_string(shell.frameCount()) + " frames");
     }
     engine::Prefs::Shared().Save();
     return code;

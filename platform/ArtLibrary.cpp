@@ -148,6 +148,7 @@ bool ArtLibrary::Load(const std::string& manifestPath, float rasterScale) {
         std::string doc;
         SvgHeader header;
         std::vector<SDL_Surface*> bands;
+        std::uint64_t key = 0;
     };
     struct Task {
         std::size_t job;
@@ -163,8 +164,16 @@ bool ArtLibrary::Load(const std::string& manifestPath, float rasterScale) {
         if (longest * scale > 4096) scale = 4096 / longest;
         int w = std::max(1, static_cast<int>(std::lround(info.width * scale)));
         int h = std::max(1, static_cast<int>(std::lround(info.height * scale)));
-        jobs.push_back({name, folder + "/" + info.file, w, h, scale, nullptr, {}, {}, {}, {}});
+        const std::string path = folder + "/" + info.file;
+        std::string bytes = ReadFile(path);
+        const std::uint64_t key = ArtCache::Key(bytes, w, h, scale);
+        if (!bytes.empty() && cache_.Has(name, key, w, h)) {
+            deferred_[name] = {path, w, h, scale, key};
+            continue;
+        }
+        jobs.push_back({name, path, w, h, scale, nullptr, {}, std::move(bytes), {}, {}, key});
     }
+    rasterised_ = static_cast<int>(jobs.size());
     unsigned threadCount = std::clamp(std::thread::hardware_concurrency(), 1u, 12u);
     constexpr int kBandRows = 256;
     std::vector<Task> tasks;
@@ -173,7 +182,6 @@ bool ArtLibrary::Load(const std::string& manifestPath, float rasterScale) {
         int bands = std::min<int>(static_cast<int>(threadCount), j.h / kBandRows);
         bool svg = j.path.size() > 4 && j.path.substr(j.path.size() - 4) == ".svg";
         if (svg && bands >= 2 && static_cast<long>(j.w) * j.h > 512L * 512L) {
-            j.doc = ReadFile(j.path);
             if (!j.doc.empty() && ParseHeader(j.doc, j.header)) {
                 j.bands.assign(static_cast<std::size_t>(bands), nullptr);
                 for (int b = 0; b < bands; ++b) tasks.push_back({i, b});
@@ -245,6 +253,7 @@ bool ArtLibrary::Load(const std::string& manifestPath, float rasterScale) {
             WarnOnce(j.name, "could not be read from " + j.path + " (" + j.error + ")");
             continue;
         }
+        cache_.Write(j.name, j.key, j.result);
         SpritePixels p;
         p.surface = j.result;
         p.scale = j.scale;
@@ -257,6 +266,24 @@ bool ArtLibrary::Load(const std::string& manifestPath, float rasterScale) {
 const SpritePixels& ArtLibrary::Get(const std::string& name) {
     auto it = pixels_.find(name);
     if (it != pixels_.end()) return it->second;
+    if (auto d = deferred_.find(name); d != deferred_.end()) {
+        const Deferred job = d->second;
+        deferred_.erase(d);
+        SDL_Surface* s = cache_.Read(name, job.key, job.w, job.h);
+        if (!s) {
+            // Changed or damaged since start-up: made again, and kept again.
+            s = Rasterise(job.path, job.w, job.h);
+            if (s) cache_.Write(name, job.key, s);
+        }
+        if (s) {
+            SpritePixels p;
+            p.surface = s;
+            p.scale = job.scale;
+            return pixels_[name] = p;
+        }
+        WarnOnce(name, "could not be read from " + job.path + " (" + SDL_GetError() + ")");
+        return placeholder_;
+    }
     if (!engine::SpriteRegistry::Find(name)) WarnOnce(name, "is not in the art manifest");
     return placeholder_;
 }

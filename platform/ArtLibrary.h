@@ -1,14 +1,19 @@
 #pragma once
 // The game's pictures as pixels: every sprite of the art manifest rasterised
-// once, at start-up, for the screen's pixel density, and turned into textures
-// per renderer on first use. A sprite that is missing (unknown name, missing
-// or unreadable file) draws as a magenta box, with one warning per name.
+// for the screen's pixel density, and turned into textures per renderer on
+// first use. Rasterised pixels are kept in the art cache (ArtCache.h): at
+// start-up only pictures the cache does not hold are rasterised (in
+// parallel); the others are read from it when first drawn. A sprite that is missing (unknown name,
+// missing or unreadable file) draws as a magenta box, with one warning per name.
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
+
+#include "platform/ArtCache.h"
 
 namespace platform {
 
@@ -35,7 +40,22 @@ class ArtLibrary {
     // Never null: a missing sprite gets the magenta placeholder.
     const SpritePixels& Get(const std::string& name);
 
+    // Where rasterised pixels are kept between runs (before Load).
+    void setCache(ArtCache cache) { cache_ = std::move(cache); }
+    // Pictures rasterised by the last Load (the others came from the cache).
+    int rasterisedCount() const { return rasterised_; }
+
   private:
+    // A picture the cache holds, read when first asked for.
+    struct Deferred {
+        std::string path;
+        int w = 0, h = 0;
+        float scale = 1;
+        std::uint64_t key = 0;
+    };
+    ArtCache cache_;
+    std::map<std::string, Deferred> deferred_;
+    int rasterised_ = 0;
     std::map<std::string, SpritePixels> pixels_;
     SpritePixels placeholder_;
     float rasterScale_ = 1;

@@ -123,9 +123,9 @@ void Platform::Frame(engine::Scene& scene, float dt) {
     engine::Input::BeginFrame();
     if (!options_.headless) pump_->Pump();
     Step(scene, dt);
-    Draw(scene);
+    // Headless, nobody sees a frame: only the one a screenshot saves is drawn.
+    if (!options_.headless) Draw(scene);
     ++frames_;
-    if (firstFrameSeconds_ < 0) firstFrameSeconds_ = Seconds(startTicks_);
 }
 
 void Platform::Step(engine::Scene& scene, float dt) {
@@ -140,6 +140,7 @@ void Platform::Step(engine::Scene& scene, float dt) {
 void Platform::Draw(engine::Scene& scene) {
     scene_renderer_->Draw(scene, engine::Screen::width(), engine::Screen::height());
     if (!options_.headless) SDL_RenderPresent(sdl_renderer_);
+    if (firstFrameSeconds_ < 0) firstFrameSeconds_ = Seconds(startTicks_);
 }
 
 int Platform::Run(engine::Scene& scene) {
@@ -167,6 +168,7 @@ int Platform::Run(engine::Scene& scene) {
 bool Platform::SaveScreenshot(engine::Scene& scene, const std::string& path) {
     bool ok = false;
     if (surface_) {
+        Draw(scene);  // headless frames are drawn only to be saved
         SDL_RenderFlush(sdl_renderer_);
         ok = IMG_SavePNG(surface_, path.c_str()) == 0;
     } else {

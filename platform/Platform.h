@@ -50,15 +50,16 @@ class Platform {
     // Writes the screenshot, if one was asked for, after the last frame.
     // Returns 0, or 1 when the screenshot could not be written.
     int Run(engine::Scene& scene);
-    // One frame: input, update, draw, present.
+    // One frame: input, update, and in a window draw and present. A headless
+    // run draws only the frame its screenshot saves.
     void Frame(engine::Scene& scene, float dt);
     // The update part of a frame: as many scene updates of `dt` as
     // engine::Time::stepsPerFrame asks for, the input of the frame seen by the first.
     static void Step(engine::Scene& scene, float dt);
-    // The drawing part of a frame.
+    // The drawing part of a frame (in a window, presented too).
     void Draw(engine::Scene& scene);
-    // Draws the scene as it is into an offscreen surface with the software
-    // renderer and writes it as PNG.
+    // Draws the scene as it is now into an offscreen surface with the
+    // software renderer (headless: the run's own surface) and writes it as PNG.
     bool SaveScreenshot(engine::Scene& scene, const std::string& path);
 
     const PlatformOptions& options() const { return options_; }
@@ -69,9 +70,9 @@ class Platform {
     SDL_Surface* surface() const { return surface_; }
     int frameCount() const { return frames_; }
     double startSeconds() const { return startSeconds_; }  // Start() alone
-    double firstFrameSeconds() const {
-        return firstFrameSeconds_;
-    }  // Start() to the first frame drawn
+    // Start() to the first frame drawn; -1 when none was (a headless run
+    // without a screenshot).
+    double firstFrameSeconds() const { return firstFrameSeconds_; }
 
   private:
     PlatformOptions options_;
