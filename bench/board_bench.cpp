@@ -6,7 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <cstdlib>
 #include <memory>
 #include <new>
@@ -46,6 +46,14 @@ void operator delete(void* p, std::size_t) noexcept {
 namespace {
 
 constexpr int kSize = 12;
+
+// This thread's processor time: on a shared machine a frame's wall time
+// counts whatever else ran meanwhile.
+double ThreadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 constexpr float kDt = 1.0f / 60.0f;
 
 // The game's managers in a fresh scene with a full 12 by 12 board built by
@@ -103,6 +111,7 @@ class BoardWorld {
     struct Frames {
         int count = 0;
         double worstSeconds = 0;
+        int worstFrame = 0;
         long allocations = 0;
         // Of those, made in frames in which no chip was made.
         long allocationsWithoutNewChips = 0;
@@ -114,11 +123,13 @@ class BoardWorld {
         do {
             const long allocations = g_allocations;
             const std::size_t objects = scene.objectCount();
-            const auto t0 = std::chrono::steady_clock::now();
+            const double t0 = ThreadSeconds();
             scene.Update(kDt);
-            const double s =
-                std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-            f.worstSeconds = std::max(f.worstSeconds, s);
+            const double s = ThreadSeconds() - t0;
+            if (s > f.worstSeconds) {
+                f.worstSeconds = s;
+                f.worstFrame = f.count;
+            }
             f.allocations += g_allocations - allocations;
             if (scene.objectCount() <= objects) {
                 f.allocationsWithoutNewChips += g_allocations - allocations;
@@ -150,6 +161,7 @@ void BM_BoardFrameDuringACascade(benchmark::State& state) {
     BoardWorld w;
     BoardWorld::Frames total;
     double worst = 0;
+    int worstFrame = 0;
     int cascades = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -162,13 +174,18 @@ void BM_BoardFrameDuringACascade(benchmark::State& state) {
         total.allocationsWithoutNewChips += f.allocationsWithoutNewChips;
         total.framesWithoutNewChips += f.framesWithoutNewChips;
         // The first cascade also warms the caches; the worst of the rest counts.
-        if (++cascades > 1) worst = std::max(worst, f.worstSeconds);
+        if (++cascades > 1 && f.worstSeconds > worst) {
+            worst = f.worstSeconds;
+            worstFrame = f.worstFrame;
+        }
         state.ResumeTiming();
     }
     state.counters["frame"] =
         benchmark::Counter(static_cast<double>(total.count),
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    // Processor time of the worst frame, and which frame of its cascade it was.
     state.counters["worst_frame_us"] = worst * 1e6;
+    state.counters["worst_frame_index"] = worstFrame;
     state.counters["frames_per_cascade"] =
         static_cast<double>(total.count) / static_cast<double>(state.iterations());
     state.counters["allocs_per_frame"] =

@@ -93,7 +93,15 @@ bool Chip::IsMatcheble(bool boardQuiet) const {
 
 int Chip::GetPotencial() {
     int potencial = 1;
-    std::vector<Chip*> stack;
+    // The searches ask this for every chip of every match they find: the list
+    // is kept between calls (a call made while it is in use gets its own).
+    static std::vector<Chip*> kept;
+    static bool inUse = false;
+    std::vector<Chip*> own;
+    std::vector<Chip*>& stack = inUse ? own : kept;
+    const bool usingKept = !inUse;
+    inUse = true;
+    stack.clear();
     GetDangeredChips(stack);
     const int weight = logic ? logic->GetPotencial() : 0;
     for (Chip* c : stack) {
@@ -105,6 +113,7 @@ int Chip::GetPotencial() {
             if (n && n->block) potencial += 10;
         }
     }
+    if (usingKept) inUse = false;
     return potencial;
 }
 
