@@ -167,6 +167,7 @@ bool ArtLibrary::Load(const std::string& manifestPath, float rasterScale) {
         const std::string path = folder + "/" + info.file;
         std::string bytes = ReadFile(path);
         const std::uint64_t key = ArtCache::Key(bytes, w, h, scale);
+        sources_[name] = {path, w, h, scale, key};
         if (!bytes.empty() && cache_.Has(name, key, w, h)) {
             deferred_[name] = {path, w, h, scale, key};
             continue;
@@ -288,6 +289,17 @@ const SpritePixels& ArtLibrary::Get(const std::string& name) {
     return placeholder_;
 }
 
+void ArtLibrary::Release(const std::string& name) {
+    auto it = pixels_.find(name);
+    auto source = sources_.find(name);
+    if (it == pixels_.end() || it->second.missing || source == sources_.end()) return;
+    const Deferred& d = source->second;
+    if (!cache_.Has(name, d.key, d.w, d.h)) return;
+    SDL_FreeSurface(it->second.surface);
+    pixels_.erase(it);
+    deferred_[name] = d;
+}
+
 TextureCache::~TextureCache() {
     for (auto& [n, e] : entries_)
         if (e.texture) SDL_DestroyTexture(e.texture);
@@ -305,6 +317,8 @@ const TextureCache::Entry& TextureCache::Get(const std::string& name) {
     e.h = p.surface->h;
     e.scale = p.scale;
     e.missing = p.missing;
+    // The texture holds its own copy of the pixels.
+    if (e.texture) art_.Release(name);
     return entries_[name] = e;
 }
 

@@ -40,6 +40,11 @@ class ArtLibrary {
     // Never null: a missing sprite gets the magenta placeholder.
     const SpritePixels& Get(const std::string& name);
 
+    // Drops the pixels of a picture that a renderer has copied into a texture
+    // of its own, if the cache holds them: asked for again, they are read
+    // from the cache. The reference Get returned for it is then invalid.
+    void Release(const std::string& name);
+
     // Where rasterised pixels are kept between runs (before Load).
     void setCache(ArtCache cache) { cache_ = std::move(cache); }
     // Pictures rasterised by the last Load (the others came from the cache).
@@ -55,6 +60,7 @@ class ArtLibrary {
     };
     ArtCache cache_;
     std::map<std::string, Deferred> deferred_;
+    std::map<std::string, Deferred> sources_;  // every picture of the manifest
     int rasterised_ = 0;
     std::map<std::string, SpritePixels> pixels_;
     SpritePixels placeholder_;

@@ -36,8 +36,10 @@ int Differences(const Shot& a, const Shot& b, SDL_Rect r) {
 class BoardClip : public ShippedScene {
   protected:
     Shot Take() {
-        // Game time stands still, so only what the test moved changes.
+        // Game time stands still, so only what the test moved changes. A
+        // headless frame is not drawn unless asked for.
         shell->Frame(scene, 0);
+        shell->Draw(scene);
         SDL_Surface* s = shell->surface();
         Shot shot{s->w, s->h, std::vector<Uint32>(static_cast<std::size_t>(s->w * s->h))};
         for (int y = 0; y < s->h; ++y)
