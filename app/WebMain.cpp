@@ -97,6 +97,7 @@ int main() {
         game.level = page.level;
         game.autoplay = page.autoplay;
         game.oneLevel = page.autoplay;
+        game.debug = page.debug;
         if (!page.policy.empty()) {
             if (auto policy = ParseBotPolicy(page.policy))
                 game.bot.policy = *policy;
