@@ -199,6 +199,9 @@ void Scene::DestroyImmediate(GameObject* object) {
     }
     object->destroyRequested_ = true;
     DestroyNow(object);
+    // Called from a component's Start or Update: the loop over them still holds
+    // the torn-down components, so they are freed at the end of the frame.
+    if (walkingComponents_ > 0) return;
     CompactLists();
     std::erase_if(objects_,
                   [](const std::unique_ptr<GameObject>& o) { return o->scene_ == nullptr; });
@@ -377,6 +380,7 @@ GameObject* Scene::FindByName(const std::string& name) const {
 void Scene::Update(float realSeconds) {
     Time::Advance(realSeconds);
 
+    ++walkingComponents_;
     const std::size_t starts = startQueue_.size();
     for (std::size_t i = 0; i < starts && i < startQueue_.size(); ++i) {
         Component* c = startQueue_[i];
@@ -394,6 +398,7 @@ void Scene::Update(float realSeconds) {
         if (c->started_ && !c->destroyed_ && c->enabled_ && c->owner_->activeInHierarchy_)
             c->Update();
     }
+    --walkingComponents_;
 
     RunTasks();
     ProcessDestructions();

@@ -114,6 +114,8 @@ class Scene {
     std::vector<GameObject*> destroyQueue_;
     std::vector<Component*> componentDestroyQueue_;
     bool listsDirty_ = false;
+    // Above 0 while Update walks the components' Start and Update.
+    int walkingComponents_ = 0;
     mutable std::vector<std::unique_ptr<KindList>> kinds_;
     std::uint64_t nextOrder_ = 0;
     std::uint64_t nextObjectOrder_ = 0;
