@@ -20,10 +20,6 @@ constexpr int kEveryChip = -2;
 // Between two rings of the clearing wave.
 constexpr float kRingDelay = 0.03f;
 
-void NextEvent() {
-    if (SessionAssistant::main) SessionAssistant::main->EventCounter();
-}
-
 // Drops and other chips nothing may destroy are passed over, and score nothing.
 bool Takes(const Chip* c, int color) {
     return c && !c->destroying && c->destroyable && (color == kEveryChip || c->id == color);
@@ -46,10 +42,7 @@ std::vector<std::pair<int, int2>> Targets(int2 origin, int color, const Chip* se
 }  // namespace
 
 void ColorBomb::Awake() {
-    _chip = GetComponent<Chip>();
-    if (Chip* c = _chip.get()) c->chipType = "ColorBomb";
-    MarkBirth();
-    AudioAssistant::Shot("CreateBomb");
+    SetUp("CreateBomb");
 }
 
 int ColorBomb::MostCommonColor() {
@@ -88,10 +81,8 @@ engine::FrameTask ColorBomb::ClearColor(int color) {
 }
 
 engine::FrameTask ColorBomb::Destroying() {
-    Chip* self = chip();
+    Chip* self = BeginDestroying();
     if (!self) co_return;
-    if (RefusesAtBirth(self)) co_return;
-    self->setBusy(true);
     self->Play("Destroying");
     AudioAssistant::Shot("BombCrush");
     // A later event, so the bombs it reaches go off even if born in this one.
@@ -144,15 +135,11 @@ engine::FrameTask ColorBomb::ColorMixRoutine(int color, std::string kind) {
 
     self->setBusy(false);
     while (self->IsPlaying()) co_await engine::NextFrame();
-    if (Slot* s = self->slot.get())
-        if (FieldAssistant::main) FieldAssistant::main->BlockCrush(s->coord, false, false);
-    self->HideChip(false);
+    LeaveAfterMix(*self);
 }
 
 bool ColorBomb::Invoke(std::string_view operation, const std::any& argument) {
-    Chip* secondary = nullptr;
-    if (const auto* c = std::any_cast<Chip*>(&argument)) secondary = *c;
     if (operation != "ColorMix") return false;
-    ColorMix(secondary);
+    ColorMix(MixPartner(argument));
     return true;
 }

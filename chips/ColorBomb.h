@@ -12,28 +12,19 @@
 #include <string_view>
 #include <vector>
 
-#include "chips/IAnimateChip.h"
-#include "chips/IBomb.h"
-#include "chips/IChipLogic.h"
+#include "chips/BombLogic.h"
 #include "engine/Component.h"
 #include "engine/Ref.h"
 
 class Chip;
 
-class ColorBomb : public engine::ComponentOf<ColorBomb, IBomb>,
-                  public IChipLogic,
-                  public IAnimateChip {
+class ColorBomb : public engine::ComponentOf<ColorBomb, BombLogic> {
   public:
-    engine::Ref<Chip> _chip;
-
-    Chip* chip() override { return _chip.get(); }
     engine::FrameTask Destroying() override;
     std::string GetChipType() override { return "ColorBomb"; }
     // Itself and every chip of the colour it would clear.
     std::vector<Chip*>& GetDangeredChips(std::vector<Chip*>& stack) override;
-    bool IsMatchable() override { return true; }
     int GetPotencial() override { return 2; }
-    std::vector<std::string> GetClipNames() override { return {"Destroying"}; }
 
     // The colour most chips on the board have (the lowest id among equals),
     // -1 when no coloured chip is left.

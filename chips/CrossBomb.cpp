@@ -44,10 +44,6 @@ void Wave(int2 coord) {
             AnimationAssistant::main->Explode(s->transform().position(), 3, 20);
 }
 
-void NextEvent() {
-    if (SessionAssistant::main) SessionAssistant::main->EventCounter();
-}
-
 // Holds the resting chip of a cell in place; returns it, or none.
 Chip* Hold(int2 coord) {
     Slot* s = Slot::GetSlot(coord);
@@ -77,25 +73,18 @@ class Frozen {
     std::vector<engine::Ref<Chip>> chips_;
 };
 
-void PlayEffect(const std::string& key, const Chip& at, const std::vector<Side>* keepWaves) {
-    if (!ContentAssistant::main) return;
-    engine::GameObject* effect = ContentAssistant::main->GetItem(key);
+// Only the waves of the bomb's own branches run.
+void KeepWaves(engine::GameObject* effect, const std::vector<Side>& keepWaves) {
     if (!effect) return;
-    if (engine::GameObject* folder = Slot::folder.get()) effect->SetParent(folder, true);
-    effect->transform().setPosition(at.transform().position());
-    if (auto* player = effect->GetComponent<engine::AnimationPlayer>()) player->Play();
-    if (!keepWaves) return;
     for (const SideChild& c : kSideChildren)
-        if (std::find(keepWaves->begin(), keepWaves->end(), c.side) == keepWaves->end())
+        if (std::find(keepWaves.begin(), keepWaves.end(), c.side) == keepWaves.end())
             if (engine::GameObject* wave = effect->Find(c.wave)) effect->scene().Destroy(wave);
 }
 
 }  // namespace
 
 void CrossBomb::Awake() {
-    _chip = GetComponent<Chip>();
-    MarkBirth();
-    AudioAssistant::Shot("CreateCrossBomb");
+    SetUp("CreateCrossBomb");
 }
 
 bool CrossBomb::HasSide(Side side) const {
@@ -138,10 +127,8 @@ bool CrossBomb::Freez(int2 coord) {
 }
 
 engine::FrameTask CrossBomb::Destroying() {
-    Chip* self = chip();
+    Chip* self = BeginDestroying();
     if (!self) co_return;
-    if (RefusesAtBirth(self)) co_return;
-    self->setBusy(true);
 
     // A bomb still falling goes off from its cell's centre.
     while (!(self->transform().localPosition == engine::Vector3::zero())) {
@@ -209,7 +196,7 @@ engine::FrameTask CrossBomb::CrossSimpleMixRoutine(engine::Ref<Chip> /*secondary
     self->destroyable = false;
     NextEvent();
 
-    PlayEffect("SimpleCrossMixEffect", *self, &sides);
+    KeepWaves(PlayEffect("SimpleCrossMixEffect", *self), sides);
     AudioAssistant::Shot("CrossBombCrush");
 
     self->Minimize();
@@ -256,7 +243,7 @@ engine::FrameTask CrossBomb::CrossMixRoutine(engine::Ref<Chip> /*secondary*/) {
     self->destroyable = false;
     NextEvent();
 
-    PlayEffect("CrossMixEffect", *self, nullptr);
+    PlayEffect("CrossMixEffect", *self);
     AudioAssistant::Shot("CrossBombCrush");
     self->Minimize();
 
@@ -288,8 +275,7 @@ engine::FrameTask CrossBomb::CrossMixRoutine(engine::Ref<Chip> /*secondary*/) {
 }
 
 bool CrossBomb::Invoke(std::string_view operation, const std::any& argument) {
-    Chip* secondary = nullptr;
-    if (const auto* c = std::any_cast<Chip*>(&argument)) secondary = *c;
+    Chip* secondary = MixPartner(argument);
     if (operation == "CrossSimpleMix")
         CrossSimpleMix(secondary);
     else if (operation == "CrossMix")

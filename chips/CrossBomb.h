@@ -13,17 +13,13 @@
 #include "board/LevelProfile.h"
 #include "board/Side.h"
 #include "board/int2.h"
-#include "chips/IAnimateChip.h"
-#include "chips/IBomb.h"
-#include "chips/IChipLogic.h"
+#include "chips/BombLogic.h"
 #include "engine/Component.h"
 #include "engine/Ref.h"
 
 class Chip;
 
-class CrossBomb : public engine::ComponentOf<CrossBomb, IBomb>,
-                  public IChipLogic,
-                  public IAnimateChip {
+class CrossBomb : public engine::ComponentOf<CrossBomb, BombLogic> {
   public:
     // The farthest a branch reaches, in cells: across the largest board.
     static constexpr int reach = LevelProfile::maxSize - 1;
@@ -31,17 +27,13 @@ class CrossBomb : public engine::ComponentOf<CrossBomb, IBomb>,
     std::string type = "CrossBomb";
     // Branch directions; a template may keep fewer (a row bomb: Left, Right).
     std::vector<Side> sides{Side::Left, Side::Right, Side::Top, Side::Bottom};
-    engine::Ref<Chip> _chip;
     std::int32_t branchCount = 0;
 
-    Chip* chip() override { return _chip.get(); }
     engine::FrameTask Destroying() override;
     std::string GetChipType() override { return type; }
     std::vector<Chip*>& GetDangeredChips(std::vector<Chip*>& stack) override;
-    bool IsMatchable() override { return true; }
     // The cells of a full cross through the board.
     int GetPotencial() override;
-    std::vector<std::string> GetClipNames() override { return {"Destroying"}; }
 
     // A forced hit on the cell's obstacle, then its chip scores, is destroyed and
     // pushes its surroundings. Whether the cell lies inside the level rectangle.

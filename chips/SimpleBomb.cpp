@@ -17,10 +17,6 @@
 
 namespace {
 
-void NextEvent() {
-    if (SessionAssistant::main) SessionAssistant::main->EventCounter();
-}
-
 void Explode(engine::Vector3 center, float radius, float force) {
     if (AnimationAssistant::main) AnimationAssistant::main->Explode(center, radius, force);
 }
@@ -32,10 +28,7 @@ void HitBlock(int2 coord, bool force) {
 }  // namespace
 
 void SimpleBomb::Awake() {
-    _chip = GetComponent<Chip>();
-    if (Chip* c = _chip.get()) c->chipType = "SimpleBomb";
-    MarkBirth();
-    AudioAssistant::Shot("CreateBomb");
+    SetUp("CreateBomb");
 }
 
 std::vector<Chip*>& SimpleBomb::GetDangeredChips(std::vector<Chip*>& stack) {
@@ -49,10 +42,8 @@ std::vector<Chip*>& SimpleBomb::GetDangeredChips(std::vector<Chip*>& stack) {
 }
 
 engine::FrameTask SimpleBomb::Destroying() {
-    Chip* self = chip();
+    Chip* self = BeginDestroying();
     if (!self) co_return;
-    if (RefusesAtBirth(self)) co_return;
-    self->setBusy(true);
     co_await engine::WaitSeconds(0.1);
 
     self->Play("Destroying");
@@ -105,12 +96,7 @@ engine::FrameTask SimpleBomb::SimpleMixRoutine(engine::Ref<Chip> /*secondary*/) 
     self->destroyable = false;
     NextEvent();
 
-    if (ContentAssistant::main)
-        if (engine::GameObject* effect = ContentAssistant::main->GetItem("SimpleMixEffect")) {
-            if (engine::GameObject* folder = Slot::folder.get()) effect->SetParent(folder, true);
-            effect->transform().setPosition(self->transform().position());
-            if (auto* player = effect->GetComponent<engine::AnimationPlayer>()) player->Play();
-        }
+    PlayEffect("SimpleMixEffect", *self);
 
     AudioAssistant::Shot("BombCrush");
     // Every bomb the mix reaches goes off, even one born earlier in this event.
@@ -131,16 +117,11 @@ engine::FrameTask SimpleBomb::SimpleMixRoutine(engine::Ref<Chip> /*secondary*/) 
 
     self->setBusy(false);
     while (self->IsPlaying()) co_await engine::NextFrame();
-
-    if (Slot* s = self->slot.get())
-        if (FieldAssistant::main) FieldAssistant::main->BlockCrush(s->coord, false, false);
-    self->HideChip(false);
+    LeaveAfterMix(*self);
 }
 
 bool SimpleBomb::Invoke(std::string_view operation, const std::any& argument) {
     if (operation != "SimpleMix") return false;
-    Chip* secondary = nullptr;
-    if (const auto* c = std::any_cast<Chip*>(&argument)) secondary = *c;
-    SimpleMix(secondary);
+    SimpleMix(MixPartner(argument));
     return true;
 }

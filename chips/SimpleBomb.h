@@ -11,27 +11,18 @@
 #include <vector>
 
 #include "board/int2.h"
-#include "chips/IAnimateChip.h"
-#include "chips/IBomb.h"
-#include "chips/IChipLogic.h"
+#include "chips/BombLogic.h"
 #include "engine/Component.h"
 #include "engine/Ref.h"
 
 class Chip;
 
-class SimpleBomb : public engine::ComponentOf<SimpleBomb, IBomb>,
-                   public IChipLogic,
-                   public IAnimateChip {
+class SimpleBomb : public engine::ComponentOf<SimpleBomb, BombLogic> {
   public:
-    engine::Ref<Chip> _chip;
-
-    Chip* chip() override { return _chip.get(); }
     engine::FrameTask Destroying() override;
     std::string GetChipType() override { return "SimpleBomb"; }
     std::vector<Chip*>& GetDangeredChips(std::vector<Chip*>& stack) override;
-    bool IsMatchable() override { return true; }
     int GetPotencial() override { return 7; }
-    std::vector<std::string> GetClipNames() override { return {"Destroying"}; }
 
     // One cell of a mix: a forced hit on its obstacle, then its chip scores and
     // is destroyed.
