@@ -10,7 +10,6 @@
 #include <atomic>
 #include <cstdio>
 #include <filesystem>
-#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -49,17 +48,18 @@ struct Outcome {
     int score = 0, stars = 0, movesLeft = 0;
 };
 
+// The one line a one-level run prints, and nothing else.
 bool ParseOutcome(const std::string& out, Outcome& o) {
-    std::smatch m;
-    static const std::regex line(
-        R"(^level (\d+): (won|lost) score (\d+) stars (\d) moves left (\d+)\n$)");
-    if (!std::regex_match(out, m, line)) return false;
-    o.level = std::stoi(m[1]);
-    o.won = m[2] == "won";
-    o.score = std::stoi(m[3]);
-    o.stars = std::stoi(m[4]);
-    o.movesLeft = std::stoi(m[5]);
-    return true;
+    char result[5] = {};
+    if (std::sscanf(out.c_str(), "level %d: %4s score %d stars %d moves left %d", &o.level, result,
+                    &o.score, &o.stars, &o.movesLeft) != 5)
+        return false;
+    const std::string outcome = result;
+    if (outcome != "won" && outcome != "lost") return false;
+    o.won = outcome == "won";
+    return out == "level " + std::to_string(o.level) + ": " + outcome + " score " +
+                      std::to_string(o.score) + " stars " + std::to_string(o.stars) +
+                      " moves left " + std::to_string(o.movesLeft) + "\n";
 }
 
 UserProfile Stored(const std::filesystem::path& dir) {
