@@ -106,21 +106,6 @@ SDL_FPoint EventPump::ToPixels(int x, int y) const {
     return {x * sx, static_cast<float>(engine::Screen::height()) - y * sy};
 }
 
-int EventPump::FingerId(SDL_FingerID f, bool create) {
-    auto it = fingers_.find(f);
-    if (it != fingers_.end()) return it->second;
-    if (!create) return -1;
-    // The lowest number no finger holds now, as phones number their touches.
-    int id = 0;
-    for (bool taken = true; taken; ++id) {
-        taken = false;
-        for (auto& [k, v] : fingers_) taken = taken || v == id;
-        if (!taken) break;
-    }
-    fingers_[f] = id;
-    return id;
-}
-
 void EventPump::UpdatePause() {
     engine::Application::SetFocused(focused_);
     engine::Application::SetPaused(minimized_ || !focused_ || background_);
@@ -201,19 +186,19 @@ bool EventPump::Handle(const SDL_Event& e) {
             return false;
         }
         case SDL_FINGERDOWN: {
-            int id = FingerId(e.tfinger.fingerId, true);
+            int id = fingers_.Number(e.tfinger.fingerId, true);
             Input::OnTouchDown(id, {e.tfinger.x * W, (1 - e.tfinger.y) * H});
             return true;
         }
         case SDL_FINGERMOTION: {
-            int id = FingerId(e.tfinger.fingerId, false);
+            int id = fingers_.Number(e.tfinger.fingerId, false);
             if (id >= 0) Input::OnTouchMove(id, {e.tfinger.x * W, (1 - e.tfinger.y) * H});
             return false;
         }
         case SDL_FINGERUP: {
-            int id = FingerId(e.tfinger.fingerId, false);
+            int id = fingers_.Number(e.tfinger.fingerId, false);
             if (id < 0) return false;
-            fingers_.erase(e.tfinger.fingerId);
+            fingers_.Release(e.tfinger.fingerId);
             Input::OnTouchUp(id, {e.tfinger.x * W, (1 - e.tfinger.y) * H});
             return true;
         }

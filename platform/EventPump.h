@@ -12,8 +12,9 @@
 #include <SDL.h>
 
 #include <deque>
-#include <map>
 #include <set>
+
+#include "engine/input/FingerNumbers.h"
 
 namespace platform {
 
@@ -39,7 +40,6 @@ class EventPump {
   private:
     void Hold(const SDL_Event& e);
     SDL_FPoint ToPixels(int x, int y) const;
-    int FingerId(SDL_FingerID f, bool create);
     void UpdatePause();
 
     SDL_Window* window_;
@@ -49,7 +49,7 @@ class EventPump {
     bool minimized_ = false;
     bool focused_ = true;
     bool background_ = false;
-    std::map<SDL_FingerID, int> fingers_;
+    engine::FingerNumbers fingers_;
     bool coverFull_ = false;  // full screen made by hand, without a window manager
     SDL_Rect windowed_{0, 0, 0, 0};
     std::deque<SDL_Event> held_;

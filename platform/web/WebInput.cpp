@@ -164,20 +164,6 @@ void WebInput::Install(bool touchPlatform) {
     emscripten_set_visibilitychange_callback(this, EM_TRUE, OnVisibility);
 }
 
-int WebInput::FingerId(long browserId, bool create) {
-    auto it = fingers_.find(browserId);
-    if (it != fingers_.end()) return it->second;
-    if (!create) return -1;
-    int id = 0;
-    for (bool taken = true; taken; ++id) {
-        taken = false;
-        for (auto& [k, v] : fingers_) taken = taken || v == id;
-        if (!taken) break;
-    }
-    fingers_[browserId] = id;
-    return id;
-}
-
 void WebInput::Handle(const Event& e) {
     switch (e.kind) {
         case Kind::MouseMove:
@@ -204,7 +190,7 @@ void WebInput::Handle(const Event& e) {
             break;
         case Kind::Blur:
             Input::ReleaseAll();
-            fingers_.clear();
+            fingers_.Clear();
             engine::Application::SetFocused(false);
             break;
         case Kind::Hidden:

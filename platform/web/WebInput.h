@@ -7,9 +7,9 @@
 // one frame.
 
 #include <deque>
-#include <map>
 
 #include "engine/Math.h"
+#include "engine/input/FingerNumbers.h"
 #include "engine/input/Input.h"
 
 namespace platform::web {
@@ -51,14 +51,13 @@ class WebInput {
                 static_cast<float>(height_) - static_cast<float>(cssY) * scale_};
     }
     bool touchPlatform() const { return touch_; }
-    // Finger numbers as phones give them: the lowest number no finger holds now.
-    int FingerId(long browserId, bool create);
-    void ReleaseFinger(long browserId) { fingers_.erase(browserId); }
+    int FingerId(long browserId, bool create) { return fingers_.Number(browserId, create); }
+    void ReleaseFinger(long browserId) { fingers_.Release(browserId); }
 
   private:
     void Handle(const Event& e);
     std::deque<Event> queue_;
-    std::map<long, int> fingers_;
+    engine::FingerNumbers fingers_;
     float scale_ = 1;
     int height_ = 1;
     bool touch_ = false;
