@@ -6,18 +6,14 @@
 
 #include <sys/resource.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "app/GameApp.h"
 #include "engine/Log.h"
-#include "engine/Prefs.h"
-#include "engine/Random.h"
 #include "engine/Scene.h"
-#include "engine/Time.h"
-#include "engine/input/Application.h"
 #include "platform/Platform.h"
+#include "support/FreshGame.h"
 
 namespace {
 
@@ -32,27 +28,15 @@ double ProcessSeconds() {
 // Surface size decides the drawing cost, which dominates at full size.
 void BM_AutoplayLevelOne(benchmark::State& state) {
     engine::Log::SetEcho(false);
-    const auto dir = std::filesystem::temp_directory_path() / "match3-autoplay-bench";
     std::int64_t frames = 0;
     int levels = 0;
     double cpu = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-        engine::Prefs::Shared().Open((dir / "prefs.sqlite").string());
-        engine::Application::Reset();
-        app::ForgetThePreviousGame();
-        engine::Time::Reset();
-        engine::Random::Seed(7);
-
-        platform::PlatformOptions opt;
-        opt.headless = true;
-        opt.audio = false;
+        auto fresh = std::make_unique<support::FreshGame>("match3-autoplay-bench", 7);
+        platform::PlatformOptions opt = support::HeadlessOptions(static_cast<int>(state.range(0)),
+                                                                 static_cast<int>(state.range(1)));
         opt.frames = 60 * 60 * 15;
-        opt.width = static_cast<int>(state.range(0));
-        opt.height = static_cast<int>(state.range(1));
-        opt.assetsDir = std::string(MATCH3_SOURCE_DIR) + "/assets";
         auto shell = std::make_unique<platform::Platform>(opt);
         if (!shell->Start()) {
             state.SkipWithError("the headless surface could not be made");
@@ -74,10 +58,9 @@ void BM_AutoplayLevelOne(benchmark::State& state) {
         ++levels;
         scene.reset();
         shell.reset();
+        fresh.reset();
         state.ResumeTiming();
     }
-    engine::Prefs::Shared().Close();
-    std::filesystem::remove_all(dir);
     state.counters["cpu_s_per_level"] = cpu / std::max(levels, 1);
     state.counters["frames_per_level"] =
         benchmark::Counter(static_cast<double>(frames) / std::max(levels, 1));

@@ -8,76 +8,41 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "app/GameApp.h"
 #include "board/Level.h"
-#include "board/LevelProfile.h"
-#include "board/Slot.h"
-#include "chips/Chip.h"
 #include "engine/Log.h"
 #include "engine/Prefs.h"
-#include "engine/Random.h"
 #include "engine/Scene.h"
-#include "engine/Time.h"
-#include "engine/input/Application.h"
 #include "map/LevelButton.h"
 #include "map/LevelMap.h"
 #include "map/UserProfileUtils.h"
 #include "platform/Platform.h"
-#include "ui/CPanel.h"
-#include "ui/ScoreBar.h"
-#include "ui/UIAssistant.h"
-#include "view/ControlAssistant.h"
+#include "support/FreshGame.h"
 
 namespace {
 
 // MATCH3_BENCH_ASSETS points at another assets folder, to compare maps.
-const std::string kAssets = std::getenv("MATCH3_BENCH_ASSETS")
-                                ? std::getenv("MATCH3_BENCH_ASSETS")
-                                : std::string(MATCH3_SOURCE_DIR) + "/assets";
+const std::string kAssets = std::getenv("MATCH3_BENCH_ASSETS") ? std::getenv("MATCH3_BENCH_ASSETS")
+                                                               : support::ShippedAssets();
 
 // One game: a fresh store (optionally standing on `currentLevel`), the shell
 // started and the scene built, not yet stepped.
 struct MapGame {
-    std::filesystem::path dir;
+    support::FreshGame fresh{"match3-map-frames-bench", 7};
     std::unique_ptr<platform::Platform> shell;
     std::unique_ptr<engine::Scene> scene;
     double startSeconds = 0;
 
     explicit MapGame(int currentLevel) {
         engine::Log::SetEcho(false);
-        dir = std::filesystem::temp_directory_path() / "match3-map-frames-bench";
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-        engine::Prefs::Shared().Open((dir / "prefs.sqlite").string());
         if (currentLevel > 1)
             engine::Prefs::Shared().SetInt(UserProfileUtils::currentLevelKey, currentLevel);
-        engine::Application::Reset();
-        UIAssistant::onShowPage.Reset();
-        UIAssistant::onScreenResize.Reset();
-        ScoreBar::onStarGet.Reset();
-        ControlAssistant::swap.Reset();
-        CPanel::uiAnimation = 0;
-        Slot::all.Clear();
-        Slot::folder = nullptr;
-        Chip::busyList.clear();
-        Chip::gravityBlockers.clear();
-        Level::all.clear();
-        LevelProfile::main.reset();
-        engine::Time::Reset();
-        engine::Random::Seed(7);
 
         const auto t0 = std::chrono::steady_clock::now();
-        platform::PlatformOptions opt;
-        opt.headless = true;
-        opt.audio = false;
-        opt.width = 720;
-        opt.height = 1280;
-        opt.assetsDir = kAssets;
-        shell = std::make_unique<platform::Platform>(opt);
+        shell = std::make_unique<platform::Platform>(support::HeadlessOptions(720, 1280, kAssets));
         shell->Start();
         scene = std::make_unique<engine::Scene>();
         app::GameOptions game;
@@ -88,8 +53,6 @@ struct MapGame {
     ~MapGame() {
         scene.reset();
         shell.reset();
-        engine::Prefs::Shared().Close();
-        std::filesystem::remove_all(dir);
     }
     void Frame() { shell->Frame(*scene, 1.0f / 60.0f); }
 };

@@ -11,7 +11,6 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -19,13 +18,11 @@
 #include "board/Slot.h"
 #include "chips/Chip.h"
 #include "engine/Log.h"
-#include "engine/Prefs.h"
-#include "engine/input/Application.h"
 #include "platform/Platform.h"
+#include "support/FreshGame.h"
 
 #include "engine/Random.h"
 #include "engine/Scene.h"
-#include "engine/Time.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Screen.h"
@@ -184,26 +181,15 @@ BENCHMARK(BM_WindowFrame)
 // The game as the executable builds it, played by the autoplayer into level
 // one until its board is full and at rest; the scene is not updated further.
 struct GameFrame {
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / "match3-draw-bench";
+    support::FreshGame fresh{"match3-draw-bench", 3};
     std::unique_ptr<platform::Platform> shell;
     Scene scene;
     std::vector<Chip*> chips;
 
     explicit GameFrame(bool headless) {
         Log::SetEcho(false);
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-        Prefs::Shared().Open((dir / "prefs.sqlite").string());
-        Application::Reset();
-        app::ForgetThePreviousGame();
-        Time::Reset();
-        Random::Seed(3);
-        platform::PlatformOptions opt;
+        platform::PlatformOptions opt = support::HeadlessOptions(W, H);
         opt.headless = headless;
-        opt.audio = false;
-        opt.width = W;
-        opt.height = H;
-        opt.assetsDir = std::string(MATCH3_SOURCE_DIR) + "/assets";
         shell = std::make_unique<platform::Platform>(opt);
         if (!shell->Start()) {
             shell.reset();
@@ -222,10 +208,6 @@ struct GameFrame {
             rest = full && Chip::busyList.empty() ? rest + 1 : 0;
         }
         chips = scene.FindObjectsOfType<Chip>();
-    }
-    ~GameFrame() {
-        Prefs::Shared().Close();
-        std::filesystem::remove_all(dir);
     }
     void MoveChips(int frame) {
         for (std::size_t i = 0; i < chips.size(); ++i)

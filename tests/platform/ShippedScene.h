@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -14,21 +13,13 @@
 #include "app/GameApp.h"
 #include "board/FieldAssistant.h"
 #include "board/Level.h"
-#include "board/LevelProfile.h"
-#include "board/Slot.h"
-#include "chips/Chip.h"
-#include "engine/Prefs.h"
-#include "engine/Random.h"
 #include "engine/Scene.h"
-#include "engine/Time.h"
-#include "engine/input/Application.h"
 #include "engine/input/Input.h"
 #include "platform/Platform.h"
 #include "session/SessionAssistant.h"
+#include "support/FreshGame.h"
 #include "ui/CPanel.h"
-#include "ui/ScoreBar.h"
 #include "ui/UIAssistant.h"
-#include "view/ControlAssistant.h"
 
 namespace platform_test {
 
@@ -38,34 +29,12 @@ class ShippedScene : public ::testing::Test {
 
     // Builds the game at this surface size and runs its first frames.
     void Open(int width, int height, int seed = 3) {
-        dir = std::filesystem::temp_directory_path() /
-              ("match3-shipped-scene-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-        engine::Prefs::Shared().Open((dir / "prefs.sqlite").string());
-        engine::Application::Reset();
-        UIAssistant::onShowPage.Reset();
-        UIAssistant::onScreenResize.Reset();
-        ScoreBar::onStarGet.Reset();
-        ControlAssistant::swap.Reset();
-        CPanel::uiAnimation = 0;
-        Slot::all.Clear();
-        Slot::folder = nullptr;
-        Chip::busyList.clear();
-        Chip::gravityBlockers.clear();
-        Level::all.clear();
-        LevelProfile::main.reset();
-        engine::Time::Reset();
-        engine::Random::Seed(static_cast<std::uint64_t>(seed));
-
-        platform::PlatformOptions opt;
-        opt.headless = true;
-        opt.audio = false;
+        fresh = std::make_unique<support::FreshGame>(
+            "match3-shipped-scene-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name(),
+            static_cast<std::uint64_t>(seed));
+        platform::PlatformOptions opt = support::HeadlessOptions(width, height, kAssets);
         opt.frames = 3;
-        opt.width = width;
-        opt.height = height;
-        opt.assetsDir = kAssets;
         shell = std::make_unique<platform::Platform>(opt);
         ASSERT_TRUE(shell->Start());
         app::GameOptions game;
@@ -75,8 +44,7 @@ class ShippedScene : public ::testing::Test {
     }
     void TearDown() override {
         shell.reset();
-        engine::Prefs::Shared().Close();
-        if (!dir.empty()) std::filesystem::remove_all(dir);
+        fresh.reset();
     }
 
     // One frame of the game with `input` fed in as the event pump would, after
@@ -110,7 +78,7 @@ class ShippedScene : public ::testing::Test {
             20);
     }
 
-    std::filesystem::path dir;
+    std::unique_ptr<support::FreshGame> fresh;
     std::unique_ptr<platform::Platform> shell;
     engine::Scene scene;
 };

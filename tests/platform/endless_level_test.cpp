@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -15,12 +14,9 @@
 #include "board/Level.h"
 #include "board/LevelProfile.h"
 #include "engine/Log.h"
-#include "engine/Prefs.h"
-#include "engine/Random.h"
 #include "engine/Scene.h"
-#include "engine/Time.h"
-#include "engine/input/Application.h"
 #include "platform/Platform.h"
+#include "support/FreshGame.h"
 
 namespace {
 
@@ -32,26 +28,14 @@ struct Endless {
 class EndlessLevel : public ::testing::TestWithParam<Endless> {};
 
 TEST_P(EndlessLevel, EndsWithAnOutcomeWithinTheFrameCap) {
-    const auto dir = std::filesystem::temp_directory_path() /
-                     ("match3-endless-" + std::to_string(::getpid()) + "-" + GetParam().name);
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
     engine::Log::SetEcho(false);
-    engine::Prefs::Shared().Open((dir / "prefs.sqlite").string());
-    engine::Application::Reset();
-    app::ForgetThePreviousGame();
-    engine::Time::Reset();
-    engine::Random::Seed(11);
+    support::FreshGame fresh("match3-endless-" + std::to_string(::getpid()) + "-" + GetParam().name,
+                             11);
 
     // Ten minutes of play at 60 frames a second.
     constexpr int kFrameCap = 60 * 60 * 10;
-    platform::PlatformOptions opt;
-    opt.headless = true;
-    opt.audio = false;
+    platform::PlatformOptions opt = support::HeadlessOptions(90, 160);
     opt.frames = kFrameCap;
-    opt.width = 90;
-    opt.height = 160;
-    opt.assetsDir = std::string(MATCH3_SOURCE_DIR) + "/assets";
     platform::Platform shell(opt);
     ASSERT_TRUE(shell.Start());
     engine::Scene scene;
@@ -71,9 +55,7 @@ TEST_P(EndlessLevel, EndsWithAnOutcomeWithinTheFrameCap) {
     ASSERT_NE(player, nullptr);
     ASSERT_FALSE(player->outcomes.empty()) << "no outcome in " << shell.frameCount() << " frames";
     EXPECT_LT(shell.frameCount(), kFrameCap);
-    engine::Prefs::Shared().Close();
     engine::Log::SetEcho(true);
-    std::filesystem::remove_all(dir);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, EndlessLevel,

@@ -7,8 +7,6 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Prefs.h"
-#include "engine/Random.h"
-#include "engine/Time.h"
 #include "engine/input/Application.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/RectTransform.h"
@@ -27,27 +25,16 @@ ShippedGame::ShippedGame(Options options) {
     std::string name = test ? std::string(test->test_suite_name()) + "-" + test->name() : "game";
     for (char& c : name)
         if (c == '/') c = '_';
-    dir = std::filesystem::temp_directory_path() /
-          ("match3-shipped-" + std::to_string(::getpid()) + "-" + name);
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    engine::Prefs::Shared().Open((dir / "prefs.sqlite").string());
+    fresh = std::make_unique<support::FreshGame>(
+        "match3-shipped-" + std::to_string(::getpid()) + "-" + name,
+        static_cast<std::uint64_t>(options.seed));
     for (const auto& [key, value] : options.storedInts) engine::Prefs::Shared().SetInt(key, value);
     for (const auto& [key, value] : options.storedTexts)
         engine::Prefs::Shared().SetString(key, value);
-    engine::Application::Reset();
-    app::ForgetThePreviousGame();
-    engine::Time::Reset();
-    engine::Input::Reset();
-    engine::Random::Seed(static_cast<std::uint64_t>(options.seed));
 
-    platform::PlatformOptions opt;
-    opt.headless = true;
-    opt.audio = false;
-    opt.width = options.width;
-    opt.height = options.height;
-    opt.assetsDir =
-        options.assetsDir.empty() ? std::string(MATCH3_SOURCE_DIR) + "/assets" : options.assetsDir;
+    const platform::PlatformOptions opt = support::HeadlessOptions(
+        options.width, options.height,
+        options.assetsDir.empty() ? support::ShippedAssets() : options.assetsDir);
     shell = std::make_unique<platform::Platform>(opt);
     if (!shell->Start()) ADD_FAILURE() << "the headless surface could not be made";
     scene = std::make_unique<engine::Scene>();
@@ -64,8 +51,7 @@ ShippedGame::~ShippedGame() {
     shell.reset();
     engine::Application::Reset();
     engine::Input::Reset();
-    engine::Prefs::Shared().Close();
-    std::filesystem::remove_all(dir);
+    fresh.reset();
     engine::Log::SetEcho(true);
 }
 

@@ -21,6 +21,7 @@
 #include "engine/Scene.h"
 #include "engine/input/Input.h"
 #include "platform/Platform.h"
+#include "support/FreshGame.h"
 
 class ShippedGame {
   public:
@@ -79,7 +80,7 @@ class ShippedGame {
     // the board has glided in and the level is being played.
     bool EnterLevel(int n);
 
-    std::filesystem::path dir;
+    std::unique_ptr<support::FreshGame> fresh;
     std::unique_ptr<platform::Platform> shell;
     std::unique_ptr<engine::Scene> scene;
     std::vector<std::string> pages;  // every page shown, in order
