@@ -113,8 +113,8 @@ TEST(RuleTablesFile, TheShippedRules) {
         << problems[0].ToString();
     std::vector<std::string> kinds;
     for (auto& c : t.chipInfos) kinds.push_back(c.name);
-    EXPECT_EQ(kinds, (std::vector<std::string>{"SimpleChip", "SimpleBomb", "CrossBomb",
-                                               "ColorBomb", "Sugar", "Stone"}));
+    EXPECT_EQ(kinds, (std::vector<std::string>{"SimpleChip", "SimpleBomb", "CrossBomb", "ColorBomb",
+                                               "Sugar", "Stone"}));
     // The colour bomb has one template for all colours: it is of the universal colour.
     for (auto& c : t.chipInfos)
         EXPECT_EQ(c.color, c.name != "Sugar" && c.name != "Stone" && c.name != "ColorBomb");
