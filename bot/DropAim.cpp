@@ -1,0 +1,93 @@
+#include "bot/DropAim.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+#include "board/LevelProfile.h"
+#include "board/Slot.h"
+#include "board/SlotGravity.h"
+#include "chips/Chip.h"
+
+namespace {
+
+Slot* Below(const Slot* cell) {
+    if (!cell->slotGravity) return nullptr;
+    Slot* next = (*cell)[cell->slotGravity->gravityDirection];
+    return next && !next->block ? next : nullptr;
+}
+
+bool IsDrop(const Chip* c) {
+    return c && c->chipType == "Sugar";
+}
+
+// The cells a move's match empties: its landing cell and the other matched
+// chips with whatever their bombs reach. (Both swapped chips trade back after
+// the search's trial, so the origin chip stands on the move's other cell.)
+std::unordered_set<const Slot*> Emptied(const Move& move) {
+    std::unordered_set<const Slot*> out;
+    if (!move.solution) return out;
+    const Solution& s = *move.solution;
+    if (const Slot* landing = Slot::GetSlot(s.x, s.y)) out.insert(landing);
+    std::vector<Chip*> reach;
+    for (std::size_t i = 1; i < s.chips.size(); ++i)
+        if (Chip* c = s.chips[i].get()) c->GetDangeredChips(reach);
+    for (Chip* c : reach)
+        if (c->slot && !IsDrop(c)) out.insert(c->slot.get());
+    return out;
+}
+
+// How far the drop now on `from`, standing on `at` after the move, comes down.
+int Progress(const Slot* from, const Slot* at, const std::unordered_set<const Slot*>& emptied,
+             bool& out) {
+    const int before = StepsToDropExit(from);
+    const int after = StepsToDropExit(at);
+    int fall = 0;
+    if (before >= 0 && after >= 0)
+        fall = before - after;
+    else if (at == Below(from))
+        fall = 1;
+    else if (from == Below(at))
+        fall = -1;
+    if (fall < 0) return fall;
+    // It drops into every emptied cell of its way down, no further than the exit.
+    int open = 0;
+    for (const Slot* s = at; !s->sugarDropSlot;) {
+        s = Below(s);
+        if (!s) break;
+        if (emptied.count(s)) ++open;
+    }
+    fall += open;
+    out = fall > 0 && after >= 0 && open >= after;
+    return fall;
+}
+
+}  // namespace
+
+int StepsToDropExit(const Slot* cell) {
+    int steps = 0;
+    for (const Slot* s = cell; s; s = Below(s), ++steps)
+        if (s->sugarDropSlot) return steps;
+    return -1;
+}
+
+void AimAtDrops(std::vector<Move>& moves, const DropAimWeights& weights) {
+    const LevelProfile* level = LevelProfile::main.get();
+    if (!level || !level->HasGoal("drops")) return;
+    std::vector<const Slot*> drops;
+    for (Slot* s : Slot::AllLive())
+        if (IsDrop(s->chip())) drops.push_back(s);
+    if (drops.empty()) return;
+    for (Move& move : moves) {
+        const Slot* from = Slot::GetSlot(move.from);
+        const Slot* to = Slot::GetSlot(move.to);
+        const std::unordered_set<const Slot*> emptied = Emptied(move);
+        int bonus = 0;
+        for (const Slot* drop : drops) {
+            const Slot* at = drop == from ? to : drop == to ? from : drop;
+            bool out = false;
+            const int fall = Progress(drop, at, emptied, out);
+            bonus += weights.perCell * fall + (out ? weights.out : 0);
+        }
+        move.potencial += std::max(0, bonus);
+    }
+}
