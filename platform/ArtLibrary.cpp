@@ -308,9 +308,13 @@ TextureCache::~TextureCache() {
 
 const TextureCache::Entry& TextureCache::Get(const std::string& name) {
     auto it = entries_.find(name);
-    if (it != entries_.end()) return it->second;
+    if (it != entries_.end()) {
+        it->second.lastUsed = frame_;
+        return it->second;
+    }
     const SpritePixels& p = art_.Get(name);
     Entry e;
+    e.lastUsed = frame_;
     e.texture = SDL_CreateTextureFromSurface(renderer_, p.surface);
     if (e.texture) SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
     e.w = p.surface->w;
@@ -320,6 +324,22 @@ const TextureCache::Entry& TextureCache::Get(const std::string& name) {
     // The texture holds its own copy of the pixels.
     if (e.texture) art_.Release(name);
     return entries_[name] = e;
+}
+
+void TextureCache::EndFrame(std::uint64_t idleFrames) {
+    ++frame_;
+    if (frame_ % 60 != 0) return;
+    // Small pictures (chips, cells, icons) cost little and come back often.
+    constexpr long kBigBytes = 512 * 1024;
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        const Entry& e = it->second;
+        if (e.texture && frame_ - e.lastUsed > idleFrames && 4L * e.w * e.h >= kBigBytes) {
+            SDL_DestroyTexture(e.texture);
+            it = entries_.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 SDL_Texture* TextureCache::white() {

@@ -68,7 +68,10 @@ class ArtLibrary {
     double loadSeconds_ = 0;
 };
 
-// Textures made from an ArtLibrary's surfaces for one renderer.
+// Textures made from an ArtLibrary's surfaces for one renderer. A big
+// texture that has not been drawn for a while (a map picture scrolled away,
+// the level's background after the level) is let go, and made again from the
+// art cache when it is drawn again.
 class TextureCache {
   public:
     TextureCache(SDL_Renderer* renderer, ArtLibrary& art) : renderer_(renderer), art_(art) {}
@@ -81,16 +84,22 @@ class TextureCache {
         int w = 0, h = 0;
         float scale = 1;
         bool missing = false;
+        std::uint64_t lastUsed = 0;
     };
+    // Valid until the next EndFrame.
     const Entry& Get(const std::string& spriteName);
     // A 1x1 white texture, for untextured quads.
     SDL_Texture* white();
+    // Once a frame, after drawing: lets big textures unused for `idleFrames` go.
+    void EndFrame(std::uint64_t idleFrames = 300);
+    bool Holds(const std::string& spriteName) const { return entries_.count(spriteName) > 0; }
 
   private:
     SDL_Renderer* renderer_;
     ArtLibrary& art_;
     std::map<std::string, Entry> entries_;
     SDL_Texture* white_ = nullptr;
+    std::uint64_t frame_ = 0;
 };
 
 }  // namespace platform

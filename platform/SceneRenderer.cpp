@@ -221,6 +221,7 @@ void SceneRenderer::Draw(engine::Scene& scene, int width, int height) {
     SDL_RenderSetClipRect(r_, nullptr);
     for (engine::Canvas* c : engine::EventSystem::RootCanvases(scene)) DrawCanvas(*c);
     text_.EndFrame();
+    textures_.EndFrame();
 }
 
 void SceneRenderer::DrawCamera(engine::Scene& scene, engine::Camera& cam, int camIndex) {
@@ -385,8 +386,6 @@ void SceneRenderer::DrawItems(const std::vector<Item>& items, std::size_t from, 
 
 void SceneRenderer::DrawSprite(engine::SpriteRenderer& s, const View& v) {
     if (s.sprite.empty()) return;
-    const TextureCache::Entry& tex = textures_.Get(s.sprite.name());
-    if (!tex.texture) return;
     const engine::SpriteInfo* info = s.sprite.info();
     Vector2 pivot = info ? info->pivot : Vector2{0.5f, 0.5f};
     Vector2 size = s.localSize();
@@ -395,16 +394,19 @@ void SceneRenderer::DrawSprite(engine::SpriteRenderer& s, const View& v) {
     const engine::Transform& t = s.transform();
     SDL_Color c = ToSdl(s.color);
     if (c.a == 0) return;
+    SDL_FPoint p[4] = {
+        v.ToScreen(t.TransformPoint({x0, y0, 0})), v.ToScreen(t.TransformPoint({x1, y0, 0})),
+        v.ToScreen(t.TransformPoint({x1, y1, 0})), v.ToScreen(t.TransformPoint({x0, y1, 0}))};
+    // Culled before its texture is asked for: a picture nobody sees takes no memory.
+    if (v.Outside(p)) return;
+    const TextureCache::Entry& tex = textures_.Get(s.sprite.name());
+    if (!tex.texture) return;
     if (s.drawMode == engine::SpriteDrawMode::Sliced && info && info->sliced() && !tex.missing) {
         float ppu = engine::SpriteRegistry::pixelsPerUnit();
         const float border[4] = {info->slice[0] / ppu, info->slice[1] / ppu, info->slice[2] / ppu,
                                  info->slice[3] / ppu};
         const float uv[4] = {info->slice[0] / info->width, info->slice[1] / info->height,
                              info->slice[2] / info->width, info->slice[3] / info->height};
-        SDL_FPoint corners[4] = {
-            v.ToScreen(t.TransformPoint({x0, y0, 0})), v.ToScreen(t.TransformPoint({x1, y0, 0})),
-            v.ToScreen(t.TransformPoint({x1, y1, 0})), v.ToScreen(t.TransformPoint({x0, y1, 0}))};
-        if (v.Outside(corners)) return;
         ++stats_.drawnItems;
         DrawNineSlice(
             r_, tex.texture, {x0, y0, size.x, size.y}, border, uv,
@@ -414,10 +416,6 @@ void SceneRenderer::DrawSprite(engine::SpriteRenderer& s, const View& v) {
             c);
         return;
     }
-    SDL_FPoint p[4] = {
-        v.ToScreen(t.TransformPoint({x0, y0, 0})), v.ToScreen(t.TransformPoint({x1, y0, 0})),
-        v.ToScreen(t.TransformPoint({x1, y1, 0})), v.ToScreen(t.TransformPoint({x0, y1, 0}))};
-    if (v.Outside(p)) return;
     ++stats_.drawnItems;
     const SDL_Color cs[4] = {c, c, c, c};
     // A flip mirrors the picture inside its place (about the pivot's box, not the pivot).

@@ -52,6 +52,7 @@ class SceneRenderer {
         int uiGraphics = 0;
     };
     const Stats& stats() const { return stats_; }
+    const TextureCache& textures() const { return textures_; }
     SDL_Renderer* sdl() const { return r_; }
 
   private:
