@@ -1,9 +1,7 @@
 #pragma once
-// Draws an engine scene into an SDL renderer: every enabled camera by depth
-// (clear, then its sprites, world texts and particles sorted by sorting layer,
-// order and depth), then every root canvas by sorting order (images, texts,
-// buttons and sliders in hierarchy order). The same code draws the window and
-// the offscreen surface of screenshots.
+// Draws an engine scene into an SDL renderer, in the order and the way
+// engine::SceneTraversal lays out (cameras by depth, then the canvases). The
+// same code draws the window and the offscreen surface of screenshots.
 //
 // What a camera draws first and does not change from frame to frame (the
 // background and the cells of a quiet board) is kept in a texture and drawn
@@ -16,18 +14,13 @@
 #include <vector>
 
 #include "engine/Math.h"
+#include "engine/render/SceneTraversal.h"
 #include "platform/ArtLibrary.h"
 #include "platform/TextRenderer.h"
 
 namespace engine {
 class Scene;
 class Camera;
-class Canvas;
-class Renderer;
-class SpriteRenderer;
-class TextMesh;
-class ParticleSystem;
-class Graphic;
 }  // namespace engine
 
 namespace platform {
@@ -56,26 +49,10 @@ class SceneRenderer {
     SDL_Renderer* sdl() const { return r_; }
 
   private:
-    struct Item {
-        engine::Renderer* renderer;
-        int layer, order;
-        float z;
-        std::size_t index;
-        std::uint64_t signature;
-        // The world rectangle of its ClipArea, if one limits it.
-        bool clipped = false;
-        engine::Rect clip;
-    };
-    struct View;  // a camera's placement in pixels
+    class Target;  // the traversal's quads as SDL calls
     struct CameraCache;
 
     void DrawCamera(engine::Scene& scene, engine::Camera& cam, int camIndex);
-    void DrawItems(const std::vector<Item>& items, std::size_t from, std::size_t to, const View& v);
-    void DrawSprite(engine::SpriteRenderer& s, const View& v);
-    void DrawTextMesh(engine::TextMesh& t, const View& v);
-    void DrawParticles(engine::ParticleSystem& p, const View& v);
-    void DrawCanvas(engine::Canvas& canvas);
-    void DrawGraphic(engine::Graphic& g, float scaleFactor);
 
     SDL_Renderer* r_;
     ArtLibrary& art_;
@@ -85,6 +62,10 @@ class SceneRenderer {
     bool caching_ = true;
     std::uint64_t drawSerial_ = 0;
     std::vector<std::unique_ptr<CameraCache>> caches_;
+    engine::SceneTraversal traversal_;
+    std::unique_ptr<Target> target_;
+    std::vector<engine::SceneTraversal::Item> items_;
+    std::vector<std::uint64_t> signatures_;
     Stats stats_;
 };
 

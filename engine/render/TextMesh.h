@@ -2,6 +2,7 @@
 // Text in the world (level numbers on the map, labels on the board). The font
 // size is `characterSize` x `fontSize` / 100 world units before the object's
 // scale; `anchor` says which point of the text sits at the object's position.
+// Mesh effects on the object (a gradient) recolour it as they do an interface text.
 
 #include <string>
 
@@ -38,6 +39,10 @@ class TextMesh : public ComponentOf<TextMesh, Renderer> {
     Color color = Color::white();
     TextAnchor anchor = TextAnchor::MiddleCenter;
     FontStyle fontStyle = FontStyle::Normal;
+    // A rim drawn round the glyphs, `outlineWidth` font sizes wide, so that a
+    // light text stays readable over a light background; none while clear.
+    Color outlineColor{0, 0, 0, 0};
+    float outlineWidth = 0.06f;
 
     TextMesh() { sortingOrder = 0; }
     // Font size in world units before the object's scale.
