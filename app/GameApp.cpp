@@ -201,12 +201,7 @@ void ForgetThePreviousGame() {
     ScoreBar::onStarGet.Reset();
     ControlAssistant::swap.Reset();
     CPanel::uiAnimation = 0;
-    Slot::all.Clear();
-    Slot::folder = nullptr;
-    Chip::busyList.clear();
-    Chip::gravityBlockers.clear();
-    Level::all.clear();
-    LevelProfile::main.reset();
+    FieldAssistant::ForgetTheBoard();
     DebugPanel::waitingCommands.clear();
 }
 

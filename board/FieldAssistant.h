@@ -23,6 +23,11 @@ class FieldAssistant : public engine::ComponentOf<FieldAssistant> {
     void Awake() override;
     void OnDestroy() override;
 
+    // Empties the board's registries (the cells, the busy and gravity-blocking
+    // chips, the level list and the level in play), for a program that builds
+    // another game in the same process.
+    static void ForgetTheBoard();
+
     // --- Board construction (FieldConstruction.cpp)
     // Builds LevelProfile::main one cell per frame, then one outline piece per
     // frame, then works out the shadows. Runs as a task of this object.

@@ -48,12 +48,7 @@ const TestWorld::Legend& TestWorld::DefaultLegend() {
 TestWorld::StaticsReset::StaticsReset() {
     engine::Time::Reset();
     engine::Random::Seed(1);
-    Slot::all.Clear();
-    Slot::folder = nullptr;
-    Chip::busyList.clear();
-    Chip::gravityBlockers.clear();
-    Level::all.clear();
-    LevelProfile::main.reset();
+    FieldAssistant::ForgetTheBoard();
     SessionAssistant::main = nullptr;
     FieldAssistant::main = nullptr;
     ContentAssistant::main = nullptr;
