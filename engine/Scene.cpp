@@ -220,20 +220,23 @@ void Scene::DestroyNow(GameObject* object) {
     list.erase(std::remove(list.begin(), list.end(), object), list.end());
     object->parent_ = nullptr;
     for (auto* o : tree) {
-        for (std::size_t i = 0; i < o->components_.size(); ++i) {
-            Component* c = o->components_[i].get();
-            if (c->destroyed_) continue;
-            c->destroyed_ = true;
-            if (c->enabledNotified_) {
-                c->enabledNotified_ = false;
-                c->OnDisable();
-            }
-            if (c->awoken_) c->OnDestroy();
-        }
+        for (std::size_t i = 0; i < o->components_.size(); ++i)
+            EndComponent(o->components_[i].get());
         o->activeInHierarchy_ = false;
     }
     for (auto* o : tree) o->scene_ = nullptr;  // marks it for freeing
     listsDirty_ = true;
+}
+
+bool Scene::EndComponent(Component* c) {
+    if (c->destroyed_) return false;
+    c->destroyed_ = true;
+    if (c->enabledNotified_) {
+        c->enabledNotified_ = false;
+        c->OnDisable();
+    }
+    if (c->awoken_) c->OnDestroy();
+    return true;
 }
 
 void Scene::ProcessDestructions() {
@@ -241,16 +244,8 @@ void Scene::ProcessDestructions() {
     while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
         auto comps = std::move(componentDestroyQueue_);
         componentDestroyQueue_.clear();
-        for (auto* c : comps) {
-            if (c->destroyed_) continue;
-            c->destroyed_ = true;
-            if (c->enabledNotified_) {
-                c->enabledNotified_ = false;
-                c->OnDisable();
-            }
-            if (c->awoken_) c->OnDestroy();
-            listsDirty_ = true;
-        }
+        for (auto* c : comps)
+            if (EndComponent(c)) listsDirty_ = true;
         auto objs = std::move(destroyQueue_);
         destroyQueue_.clear();
         for (auto* o : objs)

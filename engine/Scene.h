@@ -100,6 +100,9 @@ class Scene {
     void RunTasks();
     void ProcessDestructions();
     void DestroyNow(GameObject* object);
+    // A component's last hooks (disable, then destroy if it had woken), once;
+    // whether it was live before.
+    static bool EndComponent(Component* c);
     void CollectTree(GameObject* object, std::vector<GameObject*>& out);
     void RegisterComponent(Component* c);
     void QueueStart(Component* c) { startQueue_.push_back(c); }
