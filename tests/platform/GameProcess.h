@@ -2,7 +2,9 @@
 // Runs the built game as its users run it, with its standard output and
 // standard error kept apart.
 
+#include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -29,20 +31,48 @@ inline std::string ReadFile(const std::filesystem::path& p) {
     return s.str();
 }
 
-// `args` as on the command line; standard error goes through a file in `scratch`.
-inline GameProcess RunGame(const std::string& args, const std::filesystem::path& scratch) {
+// A shell command line's standard output and exit code (-1 when it did not
+// exit normally); what it does with standard error is up to `command`.
+inline GameProcess RunCommand(const std::string& command) {
     GameProcess r;
-    const auto errFile = scratch / "stderr.txt";
-    const std::string cmd = GamePath() + " " + args + " 2>" + errFile.string();
-    FILE* p = popen(cmd.c_str(), "r");
+    FILE* p = popen(command.c_str(), "r");
     if (!p) return r;
     char buf[512];
     while (std::fgets(buf, sizeof buf, p)) r.out += buf;
     const int status = pclose(p);
     r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+// `args` as on the command line; standard error goes through a file in `scratch`.
+inline GameProcess RunGame(const std::string& args, const std::filesystem::path& scratch) {
+    const auto errFile = scratch / "stderr.txt";
+    GameProcess r = RunCommand(GamePath() + " " + args + " 2>" + errFile.string());
     r.err = ReadFile(errFile);
     std::filesystem::remove(errFile);
     return r;
 }
+
+// A test of the built game, skipped when it is not built, with a scratch
+// folder of its own (match3-SUITE-PID-TEST under the temporary folder),
+// removed afterwards.
+class GameTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!std::filesystem::exists(GamePath())) GTEST_SKIP() << "match3 is not built";
+        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = std::string(test->test_suite_name()) + "-" + std::to_string(::getpid()) +
+                           "-" + test->name();
+        for (char& c : name)
+            if (c == '/') c = '_';
+        dir = std::filesystem::temp_directory_path() / ("match3-" + name);
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+    }
+    void TearDown() override {
+        if (!dir.empty()) std::filesystem::remove_all(dir);
+    }
+    std::filesystem::path dir;
+};
 
 }  // namespace test

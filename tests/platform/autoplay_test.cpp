@@ -18,28 +18,17 @@
 #include "engine/Prefs.h"
 #include "map/UserProfile.h"
 #include "map/UserProfileUtils.h"
+#include "platform/GameProcess.h"
 
 namespace {
 
-const std::string kGame = std::string(MATCH3_BINARY_DIR) + "/app/match3";
-
-struct GameRun {
-    int code = -1;
-    std::string out;  // standard output only: the outcome line
-};
+// Standard output only: the outcome line.
+using GameRun = test::GameProcess;
 
 GameRun Play(const std::string& args) {
-    GameRun r;
     // A small surface: drawing is not what is tested, and the input scales with it.
-    std::string cmd =
-        kGame + " --headless --autoplay --silent --size 90x160 " + args + " 2>/dev/null";
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    char buf[512];
-    while (std::fgets(buf, sizeof buf, p)) r.out += buf;
-    int status = pclose(p);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
+    return test::RunCommand(test::GamePath() + " --headless --autoplay --silent --size 90x160 " +
+                            args + " 2>/dev/null");
 }
 
 struct Outcome {
@@ -72,19 +61,7 @@ UserProfile Stored(const std::filesystem::path& dir) {
     return profile;
 }
 
-class Autoplay : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        if (!std::filesystem::exists(kGame)) GTEST_SKIP() << "match3 is not built";
-        dir = std::filesystem::temp_directory_path() /
-              ("match3-autoplay-" + std::to_string(::getpid()) + "-" +
-               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
-    std::filesystem::path dir;
-};
+class Autoplay : public test::GameTest {};
 
 TEST_F(Autoplay, FromTheMapTheFirstLevelIsPlayedToItsEndAndItsProgressStored) {
     GameRun r = Play("--seed 7 --data-dir " + dir.string());

@@ -13,25 +13,20 @@
 #include <string>
 #include <vector>
 
+#include "platform/GameProcess.h"
+
 namespace {
 
-const std::string kGame = std::string(MATCH3_BINARY_DIR) + "/app/match3";
+const std::string& kGame = test::GamePath();
 
 struct Result {
     int code = -1;
-    std::string output;
+    std::string output;  // standard output and error together
 };
 
 Result RunGame(const std::string& args) {
-    Result r;
-    std::string cmd = kGame + " " + args + " 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    char buf[512];
-    while (std::fgets(buf, sizeof buf, p)) r.output += buf;
-    int status = pclose(p);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
+    test::GameProcess p = test::RunCommand(kGame + " " + args + " 2>&1");
+    return {p.code, p.out};
 }
 
 class CommandLine : public ::testing::Test {

@@ -17,22 +17,11 @@
 
 namespace {
 
-const std::string& kGame = test::GamePath();
 using Result = test::GameProcess;
 using test::ReadFile;
 
-class Replay : public ::testing::Test {
+class Replay : public test::GameTest {
   protected:
-    void SetUp() override {
-        if (!std::filesystem::exists(kGame)) GTEST_SKIP() << "match3 is not built";
-        dir = std::filesystem::temp_directory_path() /
-              ("match3-replay-" + std::to_string(::getpid()) + "-" +
-               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
-
     Result Match3(const std::string& args) { return test::RunGame(args, dir); }
 
     // A recording of level 2 (seed 1, a game of more than five moves), made once per test.
@@ -47,8 +36,6 @@ class Replay : public ::testing::Test {
         std::ofstream(p, std::ios::binary) << text;
         return p;
     }
-
-    std::filesystem::path dir;
 };
 
 TEST_F(Replay, ARecordedGamePlaysBackMoveByMoveAndEveryMoveCameOnAQuietBoard) {

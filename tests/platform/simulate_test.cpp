@@ -9,7 +9,6 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <regex>
 #include <sstream>
 #include <string>
 
@@ -17,7 +16,6 @@
 
 namespace {
 
-const std::string& kGame = test::GamePath();
 using Result = test::GameProcess;
 
 Result Match3(const std::string& args, const std::filesystem::path& scratch) {
@@ -40,19 +38,7 @@ std::string Figures(const std::string& table) {
     return out;
 }
 
-class Simulate : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        if (!std::filesystem::exists(kGame)) GTEST_SKIP() << "match3 is not built";
-        dir = std::filesystem::temp_directory_path() /
-              ("match3-simulate-" + std::to_string(::getpid()) + "-" +
-               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
-    std::filesystem::path dir;
-};
+class Simulate : public test::GameTest {};
 
 TEST_F(Simulate, TheSameSeedGivesTheSameTableWithOneJobOrManyAndAnotherSeedOtherGames) {
     Result one = Match3("--simulate 1-2 --games 6 --seed 5 --jobs 1", dir);
@@ -61,9 +47,9 @@ TEST_F(Simulate, TheSameSeedGivesTheSameTableWithOneJobOrManyAndAnotherSeedOther
     ASSERT_EQ(one.code, 0) << one.err;
     ASSERT_EQ(many.code, 0) << many.err;
     ASSERT_EQ(other.code, 0) << other.err;
-    // A header and one row per level.
-    EXPECT_TRUE(std::regex_search(one.out, std::regex(R"(\n +1 +6 )"))) << one.out;
-    EXPECT_TRUE(std::regex_search(one.out, std::regex(R"(\n +2 +6 )"))) << one.out;
+    // A header and one row per level: the level, then its games.
+    EXPECT_NE(Figures(one.out).find("\n1 6 "), std::string::npos) << one.out;
+    EXPECT_NE(Figures(one.out).find("\n2 6 "), std::string::npos) << one.out;
     EXPECT_EQ(Figures(one.out), Figures(many.out));
     EXPECT_NE(Figures(one.out), Figures(other.out));
     // The progress bar went to standard error, not into the table.
