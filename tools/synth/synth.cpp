@@ -443,64 +443,60 @@ Buf Bell(double f, double decay, double ratio, double index, double sr) {
     return out;
 }
 
-Buf Brass(double f, double len, double sr) {
-    const Adsr env{0.015, 0.12, 0.75, 0.12};
+// One sample of a held note: the oscillators' mix and the low-pass cutoff for it.
+struct Voiced {
+    double x, cutoff;
+};
+
+// A note held for `len` under `env` and released after it, low-passed with
+// resonance `q`; `voice(t)` gives each sample at time t.
+template <class Voice>
+Buf HeldNote(double len, const Adsr& env, double q, double sr, Voice voice) {
     Buf out = Silence(len + env.release, sr);
-    Osc a(Wave::Saw, 1, 0.5, 0.0), b(Wave::Saw, 1, 0.5, 0.37);
     Svf lp;
     for (size_t i = 0; i < out.size(); ++i) {
         const double t = i / sr;
+        const Voiced v = voice(t);
+        out[i] = static_cast<float>(lp.Lp(v.x, v.cutoff, q, sr) * env(t, len));
+    }
+    return out;
+}
+
+Buf Brass(double f, double len, double sr) {
+    Osc a(Wave::Saw, 1, 0.5, 0.0), b(Wave::Saw, 1, 0.5, 0.37);
+    return HeldNote(len, {0.015, 0.12, 0.75, 0.12}, 0.9, sr, [&](double t) {
         const double vib = Vibrato(t, 0.2, 5.5, 0.005);
         const double fenv = t < 0.03 ? t / 0.03 : 0.45 + 0.55 * std::exp(-(t - 0.03) / 0.12);
         const double x = 0.5 * (a.Tick(f * vib * Cents(6), sr) + b.Tick(f * vib * Cents(-6), sr));
-        out[i] = static_cast<float>(lp.Lp(x, 600.0 + 3400.0 * fenv, 0.9, sr) * env(t, len));
-    }
-    return out;
+        return Voiced{x, 600.0 + 3400.0 * fenv};
+    });
 }
 
 // Square with a sine an octave up: a bright chip-tune lead for the happy jingle.
 Buf ChipLead(double f, double len, double sr) {
-    const Adsr env{0.005, 0.1, 0.6, 0.08};
-    Buf out = Silence(len + env.release, sr);
     Osc sq(Wave::Square), up(Wave::Sine);
-    Svf lp;
-    for (size_t i = 0; i < out.size(); ++i) {
-        const double t = i / sr;
+    return HeldNote(len, {0.005, 0.1, 0.6, 0.08}, 0.7071, sr, [&](double t) {
         const double vib = Vibrato(t, 0.25, 6.0, 0.004);
-        const double x = 0.6 * sq.Tick(f * vib, sr) + 0.3 * up.Tick(2.0 * f * vib, sr);
-        out[i] = static_cast<float>(lp.Lp(x, 3200.0, 0.7071, sr) * env(t, len));
-    }
-    return out;
+        return Voiced{0.6 * sq.Tick(f * vib, sr) + 0.3 * up.Tick(2.0 * f * vib, sr), 3200.0};
+    });
 }
 
 // Mostly sine: a breathy, gentle voice for the sad phrase.
 Buf SoftLead(double f, double len, double sr) {
-    const Adsr env{0.04, 0.2, 0.8, 0.25};
-    Buf out = Silence(len + env.release, sr);
     Osc s(Wave::Sine), tri(Wave::Triangle);
-    Svf lp;
-    for (size_t i = 0; i < out.size(); ++i) {
-        const double t = i / sr;
+    return HeldNote(len, {0.04, 0.2, 0.8, 0.25}, 0.7071, sr, [&](double t) {
         const double vib = Vibrato(t, 0.12, 5.0, 0.005);
-        const double x = s.Tick(f * vib, sr) + 0.3 * tri.Tick(f * vib, sr);
-        out[i] = static_cast<float>(lp.Lp(x, 2000.0, 0.7071, sr) * env(t, len));
-    }
-    return out;
+        return Voiced{s.Tick(f * vib, sr) + 0.3 * tri.Tick(f * vib, sr), 2000.0};
+    });
 }
 
 // Two detuned saws under a slowly breathing low-pass.
 Buf Pad(double f, double len, double cutoff, double sr) {
-    const Adsr env{0.3, 0.6, 0.75, 0.6};
-    Buf out = Silence(len + env.release, sr);
     Osc a(Wave::Saw, 1, 0.5, 0.0), b(Wave::Saw, 1, 0.5, 0.5);
-    Svf lp;
-    for (size_t i = 0; i < out.size(); ++i) {
-        const double t = i / sr;
+    return HeldNote(len, {0.3, 0.6, 0.75, 0.6}, 0.6, sr, [&](double t) {
         const double x = 0.5 * (a.Tick(f * Cents(7), sr) + b.Tick(f * Cents(-7), sr));
-        const double fc = cutoff * (1.0 + 0.15 * std::sin(2.0 * kPi * 0.3 * t));
-        out[i] = static_cast<float>(lp.Lp(x, fc, 0.6, sr) * env(t, len));
-    }
-    return out;
+        return Voiced{x, cutoff * (1.0 + 0.15 * std::sin(2.0 * kPi * 0.3 * t))};
+    });
 }
 
 // Soft mallet: a sine with a quickly fading fourth and tenth partial and a tiny knock.
@@ -525,17 +521,11 @@ Buf Marimba(double f, double len, double sr, uint64_t seed) {
 
 // Half square, half triangle: present but not shrill.
 Buf SoftSquareLead(double f, double len, double sr) {
-    const Adsr env{0.01, 0.2, 0.65, 0.09};
-    Buf out = Silence(len + env.release, sr);
     Osc sq(Wave::Square), tri(Wave::Triangle);
-    Svf lp;
-    for (size_t i = 0; i < out.size(); ++i) {
-        const double t = i / sr;
+    return HeldNote(len, {0.01, 0.2, 0.65, 0.09}, 0.8, sr, [&](double t) {
         const double vib = Vibrato(t, 0.18, 5.5, 0.004);
-        const double x = 0.45 * sq.Tick(f * vib, sr) + 0.55 * tri.Tick(f * vib, sr);
-        out[i] = static_cast<float>(lp.Lp(x, 3000.0, 0.8, sr) * env(t, len));
-    }
-    return out;
+        return Voiced{0.45 * sq.Tick(f * vib, sr) + 0.55 * tri.Tick(f * vib, sr), 3000.0};
+    });
 }
 
 Buf Pluck(double f, double sr) {
@@ -551,31 +541,19 @@ Buf Pluck(double f, double sr) {
 }
 
 Buf RoundBass(double f, double len, double sr) {
-    const Adsr env{0.006, 0.25, 0.55, 0.07};
-    Buf out = Silence(len + env.release, sr);
     Osc tri(Wave::Triangle), s(Wave::Sine);
-    Svf lp;
-    for (size_t i = 0; i < out.size(); ++i) {
-        const double t = i / sr;
-        const double x = tri.Tick(f, sr) + 0.6 * s.Tick(f, sr);
-        out[i] = static_cast<float>(lp.Lp(x, 700.0, 0.7071, sr) * env(t, len));
-    }
-    return out;
+    return HeldNote(len, {0.006, 0.25, 0.55, 0.07}, 0.7071, sr, [&](double) {
+        return Voiced{tri.Tick(f, sr) + 0.6 * s.Tick(f, sr), 700.0};
+    });
 }
 
 // Saw bass whose filter snaps shut after each attack: a rounder, bouncier pluck.
 Buf SawBass(double f, double len, double sr) {
-    const Adsr env{0.004, 0.18, 0.5, 0.05};
-    Buf out = Silence(len + env.release, sr);
     Osc saw(Wave::Saw), tri(Wave::Triangle);
-    Svf lp;
-    for (size_t i = 0; i < out.size(); ++i) {
-        const double t = i / sr;
-        const double x = saw.Tick(f, sr) + 0.5 * tri.Tick(f, sr);
-        const double fc = 250.0 + 1400.0 * std::exp(-t / 0.07);
-        out[i] = static_cast<float>(lp.Lp(x, fc, 1.3, sr) * env(t, len));
-    }
-    return out;
+    return HeldNote(len, {0.004, 0.18, 0.5, 0.05}, 1.3, sr, [&](double t) {
+        return Voiced{saw.Tick(f, sr) + 0.5 * tri.Tick(f, sr),
+                      250.0 + 1400.0 * std::exp(-t / 0.07)};
+    });
 }
 
 Buf Kick(double sr, uint64_t seed) {
