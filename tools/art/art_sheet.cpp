@@ -14,164 +14,25 @@
 #include <SDL2/SDL_image.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <fstream>
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
 
-// ---- a small JSON reader, enough for the manifest ----
-struct Json {
-    enum Kind { Null, Bool, Number, String, Array, Object } kind = Null;
-    double number = 0;
-    bool boolean = false;
-    std::string text;
-    std::vector<Json> items;
-    std::vector<std::pair<std::string, Json>> fields;
+// The manifest in its own order, so the sheet lists the sprites as the file does.
+using Json = nlohmann::ordered_json;
 
-    const Json* Get(const std::string& key) const {
-        for (const auto& kv : fields)
-            if (kv.first == key) return &kv.second;
-        return nullptr;
-    }
-};
-
-class Reader {
-  public:
-    explicit Reader(const std::string& s) : s_(s) {}
-    bool Parse(Json& out) {
-        if (!Value(out)) return false;
-        Skip();
-        return pos_ == s_.size();
-    }
-    std::string error;
-
-  private:
-    void Skip() {
-        while (pos_ < s_.size() && std::isspace(static_cast<unsigned char>(s_[pos_]))) ++pos_;
-    }
-    bool Fail(const char* why) {
-        error = std::string(why) + " at offset " + std::to_string(pos_);
-        return false;
-    }
-    bool Str(std::string& out) {
-        if (s_[pos_] != '"') return Fail("expected string");
-        ++pos_;
-        while (pos_ < s_.size() && s_[pos_] != '"') {
-            char c = s_[pos_++];
-            if (c == '\\' && pos_ < s_.size()) {
-                char e = s_[pos_++];
-                switch (e) {
-                    case 'n':
-                        out += '\n';
-                        break;
-                    case 't':
-                        out += '\t';
-                        break;
-                    case 'u':
-                        pos_ += 4;
-                        out += '?';
-                        break;
-                    default:
-                        out += e;
-                }
-            } else {
-                out += c;
-            }
-        }
-        if (pos_ >= s_.size()) return Fail("unterminated string");
-        ++pos_;
-        return true;
-    }
-    bool Value(Json& out) {
-        Skip();
-        if (pos_ >= s_.size()) return Fail("unexpected end");
-        char c = s_[pos_];
-        if (c == '{') {
-            out.kind = Json::Object;
-            ++pos_;
-            Skip();
-            if (s_[pos_] == '}') return ++pos_, true;
-            for (;;) {
-                Skip();
-                std::string key;
-                if (!Str(key)) return false;
-                Skip();
-                if (s_[pos_] != ':') return Fail("expected ':'");
-                ++pos_;
-                Json v;
-                if (!Value(v)) return false;
-                out.fields.emplace_back(key, std::move(v));
-                Skip();
-                if (s_[pos_] == ',') {
-                    ++pos_;
-                    continue;
-                }
-                if (s_[pos_] == '}') {
-                    ++pos_;
-                    return true;
-                }
-                return Fail("expected ',' or '}'");
-            }
-        }
-        if (c == '[') {
-            out.kind = Json::Array;
-            ++pos_;
-            Skip();
-            if (s_[pos_] == ']') return ++pos_, true;
-            for (;;) {
-                Json v;
-                if (!Value(v)) return false;
-                out.items.push_back(std::move(v));
-                Skip();
-                if (s_[pos_] == ',') {
-                    ++pos_;
-                    continue;
-                }
-                if (s_[pos_] == ']') {
-                    ++pos_;
-                    return true;
-                }
-                return Fail("expected ',' or ']'");
-            }
-        }
-        if (c == '"') {
-            out.kind = Json::String;
-            return Str(out.text);
-        }
-        if (s_.compare(pos_, 4, "true") == 0) {
-            out.kind = Json::Bool;
-            out.boolean = true;
-            pos_ += 4;
-            return true;
-        }
-        if (s_.compare(pos_, 5, "false") == 0) {
-            out.kind = Json::Bool;
-            pos_ += 5;
-            return true;
-        }
-        if (s_.compare(pos_, 4, "null") == 0) {
-            pos_ += 4;
-            return true;
-        }
-        size_t used = 0;
-        try {
-            out.number = std::stod(s_.substr(pos_, 32), &used);
-        } catch (...) {
-            return Fail("bad value");
-        }
-        out.kind = Json::Number;
-        pos_ += used;
-        return true;
-    }
-    const std::string& s_;
-    size_t pos_ = 0;
-};
+// A field's number, or 0 when it is missing or not a number.
+double Number(const Json& o, const char* key) {
+    const auto it = o.find(key);
+    return it != o.end() && it->is_number() ? it->get<double>() : 0.0;
+}
 
 // ---- drawing helpers ----
 using SurfacePtr = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
@@ -251,9 +112,10 @@ int main(int argc, char** argv) {
     buf << in.rdbuf();
     const std::string text = buf.str();
     Json root;
-    Reader reader(text);
-    if (!reader.Parse(root)) {
-        std::fprintf(stderr, "%s: %s\n", manifestPath.c_str(), reader.error.c_str());
+    try {
+        root = Json::parse(text);
+    } catch (const Json::parse_error& e) {
+        std::fprintf(stderr, "%s: %s\n", manifestPath.c_str(), e.what());
         return 1;
     }
     const std::string dir = manifestPath.find('/') == std::string::npos
@@ -271,36 +133,34 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "PROBLEM %s: %s\n", name.c_str(), what.c_str());
     };
 
-    const Json* ppu = root.Get("pixels_per_unit");
-    if (!ppu || ppu->kind != Json::Number || ppu->number <= 0)
-        problem("art.json", "pixels_per_unit missing");
-    const Json* sprites = root.Get("sprites");
-    if (!sprites || sprites->kind != Json::Object) {
+    if (Number(root, "pixels_per_unit") <= 0) problem("art.json", "pixels_per_unit missing");
+    const auto sprites = root.find("sprites");
+    if (sprites == root.end() || !sprites->is_object()) {
         std::fprintf(stderr, "art.json has no sprites object\n");
         return 1;
     }
 
     std::vector<Piece> pieces;
-    for (const auto& kv : sprites->fields) {
-        const std::string& name = kv.first;
-        const Json& e = kv.second;
-        const Json* file = e.Get("file");
-        const Json* w = e.Get("width");
-        const Json* h = e.Get("height");
-        const Json* pivot = e.Get("pivot");
-        if (!file || file->kind != Json::String || !w || !h || w->number <= 0 || h->number <= 0) {
+    for (const auto& [name, e] : sprites->items()) {
+        const auto file = e.find("file");
+        const double w = Number(e, "width"), h = Number(e, "height");
+        if (file == e.end() || !file->is_string() || w <= 0 || h <= 0) {
             problem(name, "entry needs file, width and height");
             continue;
         }
-        if (!pivot || pivot->kind != Json::Array || pivot->items.size() != 2)
+        const auto pivot = e.find("pivot");
+        if (pivot == e.end() || !pivot->is_array() || pivot->size() != 2)
             problem(name, "pivot must be [x, y]");
-        const int W = static_cast<int>(w->number), H = static_cast<int>(h->number);
-        if (const Json* slice = e.Get("slice")) {
-            if (slice->kind != Json::Array || slice->items.size() != 4) {
+        const int W = static_cast<int>(w), H = static_cast<int>(h);
+        if (const auto slice = e.find("slice"); slice != e.end()) {
+            if (!slice->is_array() || slice->size() != 4) {
                 problem(name, "slice must be [l, t, r, b]");
             } else {
-                const double l = slice->items[0].number, t = slice->items[1].number,
-                             r = slice->items[2].number, b = slice->items[3].number;
+                auto side = [&](std::size_t i) {
+                    const Json& v = (*slice)[i];
+                    return v.is_number() ? v.get<double>() : 0.0;
+                };
+                const double l = side(0), t = side(1), r = side(2), b = side(3);
                 if (l < 0 || t < 0 || r < 0 || b < 0 || l + r >= W || t + b >= H)
                     problem(name, "slice borders leave no middle");
             }
@@ -312,7 +172,7 @@ int main(int argc, char** argv) {
         Piece piece;
         piece.name = name;
         for (int d = 1; d <= 2; ++d) {
-            const std::string path = dir + "/" + file->text;
+            const std::string path = dir + "/" + file->get<std::string>();
             SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
             if (!rw) {
                 problem(name, "cannot open " + path);
