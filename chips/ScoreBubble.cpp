@@ -7,6 +7,7 @@
 #include "content/ContentAssistant.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
+#include "engine/render/SpriteRenderer.h"
 
 ScoreBubble* ScoreBubble::Bubbling(std::int32_t score, engine::GameObject* trans, std::int32_t id) {
     ScoreBubble* b = Bubbling(score, trans);
@@ -22,6 +23,10 @@ ScoreBubble* ScoreBubble::Bubbling(std::int32_t score, engine::GameObject* trans
     return b;
 }
 
+engine::Color ScoreBubble::Shade(engine::Color tint) {
+    return {tint.r * 0.3f, tint.g * 0.3f, tint.b * 0.3f, 1};
+}
+
 void ScoreBubble::Awake() {
     animationc = GetComponent<engine::AnimationPlayer>();
     text = gameObject()->GetComponentInChildren<engine::TextMesh>(true);
@@ -30,9 +35,17 @@ void ScoreBubble::Awake() {
 void ScoreBubble::Start() {
     engine::TextMesh* label = text.get();
     if (label) label->text = std::to_string(score);
-    if (colorID >= 0 && colorID < static_cast<std::int32_t>(colors.size()) && label)
-        if (auto* gradient = label->GetComponent<Gradient>())
-            gradient->EndColor = colors[static_cast<std::size_t>(colorID)];
+    if (colorID >= 0 && colorID < static_cast<std::int32_t>(colors.size()) && label) {
+        const engine::Color tint = colors[static_cast<std::size_t>(colorID)];
+        if (auto* gradient = label->GetComponent<Gradient>()) gradient->EndColor = tint;
+        label->outlineColor = Shade(tint);
+        // The glow behind the number; its clip fades the alpha, the colour stays.
+        if (auto* glow = label->gameObject()->parent()
+                             ? label->gameObject()->parent()->GetComponent<engine::SpriteRenderer>()
+                             : nullptr)
+            glow->color = {label->outlineColor.r, label->outlineColor.g, label->outlineColor.b,
+                           glow->color.a};
+    }
     if (engine::GameObject* folder = Slot::folder.get()) gameObject()->SetParent(folder, true);
     if (engine::AnimationPlayer* player = animationc.get()) player->Play();
 }

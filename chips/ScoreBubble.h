@@ -1,7 +1,7 @@
 #pragma once
 // The floating number that shows the points a chip or cell earned, tinted with
-// the chip's colour. Made at the scoring object, it plays its clip once and
-// removes itself.
+// the chip's colour and rimmed with a dark shade of it. Made at the scoring
+// object, it plays its clip once and removes itself.
 
 #include <array>
 #include <cstdint>
@@ -32,6 +32,10 @@ class ScoreBubble : public engine::ComponentOf<ScoreBubble> {
                                                           {1, 1, 0.3f, 1},
                                                           {1, 0.3f, 1, 1},
                                                           {1, 0.6f, 0.3f, 1}}};
+
+    // The rim of a tinted number and the glow behind it: the tint, darkened,
+    // so that a light number stands out over chips of its own colour.
+    static engine::Color Shade(engine::Color tint);
 
     // A new bubble from the template "ScoreBubble" at the world position of
     // `trans`, or none when there is no such template.

@@ -251,9 +251,12 @@ void RegisterScoreBubble(ContentAssistant& content) {
     t->AddComponent<ScoreBubble>();
 
     // A bubble rises over the board's edge whole: the board's clip leaves it alone.
+    // A dark glow and rim keep a light number readable over any chip; a chip's
+    // bubble takes the shade of its own tint (ScoreBubble::Shade).
+    const engine::Color shade{0.28f, 0.17f, 0.05f, 1};
     engine::GameObject* back = AddChild(t, "Score");
     auto* backSprite = AddSprite(back, "bubble_back", kBubbleOrder);
-    backSprite->color = {1, 1, 1, 0.85f};
+    backSprite->color = {shade.r, shade.g, shade.b, 0.85f};
     backSprite->clipped = false;
     engine::GameObject* label = AddChild(back, "Text");
     auto* text = label->AddComponent<engine::TextMesh>();
@@ -262,6 +265,7 @@ void RegisterScoreBubble(ContentAssistant& content) {
     text->fontStyle = engine::FontStyle::Bold;
     text->sortingOrder = kBubbleOrder + 1;
     text->clipped = false;
+    text->outlineColor = shade;
     auto* gradient = label->AddComponent<Gradient>();
     gradient->StartColor = engine::Color::white();
     gradient->EndColor = {1, 0.85f, 0.45f, 1};

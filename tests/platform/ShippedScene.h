@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/GameApp.h"
 #include "board/FieldAssistant.h"
@@ -20,8 +22,22 @@
 #include "support/FreshGame.h"
 #include "ui/CPanel.h"
 #include "ui/UIAssistant.h"
+#include "view/GameCamera.h"
 
 namespace platform_test {
+
+// A drawn frame's pixels, rows top down.
+struct Shot {
+    int w = 0, h = 0;
+    const SDL_PixelFormat* format = nullptr;
+    std::vector<Uint32> pixels;
+    Uint32 at(int x, int y) const { return pixels[static_cast<std::size_t>(y * w + x)]; }
+    SDL_Color rgb(int x, int y) const {
+        SDL_Color c{0, 0, 0, 255};
+        SDL_GetRGB(at(x, y), format, &c.r, &c.g, &c.b);
+        return c;
+    }
+};
 
 class ShippedScene : public ::testing::Test {
   protected:
@@ -76,6 +92,29 @@ class ShippedScene : public ::testing::Test {
                        CPanel::uiAnimation == 0 && UIAssistant::main->GetCurrentPage() == "Field";
             },
             20);
+    }
+
+    // The frame as it stands: game time stands still, so only what the test
+    // changed differs from the shot before. A headless frame is not drawn
+    // unless asked for.
+    Shot Take() {
+        shell->Frame(scene, 0);
+        shell->Draw(scene);
+        SDL_Surface* s = shell->surface();
+        Shot shot{s->w, s->h, s->format,
+                  std::vector<Uint32>(static_cast<std::size_t>(s->w * s->h))};
+        for (int y = 0; y < s->h; ++y)
+            std::memcpy(&shot.pixels[static_cast<std::size_t>(y * s->w)],
+                        static_cast<Uint8*>(s->pixels) + y * s->pitch,
+                        static_cast<std::size_t>(s->w) * 4);
+        return shot;
+    }
+    // A world point on the surface (rows top down), as the game's camera shows it.
+    SDL_Point OnSurface(engine::Vector3 world) const {
+        engine::Vector3 p = GameCamera::cam->WorldToScreenPoint(
+            world,
+            {static_cast<float>(shell->surface()->w), static_cast<float>(shell->surface()->h)});
+        return {static_cast<int>(p.x), shell->surface()->h - 1 - static_cast<int>(p.y)};
     }
 
     std::unique_ptr<support::FreshGame> fresh;

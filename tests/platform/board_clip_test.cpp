@@ -17,12 +17,7 @@
 namespace {
 
 using platform_test::ShippedScene;
-
-struct Shot {
-    int w = 0, h = 0;
-    std::vector<Uint32> pixels;
-    Uint32 at(int x, int y) const { return pixels[static_cast<std::size_t>(y * w + x)]; }
-};
+using platform_test::Shot;
 
 // Pixels differing between two shots inside a rectangle (surface rows, top down).
 int Differences(const Shot& a, const Shot& b, SDL_Rect r) {
@@ -33,29 +28,7 @@ int Differences(const Shot& a, const Shot& b, SDL_Rect r) {
     return n;
 }
 
-class BoardClip : public ShippedScene {
-  protected:
-    Shot Take() {
-        // Game time stands still, so only what the test moved changes. A
-        // headless frame is not drawn unless asked for.
-        shell->Frame(scene, 0);
-        shell->Draw(scene);
-        SDL_Surface* s = shell->surface();
-        Shot shot{s->w, s->h, std::vector<Uint32>(static_cast<std::size_t>(s->w * s->h))};
-        for (int y = 0; y < s->h; ++y)
-            std::memcpy(&shot.pixels[static_cast<std::size_t>(y * s->w)],
-                        static_cast<Uint8*>(s->pixels) + y * s->pitch,
-                        static_cast<std::size_t>(s->w) * 4);
-        return shot;
-    }
-    // A world point on the surface (rows top down).
-    SDL_Point OnSurface(engine::Vector3 world) const {
-        engine::Vector3 p = GameCamera::cam->WorldToScreenPoint(
-            world,
-            {static_cast<float>(shell->surface()->w), static_cast<float>(shell->surface()->h)});
-        return {static_cast<int>(p.x), shell->surface()->h - 1 - static_cast<int>(p.y)};
-    }
-};
+using BoardClip = ShippedScene;
 
 TEST_F(BoardClip, AChipHalfOverTheFrameShowsOnlyInsideTheBoard) {
     Open(360, 640);

@@ -60,8 +60,10 @@ TEST(ScoreBubble, ShowsThePointsAtTheScorerTintedByItsColour) {
         TestWorld w;
         w.Board({"R-", "--"});
         engine::GameObject* at = w.SlotAt(1, 1)->gameObject();
-        const engine::Color own =
-            w.content->GetTemplate("ScoreBubble")->GetComponentInChildren<Gradient>(true)->EndColor;
+        engine::GameObject* bubble = w.content->GetTemplate("ScoreBubble");
+        const engine::Color own = bubble->GetComponentInChildren<Gradient>(true)->EndColor;
+        const engine::Color ownRim =
+            bubble->GetComponentInChildren<engine::TextMesh>(true)->outlineColor;
         ScoreBubble* b = ScoreBubble::Bubbling(3, at, k.id);
         ASSERT_NE(b, nullptr);
         w.Step();
@@ -69,10 +71,14 @@ TEST(ScoreBubble, ShowsThePointsAtTheScorerTintedByItsColour) {
         EXPECT_EQ(b->text->text, "3");
         Gradient* g = b->text->GetComponent<Gradient>();
         ASSERT_NE(g, nullptr);
-        if (k.tinted)
-            EXPECT_EQ(g->EndColor, ScoreBubble::colors[static_cast<std::size_t>(k.id)]);
-        else
+        if (k.tinted) {
+            const engine::Color tint = ScoreBubble::colors[static_cast<std::size_t>(k.id)];
+            EXPECT_EQ(g->EndColor, tint);
+            EXPECT_EQ(b->text->outlineColor, ScoreBubble::Shade(tint));
+        } else {
             EXPECT_EQ(g->EndColor, own);
+            EXPECT_EQ(b->text->outlineColor, ownRim);
+        }
         EXPECT_EQ(b->gameObject()->parent(), Slot::folder.get());
         EXPECT_EQ(b->transform().position(), at->transform().position());
         EXPECT_TRUE(b->animationc->isPlaying());
