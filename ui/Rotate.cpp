@@ -9,6 +9,6 @@ void Rotate::Start() {
 }
 
 void Rotate::Update() {
-    angle.y += engine::Time::deltaTime() * 100;
+    angle.z += engine::Time::deltaTime() * 100;
     transform().setEulerAngles(angle);
 }

@@ -1,6 +1,6 @@
 #pragma once
-// Spins its object about the vertical axis at 100 degrees per second of game
-// time (it stands still while the game is paused).
+// Spins its object in the plane of the screen (about the viewing axis) at 100
+// degrees per second of game time; it stands still while the game is paused.
 
 #include "engine/Component.h"
 #include "engine/Math.h"

@@ -58,16 +58,30 @@ TEST(LinearAnimatiorTest, ScalePhaseIsAddedAfterTheFrequency) {
     EXPECT_FLOAT_EQ(o->transform().localScale.y, 1);
 }
 
-TEST(RotateTest, TurnsOnGameTimeOnly) {
+// It turns the picture on the screen (about the viewing axis), from the world
+// pose it starts in, under a turned parent too.
+TEST(RotateTest, TurnsAboutTheViewingAxisOnGameTimeOnly) {
     UiScene w;
-    engine::GameObject* o = w.scene.CreateObject("Coin");
+    engine::GameObject* parent = w.scene.CreateObject("Star");
+    parent->transform().localEulerAngles = {0, 0, 30};
+    engine::GameObject* o = w.scene.CreateObject("Glow", parent);
+    o->transform().localEulerAngles = {0, 0, 15};
     o->AddComponent<Rotate>();
     w.StepSeconds(0.5f);
-    float turned = o->transform().eulerAngles().y;
-    EXPECT_NEAR(turned, 50, 1e-3);
+    const double turned = o->transform().rotationZ();
+    EXPECT_NEAR(turned, 45 + 100 * 0.5, 0.5);
+    EXPECT_NEAR(o->transform().localEulerAngles.z, turned - 30, 1e-3);
+    EXPECT_FLOAT_EQ(o->transform().localEulerAngles.x, 0);
+    EXPECT_FLOAT_EQ(o->transform().localEulerAngles.y, 0);
+    // A point right of its centre goes round in the plane of the screen.
+    const engine::Vector3 p = o->transform().TransformPoint({1, 0, 0});
+    const double rad = turned * engine::Mathf::PI / 180;
+    EXPECT_NEAR(p.x, std::cos(rad), 1e-3);
+    EXPECT_NEAR(p.y, std::sin(rad), 1e-3);
+    EXPECT_NEAR(p.z, 0, 1e-5);
     engine::Time::setTimeScale(0);
     w.StepSeconds(1);
-    EXPECT_FLOAT_EQ(o->transform().eulerAngles().y, turned);
+    EXPECT_FLOAT_EQ(o->transform().rotationZ(), static_cast<float>(turned));
 }
 
 class PingPongTest : public ::testing::Test {
