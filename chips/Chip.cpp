@@ -75,11 +75,8 @@ void Chip::setGravity(bool value) {
         gravityBlockers.push_back(this);
 }
 
-bool Chip::IsMatcheble(bool boardQuiet) const {
-    if (!logic || !logic->IsMatchable() || IsUncolored() || destroying) return false;
-    if (boardQuiet) return true;
-    // Something is moving: only a chip resting in its cell with nothing that could
-    // still arrive beside or below it counts.
+bool Chip::RestsInItsCell() const {
+    // Asked while something is moving: only such a chip can match then.
     Slot* s = slot.get();
     if (!s) return false;
     if (!(transform().position() == s->transform().position())) return false;

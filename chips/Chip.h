@@ -85,7 +85,10 @@ class Chip : public engine::ComponentOf<Chip>, public IAnimateChip {
 
     bool IsMatcheble() const { return IsMatcheble(busyList.empty()); }
     // The same, told whether busyList is empty (a search reading every chip asks once).
-    bool IsMatcheble(bool boardQuiet) const;
+    bool IsMatcheble(bool boardQuiet) const {
+        if (!logic || !logic->IsMatchable() || IsUncolored() || destroying) return false;
+        return boardQuiet || RestsInItsCell();
+    }
     bool IsUncolored() const { return id == uncoloredId; }
     bool IsUniversalColor() const { return id == universalColorId; }
     bool IsColored() const { return id >= 0 && id < static_cast<std::int32_t>(colors.size()); }
@@ -147,6 +150,8 @@ class Chip : public engine::ComponentOf<Chip>, public IAnimateChip {
     void SetUp();
 
   private:
+    // Resting in its cell with nothing that could still arrive beside or below.
+    bool RestsInItsCell() const;
     // One frame of the motion task; each reports whether the travel ended
     // (landed, or the push died out).
     bool FallStep();

@@ -32,6 +32,11 @@ class Ref {
     bool operator==(const Ref& o) const { return get() == o.get(); }
     bool operator==(const T* p) const { return get() == p; }
     bool operator==(std::nullptr_t) const { return get() == nullptr; }
+    // Whether this was made from `p` itself (not from an earlier object at the
+    // same address), alive or not; needs no look-up in the liveness table.
+    bool MadeFrom(const T* p) const {
+        return p && ptr_ == p && handle_ == static_cast<const Object*>(p)->handle();
+    }
 
   private:
     T* ptr_ = nullptr;

@@ -18,8 +18,14 @@ class RefList {
         return std::any_of(items_.begin(), items_.end(),
                            [p](const Ref<T>& r) { return r.get() == p; });
     }
+    // A moving chip leaves and rejoins the busy list every frame, so this is
+    // asked often on a long list: it looks for the one entry of `p` without
+    // asking the liveness of the others. Dead entries stay until Compact or
+    // clear; every reader skips them.
     void remove(const T* p) {
-        std::erase_if(items_, [p](const Ref<T>& r) { return !r || r.get() == p; });
+        auto it = std::find_if(items_.begin(), items_.end(),
+                               [p](const Ref<T>& r) { return r.MadeFrom(p); });
+        if (it != items_.end()) items_.erase(it);
     }
     void clear() { items_.clear(); }
     // The live entries, in order.

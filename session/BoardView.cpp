@@ -1,5 +1,6 @@
 #include "session/BoardView.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 #include "board/Slot.h"
@@ -33,6 +34,99 @@ void BoardView::ReadLinks() {
             cells[i].near[static_cast<std::size_t>(side)] = it->second;
         }
     }
+    CheckGrid();
+}
+
+void BoardView::CheckGrid() {
+    grid_ = false;
+    rows_ = 0;
+    place_.assign(cells.size(), 0);
+    std::array<std::int16_t, kSide * kSide> at;
+    at.fill(kNone);
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        const Slot* s = refs_[i].get();
+        if (!s || !cells[i].listed) return;
+        if (s->x() < 0 || s->y() < 0 || s->x() >= kSide || s->y() >= kSide) return;
+        place_[i] = static_cast<std::uint8_t>(s->y() * kSide + s->x());
+        if (at[place_[i]] != kNone) return;
+        at[place_[i]] = static_cast<std::int16_t>(i);
+        rows_ = std::max(rows_, static_cast<std::size_t>(s->y() + 1));
+    }
+    // Every link must lead to the cell beside, and to none where there is none.
+    for (std::size_t i = 0; i < cells.size(); ++i)
+        for (Side side : Utils::allSides) {
+            const int x = place_[i] % kSide + Utils::SideOffsetX(side);
+            const int y = place_[i] / kSide + Utils::SideOffsetY(side);
+            const bool inside = x >= 0 && y >= 0 && x < kSide && y < kSide;
+            const std::int16_t beside =
+                inside ? at[static_cast<std::size_t>(y * kSide + x)] : kNone;
+            if (cells[i].near[static_cast<std::size_t>(side)] != beside) return;
+        }
+    grid_ = true;
+}
+
+static_assert(Chip::colorCount == 6, "one mask per colour of the table");
+
+void BoardView::ReadMasks() {
+    for (Rows& r : colour_) r.fill(0);
+    universal_.fill(0);
+    other_.fill(0);
+    present_ = 0;
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        const std::int32_t c = cells[i].colour;
+        if (c == kNoMatch) continue;
+        const std::size_t y = place_[i] / kSide;
+        const auto bit = static_cast<std::uint16_t>(1u << (place_[i] % kSide));
+        if (c >= 0 && c < Chip::colorCount) {
+            colour_[static_cast<std::size_t>(c)][y] |= bit;
+            present_ |= 1u << c;
+        } else {
+            // A universal chip tries every colour, and a colour outside the
+            // table is rare: both are analysed in full.
+            if (c == Chip::universalColorId) universal_[y] |= bit;
+            other_[y] |= bit;
+        }
+    }
+}
+
+bool BoardView::MarkOrigins() {
+    if (!grid_) return false;
+    lineOrigins_ = other_;
+    squareOrigins_ = other_;
+    const std::size_t rows = rows_;
+    // A cell of colour c starts a line when it lies in a run of three of c or
+    // universal chips, and a square when it lies in a 2 by 2 block of them.
+    for (int c = 0; c < Chip::colorCount; ++c) {
+        if (!(present_ >> c & 1u)) continue;
+        const Rows& own = colour_[static_cast<std::size_t>(c)];
+        Rows e{};
+        for (std::size_t y = 0; y < rows; ++y) e[y] = own[y] | universal_[y];
+        Rows line{};
+        Rows square{};
+        for (std::size_t y = 0; y < rows; ++y) {
+            const unsigned r = e[y];
+            const unsigned run = r & r >> 1 & r >> 2;
+            line[y] |= static_cast<std::uint16_t>(run | run << 1 | run << 2);
+            if (y + 2 < rows) {
+                const auto column = static_cast<std::uint16_t>(r & e[y + 1] & e[y + 2]);
+                line[y] |= column;
+                line[y + 1] |= column;
+                line[y + 2] |= column;
+            }
+            if (y + 1 < rows) {
+                const unsigned pair = r & e[y + 1];
+                const unsigned block = pair & pair >> 1;
+                const auto cover = static_cast<std::uint16_t>(block | block << 1);
+                square[y] |= cover;
+                square[y + 1] |= cover;
+            }
+        }
+        for (std::size_t y = 0; y < rows; ++y) {
+            lineOrigins_[y] |= own[y] & line[y];
+            squareOrigins_[y] |= own[y] & square[y];
+        }
+    }
+    return true;
 }
 
 void BoardView::Read() {
@@ -45,6 +139,7 @@ void BoardView::Read() {
         c.block = c.slot && c.slot->block;
         c.colour = c.chip && c.chip->IsMatcheble(quiet) ? c.chip->id : kNoMatch;
     }
+    if (grid_) ReadMasks();
     potentials_.assign(cells.size(), INT32_MIN);
     trial = false;
 }

@@ -51,8 +51,35 @@ class BoardView {
     int Potential(std::size_t i);
     bool trial = false;
 
+    // Marks the cells of Slot::all that can be the origin of a line match and
+    // of a square match, from one bit mask per colour; false, and nothing
+    // marked, when the links are not those of a plain grid the masks can
+    // stand for (walls, far cells, cells reached only through a link).
+    bool MarkOrigins();
+    bool MayStartLine(std::size_t i) const { return Has(lineOrigins_, i); }
+    bool MayStartSquare(std::size_t i) const { return Has(squareOrigins_, i); }
+
   private:
+    // A cell's place in the masks: one row of 16 bits per y, bit x.
+    static constexpr int kSide = 16;
+    using Rows = std::array<std::uint16_t, kSide>;
+    bool Has(const Rows& rows, std::size_t i) const {
+        return (rows[place_[i] / kSide] >> (place_[i] % kSide)) & 1u;
+    }
     void ReadLinks();
+    void CheckGrid();
+    void ReadMasks();
+    bool grid_ = false;
+    std::size_t rows_ = 0;
+    // Of the cells' colours as read: one mask per colour of the table, the
+    // universal chips, and every colour outside the table.
+    std::array<Rows, 6> colour_{};
+    Rows universal_{};
+    Rows other_{};
+    std::uint32_t present_ = 0;
+    std::vector<std::uint8_t> place_;
+    Rows lineOrigins_{};
+    Rows squareOrigins_{};
     std::vector<engine::Ref<Slot>> refs_;
     std::uint64_t registryVersion_ = ~std::uint64_t{0};
     std::uint64_t linksVersion_ = ~std::uint64_t{0};

@@ -230,11 +230,15 @@ std::vector<Solution> SessionAssistant::FindSolutions() {
     std::vector<Solution> solutions;
     BoardView& view = SearchView();
     view.Read();
+    // Most cells of a board start no match: the masks leave those out.
+    const bool marked = view.MarkOrigins();
     const std::size_t listed = Slot::all.size();
     for (std::size_t i = 0; i < listed; ++i) {
         if (!view.cells[i].slot) continue;
-        if (auto s = MatchLine(view, i)) solutions.push_back(std::move(*s));
-        if (auto s = MatchSquare(view, i)) solutions.push_back(std::move(*s));
+        if (!marked || view.MayStartLine(i))
+            if (auto s = MatchLine(view, i)) solutions.push_back(std::move(*s));
+        if (!marked || view.MayStartSquare(i))
+            if (auto s = MatchSquare(view, i)) solutions.push_back(std::move(*s));
     }
     return solutions;
 }

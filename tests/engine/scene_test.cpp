@@ -87,6 +87,26 @@ TEST_F(SceneTest, DestructionTakesEffectAtTheEndOfTheFrame) {
     EXPECT_FALSE(rr);
 }
 
+TEST_F(SceneTest, ARefListRemovesOnlyTheGivenEntryAndKeepsTheOrderOfTheRest) {
+    std::vector<Recorder*> r;
+    for (const char* name : {"a", "b", "c", "d"})
+        r.push_back(scene.CreateObject(name)->AddComponent<Recorder>());
+    RefList<Recorder> list;
+    for (Recorder* p : r) list.push_back(p);
+    scene.Destroy(r[0]->gameObject());
+    scene.Update(0.016f);
+
+    list.remove(r[2]);
+    EXPECT_EQ(list.live(), (std::vector<Recorder*>{r[1], r[3]}));
+    list.remove(r[2]);  // no longer listed: nothing changes
+    list.push_back(r[2]);
+    EXPECT_EQ(list.live(), (std::vector<Recorder*>{r[1], r[3], r[2]}));
+    list.remove(r[1]);
+    list.remove(r[3]);
+    list.remove(r[2]);
+    EXPECT_TRUE(list.empty());
+}
+
 TEST_F(SceneTest, InstancesAreIndependentOfTheTemplateAndOfEachOther) {
     GameObject* t = scene.CreateTemplate("Chip");
     auto* tr = t->AddComponent<Recorder>();

@@ -96,7 +96,10 @@ TEST(SearchEquivalence, RandomBoardsGiveTheSameResultsInTheSameOrder) {
     std::mt19937 rng(20261223);
     int matches = 0, moves = 0;
     for (int board = 0; board < 1500; ++board) {
-        const int width = std::uniform_int_distribution<int>(2, 12)(rng);
+        // Every tenth board is wider than any level, so the searches meet cells
+        // too far apart for their masks.
+        const int width =
+            std::uniform_int_distribution<int>(2, 12)(rng) + (board % 10 == 9 ? 8 : 0);
         const int height = std::uniform_int_distribution<int>(2, 12)(rng);
         const std::vector<std::string> picture = RandomPicture(rng, width, height);
         w.Board(picture);
