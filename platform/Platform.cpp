@@ -11,6 +11,7 @@
 #include "engine/input/Application.h"
 #include "engine/input/Input.h"
 #include "engine/render/Screen.h"
+#include "platform/WindowRenderer.h"
 
 namespace platform {
 
@@ -92,9 +93,9 @@ bool Platform::Start() {
             engine::Log::Error(std::string("No window: ") + SDL_GetError());
             return false;
         }
-        sdl_renderer_ =
-            SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-        if (!sdl_renderer_) sdl_renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        const WindowRenderer chosen = CreateWindowRenderer(window_);
+        sdl_renderer_ = chosen.renderer;
+        keepsPixels_ = chosen.keepsPixels;
         if (!sdl_renderer_) {
             engine::Log::Error(std::string("No renderer: ") + SDL_GetError());
             return false;
@@ -109,6 +110,7 @@ bool Platform::Start() {
     text_->InstallMeasurer();
     art_.Load(options_.assetsDir + "/art/art.json", RasterScale(engine::Screen::height()));
     scene_renderer_ = std::make_unique<SceneRenderer>(sdl_renderer_, art_, *text_);
+    scene_renderer_->setKeepsPixels(keepsPixels_);
 
     if (options_.headless || !options_.audio) {
         // Headless runs stay silent on purpose; the sources still record.

@@ -53,8 +53,9 @@ void HashTransform(Hasher& h, const engine::Transform& t) {
 
 // Draws a textured quad given its four corners (lower-left, lower-right,
 // upper-right, upper-left, in output pixels, y down) and the texture's part.
-void DrawQuad(SDL_Renderer* r, SDL_Texture* tex, const SDL_FPoint p[4], const SDL_Color c[4],
-              float u0, float v0, float u1, float v1) {
+// With a list, the call is kept in it rather than made.
+void DrawQuad(SDL_Renderer* r, DrawList* list, SDL_Texture* tex, const SDL_FPoint p[4],
+              const SDL_Color c[4], float u0, float v0, float u1, float v1) {
     bool uniform = std::memcmp(&c[0], &c[1], sizeof(SDL_Color)) == 0 &&
                    std::memcmp(&c[0], &c[2], sizeof(SDL_Color)) == 0 &&
                    std::memcmp(&c[0], &c[3], sizeof(SDL_Color)) == 0;
@@ -74,6 +75,10 @@ void DrawQuad(SDL_Renderer* r, SDL_Texture* tex, const SDL_FPoint p[4], const SD
         int flip = SDL_FLIP_NONE;
         if ((p[1].x < p[0].x) != (u1 < u0)) flip |= SDL_FLIP_HORIZONTAL;
         if ((p[3].y > p[0].y) != (v1 < v0)) flip |= SDL_FLIP_VERTICAL;
+        if (list) {
+            list->Copy(tex, 0, src, dst, static_cast<SDL_RendererFlip>(flip), c[0]);
+            return;
+        }
         SDL_SetTextureColorMod(tex, c[0].r, c[0].g, c[0].b);
         SDL_SetTextureAlphaMod(tex, c[0].a);
         if (flip == SDL_FLIP_NONE)
@@ -82,12 +87,16 @@ void DrawQuad(SDL_Renderer* r, SDL_Texture* tex, const SDL_FPoint p[4], const SD
             SDL_RenderCopyExF(r, tex, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
         return;
     }
-    SDL_SetTextureColorMod(tex, 255, 255, 255);
-    SDL_SetTextureAlphaMod(tex, 255);
     SDL_Vertex v[4] = {{p[0], c[0], {u0, v1}},
                        {p[1], c[1], {u1, v1}},
                        {p[2], c[2], {u1, v0}},
                        {p[3], c[3], {u0, v0}}};
+    if (list) {
+        list->Geometry(tex, 0, v);
+        return;
+    }
+    SDL_SetTextureColorMod(tex, 255, 255, 255);
+    SDL_SetTextureAlphaMod(tex, 255);
     const int idx[6] = {0, 1, 2, 2, 3, 0};
     SDL_RenderGeometry(r, tex, v, 4, idx, 6);
 }
@@ -116,22 +125,29 @@ class SceneRenderer::Target : public engine::DrawTarget {
         SDL_FPoint q[4];
         SDL_Color k[4];
         for (int i = 0; i < 4; ++i) q[i] = {p[i].x, p[i].y}, k[i] = ToSdl(c[i]);
-        DrawQuad(r_, reinterpret_cast<SDL_Texture*>(t.handle), q, k, u0, v0, u1, v1);
+        DrawQuad(r_, list_, reinterpret_cast<SDL_Texture*>(t.handle), q, k, u0, v0, u1, v1);
     }
     void Clip(const engine::PixelRect* rect) override {
-        if (!rect) {
-            SDL_RenderSetClipRect(r_, nullptr);
-            return;
-        }
-        const SDL_Rect r{rect->x, rect->y, rect->w, rect->h};
-        SDL_RenderSetClipRect(r_, &r);
+        const SDL_Rect r = rect ? SDL_Rect{rect->x, rect->y, rect->w, rect->h} : SDL_Rect{};
+        if (list_)
+            list_->Clip(rect ? &r : nullptr);
+        else
+            SDL_RenderSetClipRect(r_, rect ? &r : nullptr);
     }
     void Fill(const engine::PixelRect& rect, Color color) override {
         SDL_Color c = ToSdl(color);
-        SDL_SetRenderDrawColor(r_, c.r, c.g, c.b, 255);
+        c.a = 255;
         const SDL_Rect r{rect.x, rect.y, rect.w, rect.h};
+        if (list_) {
+            list_->Fill(r, c);
+            return;
+        }
+        SDL_SetRenderDrawColor(r_, c.r, c.g, c.b, 255);
         SDL_RenderFillRect(r_, &r);
     }
+    // Calls are kept in `list` rather than made; null makes them at once.
+    void Record(DrawList* list) { list_ = list; }
+    DrawList* recording() const { return list_; }
 
   private:
     static engine::DrawTexture Wrap(SDL_Texture* t, bool missing) {
@@ -140,6 +156,7 @@ class SceneRenderer::Target : public engine::DrawTarget {
     SDL_Renderer* r_;
     TextureCache& textures_;
     TextRenderer& text_;
+    DrawList* list_ = nullptr;
 };
 
 struct SceneRenderer::CameraCache {
@@ -148,6 +165,7 @@ struct SceneRenderer::CameraCache {
     std::vector<std::uint64_t> previous;
     std::size_t cachedLength = 0;
     std::uint64_t viewSignature = 0;
+    std::uint64_t generation = 0;  // how many times it was drawn
     ~CameraCache() {
         if (texture) SDL_DestroyTexture(texture);
     }
@@ -173,7 +191,9 @@ void SceneRenderer::Draw(engine::Scene& scene, int width, int height) {
     stats_ = {};
     traversal_.ResetStats();
     ++drawSerial_;
-    SDL_RenderSetClipRect(r_, nullptr);
+    if (keepsPixels_) list_.Clear();
+    target_->Record(keepsPixels_ ? &list_ : nullptr);
+    target_->Clip(nullptr);
 
     std::vector<engine::Camera*> cams = engine::SceneTraversal::Cameras(scene);
     // Black behind everything, unless the first camera paints the whole screen
@@ -181,13 +201,32 @@ void SceneRenderer::Draw(engine::Scene& scene, int width, int height) {
     bool covered = !cams.empty() &&
                    cams.front()->clearFlags == engine::CameraClearFlags::SolidColor &&
                    cams.front()->rect == Rect(0, 0, 1, 1);
-    if (!covered) {
+    if (!covered && keepsPixels_) {
+        list_.Fill({0, 0, width_, height_}, {0, 0, 0, 255});
+    } else if (!covered) {
         SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
         SDL_RenderClear(r_);
     }
     for (std::size_t i = 0; i < cams.size(); ++i) DrawCamera(scene, *cams[i], static_cast<int>(i));
 
     traversal_.DrawCanvases(scene, width_, height_, *target_);
+    target_->Record(nullptr);
+    if (keepsPixels_) {
+        // The target still shows the last frame: only where this one differs is drawn.
+        const SDL_Rect screen{0, 0, width_, height_};
+        std::vector<SDL_Rect> areas;
+        if (last_.empty() || lastWidth_ != width_ || lastHeight_ != height_)
+            areas.push_back(screen);
+        else
+            areas = list_.Changes(last_, screen);
+        list_.Replay(r_, areas);
+        for (const SDL_Rect& a : areas) stats_.redrawnPixels += static_cast<long>(a.w) * a.h;
+        std::swap(list_, last_);
+        lastWidth_ = width_;
+        lastHeight_ = height_;
+    } else {
+        stats_.redrawnPixels = static_cast<long>(width_) * height_;
+    }
     text_.EndFrame();
     textures_.EndFrame();
     const engine::SceneTraversal::Stats& t = traversal_.stats();
@@ -211,7 +250,7 @@ void SceneRenderer::DrawCamera(engine::Scene& scene, engine::Camera& cam, int ca
     };
 
     if (!caching_ || !clears || !SDL_RenderTargetSupported(r_)) {
-        SDL_RenderSetClipRect(r_, &clip);
+        target_->Clip(&v.clip);
         clear();
         traversal_.DrawItems(items, 0, items.size(), v, *target_);
         return;
@@ -274,20 +313,31 @@ void SceneRenderer::DrawCamera(engine::Scene& scene, engine::Camera& cam, int ca
                 cc.w = width_;
                 cc.h = height_;
             }
+            // Drawn into the texture at once, even in a frame kept in a list.
+            DrawList* recording = target_->recording();
+            target_->Record(nullptr);
             if (cc.texture && SDL_SetRenderTarget(r_, cc.texture) == 0) {
                 SDL_RenderSetClipRect(r_, &clip);
                 clear();
                 traversal_.DrawItems(items, 0, stable, v, *target_);
                 SDL_SetRenderTarget(r_, nullptr);
                 cc.cachedLength = stable;
+                ++cc.generation;
             }
+            target_->Record(recording);
         }
     }
-    SDL_RenderSetClipRect(r_, &clip);
+    target_->Clip(&v.clip);
     std::size_t from = 0;
     if (cc.cachedLength > 0) {
         SDL_SetTextureBlendMode(cc.texture, SDL_BLENDMODE_NONE);
-        SDL_RenderCopy(r_, cc.texture, &clip, &clip);
+        if (DrawList* list = target_->recording())
+            list->Copy(cc.texture, cc.generation, clip,
+                       {static_cast<float>(clip.x), static_cast<float>(clip.y),
+                        static_cast<float>(clip.w), static_cast<float>(clip.h)},
+                       SDL_FLIP_NONE, {255, 255, 255, 255});
+        else
+            SDL_RenderCopy(r_, cc.texture, &clip, &clip);
         from = cc.cachedLength;
         stats_.cachedItems += static_cast<int>(from);
     } else {

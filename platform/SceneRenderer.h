@@ -16,6 +16,7 @@
 #include "engine/Math.h"
 #include "engine/render/SceneTraversal.h"
 #include "platform/ArtLibrary.h"
+#include "platform/DrawList.h"
 #include "platform/TextRenderer.h"
 
 namespace engine {
@@ -37,12 +38,20 @@ class SceneRenderer {
 
     // Keep unchanging leading parts of camera views in textures (on by default).
     void setCaching(bool on) { caching_ = on; }
+    // The target keeps its pixels from one frame to the next (the software
+    // renderer's window): each frame then draws only where it differs from the
+    // one before.
+    void setKeepsPixels(bool on) {
+        keepsPixels_ = on;
+        last_.Clear();
+    }
 
     struct Stats {
         int worldItems = 0;   // sprites, texts and particle systems seen by cameras
         int drawnItems = 0;   // of those, drawn this frame (not culled, not cached)
         int cachedItems = 0;  // drawn from a cached texture
         int uiGraphics = 0;
+        long redrawnPixels = 0;  // of the target, this frame
     };
     const Stats& stats() const { return stats_; }
     const TextureCache& textures() const { return textures_; }
@@ -60,6 +69,9 @@ class SceneRenderer {
     TextureCache textures_;
     int width_ = 0, height_ = 0;
     bool caching_ = true;
+    bool keepsPixels_ = false;
+    DrawList list_, last_;  // this frame's calls and the last frame's
+    int lastWidth_ = 0, lastHeight_ = 0;
     std::uint64_t drawSerial_ = 0;
     std::vector<std::unique_ptr<CameraCache>> caches_;
     engine::SceneTraversal traversal_;

@@ -1,0 +1,67 @@
+#pragma once
+// The SDL drawing calls of one frame, kept instead of made at once, so that on
+// a target that keeps its pixels between frames (the software renderer's
+// window) the next frame redraws only the rectangles where its calls differ
+// from the last frame's. A call is matched with the last frame's call of the
+// same texture and the same place among that texture's calls; one that is new,
+// changed, gone or drawn in another order marks both where it was and where
+// it is.
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+namespace platform {
+
+class DrawList {
+  public:
+    void Clear();
+    bool empty() const { return calls_.empty(); }
+    std::size_t size() const { return calls_.size(); }
+
+    // Limits the calls that follow; null lifts the limit.
+    void Clip(const SDL_Rect* rect);
+    // Opaque paint.
+    void Fill(const SDL_Rect& rect, SDL_Color color);
+    // `content` tells apart what one texture showed at different times.
+    void Copy(SDL_Texture* texture, std::uint64_t content, const SDL_Rect& src,
+              const SDL_FRect& dst, SDL_RendererFlip flip, SDL_Color mod);
+    void Geometry(SDL_Texture* texture, std::uint64_t content, const SDL_Vertex v[4]);
+
+    // Where this frame's pixels may differ from `before`'s, as rectangles that
+    // do not overlap, within `screen`.
+    std::vector<SDL_Rect> Changes(const DrawList& before, const SDL_Rect& screen) const;
+    // Makes the calls, limited to each of `areas` in turn.
+    void Replay(SDL_Renderer* r, const std::vector<SDL_Rect>& areas) const;
+
+  private:
+    enum class Kind : std::uint8_t { Fill, Copy, Geometry };
+    struct Call {
+        Kind kind;
+        std::uint64_t key = 0;        // the texture and the call's place among its calls
+        std::uint64_t signature = 0;  // everything that decides its pixels
+        SDL_Rect bounds{};            // the pixels it may touch
+        // Whether a clip rectangle only cuts it: a scaled or turned copy is
+        // sampled differently once cut, so it is redrawn whole or not at all.
+        bool cuttable = false;
+        bool clipped = false;
+        SDL_Rect clip{};
+        SDL_Texture* texture = nullptr;
+        SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+        SDL_Color color{};
+        SDL_Rect src{};
+        SDL_FRect dst{};
+        SDL_RendererFlip flip = SDL_FLIP_NONE;
+        SDL_Vertex v[4]{};
+    };
+    void Add(Call& c, std::uint64_t content);
+
+    std::vector<Call> calls_;
+    std::unordered_map<std::uint64_t, int> counts_;  // calls so far per texture
+    bool clipped_ = false;
+    SDL_Rect clip_{};
+};
+
+}  // namespace platform
