@@ -200,38 +200,30 @@ void DebugPanel::UpdateCategory(const Category& c) {
 }
 
 void DebugPanel::Lock() {
-    locked = true;
-    Activate(controlPanel, false);
-    Activate(categoryContent, false);
-    Activate(unlockPanel, true);
-    if (group) {
-        group->alpha = 0.5f;
-        group->blocksRaycasts = false;
-        group->interactable = false;
-        // A locked panel keeps its lines but drops its backdrop, so the game
-        // underneath is not dimmed for a player who never opens it.
-        if (auto* backdrop = group->gameObject()->GetComponent<engine::Image>())
-            backdrop->setEnabled(false);
-    }
-    for (auto& [name, b] : buttons)
-        if (b) b->gameObject()->SetActive(false);
-    layoutDirty_ = true;
+    SetLocked(true);
 }
 
 void DebugPanel::Unlock() {
-    locked = false;
-    Activate(controlPanel, true);
-    Activate(categoryContent, true);
-    Activate(unlockPanel, false);
+    SetLocked(false);
+}
+
+void DebugPanel::SetLocked(bool value) {
+    locked = value;
+    Activate(controlPanel, !value);
+    Activate(categoryContent, !value);
+    Activate(unlockPanel, value);
     if (group) {
-        group->alpha = 1;
-        group->blocksRaycasts = true;
-        group->interactable = true;
+        group->alpha = value ? 0.5f : 1;
+        group->blocksRaycasts = !value;
+        group->interactable = !value;
+        // A locked panel keeps its lines but drops its backdrop, so the game
+        // underneath is not dimmed for a player who never opens it.
         if (auto* backdrop = group->gameObject()->GetComponent<engine::Image>())
-            backdrop->setEnabled(true);
+            backdrop->setEnabled(!value);
     }
+    // Unlocked, the command buttons show with their category.
     auto d = categories.find(delegatesCategory);
-    bool shown = d != categories.end() && d->second.state;
+    const bool shown = !value && d != categories.end() && d->second.state;
     for (auto& [name, b] : buttons)
         if (b) b->gameObject()->SetActive(shown);
     layoutDirty_ = true;

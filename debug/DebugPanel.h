@@ -138,6 +138,8 @@ class DebugPanel : public engine::ComponentOf<DebugPanel> {
     }
     static void SetLine(const std::string& name, const std::string& category, std::string text);
     void RegisterCategory(const std::string& name);
+    // Lock (true) or Unlock (false).
+    void SetLocked(bool value);
     void SetCategoryState(Category& c, bool state);
     void UpdateCategory(const Category& c);
     void MirrorLog(const engine::LogEntry& entry);
