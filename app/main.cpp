@@ -58,16 +58,24 @@ CLI::Validator WholeNumber() {
         "N");
 }
 
+// The whole of `v` read as a number.
+bool WholeDouble(const std::string& v, double& d) {
+    try {
+        std::size_t used = 0;
+        d = std::stod(v, &used);
+        return used == v.size();
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
 CLI::Validator PositiveSeconds() {
     return CLI::Validator(
         [](std::string& v) {
-            try {
-                std::size_t used = 0;
-                double d = std::stod(v, &used);
-                if (used == v.size() && d > 0 && d <= 1) return std::string();
-            } catch (const std::exception&) {
-            }
-            return std::string("expected seconds above 0, at most 1");
+            double d = 0;
+            return WholeDouble(v, d) && d > 0 && d <= 1
+                       ? std::string()
+                       : std::string("expected seconds above 0, at most 1");
         },
         "SECONDS");
 }
@@ -85,13 +93,9 @@ CLI::Validator PolicyName() {
 CLI::Validator PositiveNumber() {
     return CLI::Validator(
         [](std::string& v) {
-            try {
-                std::size_t used = 0;
-                double d = std::stod(v, &used);
-                if (used == v.size() && d > 0 && d < 1e6) return std::string();
-            } catch (const std::exception&) {
-            }
-            return std::string("expected a number above 0");
+            double d = 0;
+            return WholeDouble(v, d) && d > 0 && d < 1e6 ? std::string()
+                                                         : std::string("expected a number above 0");
         },
         "T");
 }
