@@ -34,6 +34,10 @@
 #include "map/StarLevelButton.h"
 #include "session/RuleFile.h"
 #include "session/SessionAssistant.h"
+#include "tips/TipAssistant.h"
+#include "tips/TipCard.h"
+#include "tips/TipFile.h"
+#include "ui/AndroidBackButton.h"
 #include "ui/CPanel.h"
 #include "ui/InterfaceContent.h"
 #include "ui/PageFile.h"
@@ -85,6 +89,21 @@ void ShowMapWithPage(engine::GameObject* mapObject, engine::Camera* boardCamera,
     const bool map = page == "LevelList" || page == "LevelSelectedPopup";
     if (mapObject->activeSelf() != map) mapObject->SetActive(map);
     if (boardCamera) boardCamera->setEnabled(!map);
+}
+
+// The first-time cards over the interface. Without a usable tips file the
+// game plays on without them, after one warning.
+void AddTips(engine::Scene& scene, UIAssistant& ui, const std::string& path) {
+    TipList tips;
+    std::vector<LoadProblem> problems;
+    if (!LoadTips(path, tips, problems)) {
+        std::string more;
+        if (problems.size() > 1) more = " (and " + std::to_string(problems.size() - 1) + " more)";
+        engine::Log::Warning(problems.front().ToString() + more + "; the game shows no tips");
+        return;
+    }
+    TipCard card = BuildTipCard(ui.gameObject());
+    scene.CreateObject("TipAssistant")->AddComponent<TipAssistant>(std::move(tips), card);
 }
 
 }  // namespace
@@ -139,6 +158,8 @@ bool BuildGame(engine::Scene& scene, const GameOptions& options) {
     UIAssistant* ui = BuildInterface(scene, assets + "/pages.json", problems);
     if (ui && !HasGamePages(ui->pages, assets + "/pages.json", problems) && unusable.empty())
         unusable = assets + "/pages.json";
+
+    if (ui && options.tips && !options.autoplay) AddTips(scene, *ui, assets + "/tips.json");
 
     if (ui)
         if (engine::GameObject* start =
@@ -200,9 +221,11 @@ void ForgetThePreviousGame() {
     UIAssistant::onScreenResize.Reset();
     ScoreBar::onStarGet.Reset();
     ControlAssistant::swap.Reset();
+    SessionAssistant::onBombMade.Reset();
     CPanel::uiAnimation = 0;
     FieldAssistant::ForgetTheBoard();
     DebugPanel::waitingCommands.clear();
+    AndroidBackButton::keyTakenUntil = -1;
 }
 
 std::string BuildScene(engine::Scene& scene, const GameOptions& options) {

@@ -27,6 +27,9 @@ struct GameOptions {
     // Random input events to inject over the whole game (0: none).
     int monkey = 0;
     std::uint64_t monkeySeed = 0;
+    // The first-time player's cards (assets/tips.json). A self-playing game
+    // (autoplay, and so the simulator and replays) never shows them.
+    bool tips = true;
     // The developers' panel with its status lines and cheats; players never see it.
     bool debug = false;
 };

@@ -15,6 +15,7 @@
 #include "map/ScoreStarFromMemory.h"
 #include "session/Move.h"
 #include "session/SessionAssistant.h"
+#include "tips/TipAssistant.h"
 #include "ui/CPanel.h"
 #include "ui/UIAssistant.h"
 #include "view/GameCamera.h"
@@ -40,6 +41,7 @@ std::string ProbeGame() {
     nlohmann::json out;
     out["page"] = UIAssistant::main ? UIAssistant::main->GetCurrentPage() : "";
     out["uiAnimation"] = CPanel::uiAnimation;
+    out["tip"] = TipAssistant::main ? TipAssistant::main->Showing() : "";
     if (ProfileAssistant::main)
         out["currentLevel"] = ProfileAssistant::main->local_profile.current_level;
     if (SessionAssistant* s = SessionAssistant::main) {

@@ -123,6 +123,7 @@ int main(int argc, char** argv) {
     bool silent = false;
     int level = 0;
     bool autoplay = false;
+    bool noTips = false;
     std::string policy = "player";
     float temperature = BotSettings::kDefaultTemperature;
     sim::SimulationRequest simulation;
@@ -188,6 +189,8 @@ int main(int argc, char** argv) {
     cli.add_option("--replay", replayPath,
                    "Play a recorded game again and check that it ends as recorded");
     cli.add_flag("--debug", debug, "Show the developers' panel with its cheats");
+    cli.add_flag("--no-tips", noTips,
+                 "Never show the first-time cards (a self-playing game never does)");
     cli.add_flag("--verbose", verbose, "Print every log message, not only warnings and errors");
     opt.assetsDir = DefaultAssets();
 
@@ -282,6 +285,7 @@ int main(int argc, char** argv) {
         game.level = level;
         game.autoplay = autoplay;
         game.debug = debug;
+        game.tips = !noTips;
         game.oneLevel = autoplay && opt.headless;
         game.bot = bot;
         const std::uint64_t seedValue =

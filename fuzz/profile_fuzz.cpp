@@ -1,6 +1,6 @@
 // The profile's stored texts and numbers as the store hands them back: the
-// input is split at its first two newlines into the current level, the save
-// time and the score text, and the profile is read as at start-up.
+// input is split at its first three newlines into the current level, the save
+// time, the score text and the tips seen, and the profile is read as at start-up.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -14,20 +14,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const bool quiet = (engine::Log::SetEcho(false), true);
     (void)quiet;
     std::string_view in(reinterpret_cast<const char*>(data), size);
-    std::string_view parts[3];
-    for (int k = 0; k < 2; ++k) {
+    std::string_view parts[4];
+    for (int k = 0; k < 3; ++k) {
         auto cut = in.find('\n');
         parts[k] = in.substr(0, cut);
         in = cut == std::string_view::npos ? std::string_view() : in.substr(cut + 1);
     }
-    parts[2] = in;
+    parts[3] = in;
     engine::Prefs& prefs = engine::Prefs::Shared();
     prefs.DeleteAll();
     prefs.SetString(UserProfileUtils::currentLevelKey, std::string(parts[0]));
     prefs.SetString(UserProfileUtils::lastSaveKey, std::string(parts[1]));
     prefs.SetString(UserProfileUtils::scoreKey, std::string(parts[2]));
+    prefs.SetString(UserProfileUtils::tipsKey, std::string(parts[3]));
     UserProfile profile = UserProfileUtils::ReadProfileFromDevice();
     (void)UserProfileUtils::ScoreToString(profile);
+    (void)UserProfileUtils::TipsToString(profile);
     (void)profile.ToString();
     return 0;
 }

@@ -1,11 +1,20 @@
 #include "map/UserProfile.h"
 
+#include <algorithm>
 #include <cstdio>
 
 const int* UserProfile::FindScore(int level_number) const {
     for (const auto& [level, best] : score)
         if (level == level_number) return &best;
     return nullptr;
+}
+
+bool UserProfile::HasSeenTip(const std::string& id) const {
+    return std::find(tips_seen.begin(), tips_seen.end(), id) != tips_seen.end();
+}
+
+void UserProfile::SetTipSeen(const std::string& id) {
+    if (!HasSeenTip(id)) tips_seen.push_back(id);
 }
 
 int UserProfile::GetScore(int level_number) const {

@@ -1,6 +1,7 @@
 #pragma once
 // The player's progress: the highest level reached, the best score of every
-// level played (in the order the levels first got one) and the time of the last save.
+// level played (in the order the levels first got one), the time of the last
+// save, and which first-time tips were seen.
 
 #include <chrono>
 #include <cstdint>
@@ -22,6 +23,8 @@ class UserProfile {
     // Level number to best score, in the order the levels first got one; a
     // profile holds a few hundred entries at most, so a list serves as the dictionary.
     std::vector<std::pair<int, int>> score;
+    // The first-time tips the player has dismissed, by id, in the order seen.
+    std::vector<std::string> tips_seen;
 
     int GetScore(int level_number) const;
     // Keeps the higher of the stored best and `value`.
@@ -29,6 +32,8 @@ class UserProfile {
     std::string ToString() const;
     // The entry of that level, or null.
     const int* FindScore(int level_number) const;
+    bool HasSeenTip(const std::string& id) const;
+    void SetTipSeen(const std::string& id);
 
     // "YYYY-MM-DD hh:mm:ss" in UTC.
     static std::string FormatDate(DateTime t);

@@ -1,5 +1,6 @@
 #include "map/UserProfileUtils.h"
 
+#include <algorithm>
 #include <charconv>
 #include <climits>
 #include <string_view>
@@ -98,6 +99,38 @@ void UserProfileUtils::ScoreFromString(const std::string& text, UserProfile& pro
                              firstTwice + "), the later entries skipped");
 }
 
+std::string UserProfileUtils::TipsToString(const UserProfile& profile) {
+    std::string out;
+    for (const std::string& id : profile.tips_seen) {
+        if (!out.empty()) out += ';';
+        out += id;
+    }
+    return out;
+}
+
+void UserProfileUtils::TipsFromString(const std::string& text, UserProfile& profile) {
+    std::size_t bad = 0;
+    std::string firstBad;
+    std::string_view rest = text;
+    while (true) {
+        auto cut = rest.find(';');
+        std::string_view id = Trim(rest.substr(0, cut));
+        const bool usable = !id.empty() && std::all_of(id.begin(), id.end(), [](char c) {
+            return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+        });
+        if (usable)
+            profile.SetTipSeen(std::string(id));
+        else if (bad++ == 0)
+            firstBad = engine::json::PreviewText(id);
+        if (cut == std::string_view::npos) break;
+        rest.remove_prefix(cut + 1);
+    }
+    if (bad > 0)
+        engine::Log::Warning("profile: " + std::to_string(bad) +
+                             " entries of the tips seen are no tip id (the first is \"" + firstBad +
+                             "\"), skipped");
+}
+
 void UserProfileUtils::WriteProfileOnDevice(UserProfile& profile) {
     auto& prefs = engine::Prefs::Shared();
     prefs.SetInt(currentLevelKey, profile.current_level);
@@ -105,6 +138,7 @@ void UserProfileUtils::WriteProfileOnDevice(UserProfile& profile) {
         std::chrono::time_point_cast<UserProfile::Ticks>(std::chrono::system_clock::now());
     prefs.SetString(lastSaveKey, std::to_string(ToBinary(profile.lastSave)));
     prefs.SetString(scoreKey, ScoreToString(profile));
+    prefs.SetString(tipsKey, TipsToString(profile));
     prefs.Save();
 }
 
@@ -138,5 +172,8 @@ UserProfile UserProfileUtils::ReadProfileFromDevice() {
 
     std::string scores = prefs.GetString(scoreKey);
     if (!scores.empty()) ScoreFromString(scores, profile);
+
+    std::string tips = prefs.GetString(tipsKey);
+    if (!tips.empty()) TipsFromString(tips, profile);
     return profile;
 }

@@ -1,10 +1,12 @@
 #pragma once
-// The profile's three entries in the preferences store. Their formats are stored
+// The profile's four entries in the preferences store. Their formats are stored
 // data: older saves must stay readable.
 //
 //   "Profile_current_level"  integer
 //   "Profile_last_save"      text: ticks since 0001-01-01 with bit 62 set (a UTC time)
 //   "Profile_score"          text: "level:best" entries joined by ";", e.g. "1:1250;2:980"
+//   "Profile_tips"           text: the ids of the tips seen joined by ";", e.g.
+//   "first_level;crates"
 
 #include <cstdint>
 #include <optional>
@@ -17,6 +19,7 @@ class UserProfileUtils {
     static constexpr const char* currentLevelKey = "Profile_current_level";
     static constexpr const char* lastSaveKey = "Profile_last_save";
     static constexpr const char* scoreKey = "Profile_score";
+    static constexpr const char* tipsKey = "Profile_tips";
 
     // Stamps `profile.lastSave` with the current UTC time and flushes the store.
     static void WriteProfileOnDevice(UserProfile& profile);
@@ -29,4 +32,9 @@ class UserProfileUtils {
     static std::string ScoreToString(const UserProfile& profile);
     // Entries that cannot be read are skipped with a warning; the rest is kept.
     static void ScoreFromString(const std::string& text, UserProfile& profile);
+    static std::string TipsToString(const UserProfile& profile);
+    // Entries that are no id (empty, or of other characters than a-z, 0-9 and
+    // "_") are skipped with one warning; ids this version does not know are
+    // kept, so that a newer version's tips survive an older one's save.
+    static void TipsFromString(const std::string& text, UserProfile& profile);
 };

@@ -319,9 +319,10 @@ void SessionAssistant::MatchSolutions(std::vector<Solution>& solutions) {
                     break;
                 }
             if (!plain) continue;
-            if (FieldAssistant::main)
+            if (FieldAssistant::main &&
                 FieldAssistant::main->GetNewBomb(plain->slot->coord, rule.chip,
-                                                 plain->transform().position(), s->id);
+                                                 plain->transform().position(), s->id))
+                onBombMade(rule.chip);
             break;
         }
     }

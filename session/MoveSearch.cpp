@@ -175,7 +175,8 @@ engine::FrameTask SessionAssistant::ShowingHintRoutine() {
             co_await engine::NextFrame();
             continue;
         }
-        co_await Utils::WaitFor([this] { return CanIWait(); }, kHintDelay);
+        // The quiet under a card does not count: the hint waits for the board in view.
+        co_await Utils::WaitFor([this] { return CanIWait() && !onHold; }, kHintDelay);
         if (hintOrder < eventCount) {
             hintOrder = eventCount;
             ShowHint();

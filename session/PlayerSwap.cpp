@@ -88,6 +88,7 @@ engine::FrameTask SessionAssistant::SwapByPlayerRoutine(engine::Ref<Chip> a, eng
                                                         bool onlyForMatching, bool byAI) {
     if (!isPlaying) co_return;
     if (!iteraction && !byAI) co_return;
+    if (onHold) co_return;
     if (swaping) co_return;
     if (!a || !b) co_return;
     if (a->destroying || b->destroying) co_return;

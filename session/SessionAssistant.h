@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "engine/Callback.h"
 #include "engine/Component.h"
 #include "engine/FrameTask.h"
 #include "engine/Ref.h"
@@ -46,6 +47,11 @@ class SessionAssistant : public engine::ComponentOf<SessionAssistant> {
     bool limitationRoutineIsOver = false;
     bool swaping = false;
     bool iteraction = false;
+    // A card over the board waits to be dismissed: no player swap, no hint.
+    bool onHold = false;
+    // Invoked with the kind's name whenever a match leaves a bomb. Starts with
+    // a handler that does nothing.
+    static engine::CallbackList<const std::string&> onBombMade;
     // Drops that have left the board through an exit this session.
     std::int32_t sugarDropsCollected = 0;
     // The crates on the board when the level was lost, for the lose page.

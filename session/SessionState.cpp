@@ -6,6 +6,7 @@
 #include "session/SessionAssistant.h"
 
 SessionAssistant* SessionAssistant::main = nullptr;
+engine::CallbackList<const std::string&> SessionAssistant::onBombMade;
 
 void SessionAssistant::Awake() {
     main = this;

@@ -16,6 +16,10 @@ class AndroidBackButton : public engine::ComponentOf<AndroidBackButton> {
     // answered the key, so that whoever else reads the key (the map) can leave
     // that press alone.
     static std::int64_t answeredFrame;
+    // A card over everything that closes on the back key takes the key for
+    // itself up to and including this frame (the maximum while it is open), so
+    // that the buttons beneath it leave the key alone.
+    static std::int64_t keyTakenUntil;
 
     void Awake() override;
     void Update() override;

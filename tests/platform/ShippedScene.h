@@ -55,6 +55,7 @@ class ShippedScene : public ::testing::Test {
         ASSERT_TRUE(shell->Start());
         app::GameOptions game;
         game.assetsDir = kAssets;
+        game.tips = false;  // as for a player who has seen every first-time card
         app::BuildScene(scene, game);
         shell->Run(scene);
     }

@@ -42,6 +42,7 @@ ShippedGame::ShippedGame(Options options) {
     game.assetsDir = opt.assetsDir;
     game.level = options.level;
     game.debug = options.debug;
+    game.tips = options.tips;
     if (app::BuildScene(*scene, game) != "game") ADD_FAILURE() << "the game did not build";
     UIAssistant::onShowPage += [this](const std::string& page) { pages.push_back(page); };
 }

@@ -31,6 +31,9 @@ class ShippedGame {
         bool debug = true;  // tests may use the cheats
         int level = 0;      // open this level's popup at start
         int seed = 7;
+        // The first-time cards; off, as for a player who has seen them all,
+        // unless a test is about them.
+        bool tips = false;
         // The game's assets; empty for the shipped ones.
         std::string assetsDir;
         // Profile entries written before the game starts (key, value).

@@ -104,8 +104,13 @@ test('the map is drawn with its level buttons, and a tap on the first opens its 
   await page.context_.close();
 });
 
-test('the board\'s chips are drawn in their cells, and a real mouse drag swaps two of them', async () => {
-  const {page, board} = await openBoard();
+test('a new player\'s first card, then the board\'s chips drawn in their cells, and a real mouse drag swaps two of them', async () => {
+  const {page} = await openBoard();
+  // The first level explains the swap on a card; a click anywhere closes it.
+  await until(page, (p) => p.tip === 'first_level', 'the first level\'s card', 10000);
+  keep('tip.png', (await pixels(page)).png);
+  await page.mouse.click(360, 640);
+  const board = await until(page, (p) => p.tip === '' && p.quiet && p.move, 'the card closed', 10000);
   const shot = await pixels(page);
   keep('board.png', shot.png);
   assert.ok(board.cells.length >= 25, 'the board has its cells');

@@ -466,6 +466,22 @@ def make_chip(colour):
     return svg
 
 
+def make_tip_swap():
+    """The first tip's picture: two gems of the board trading places, arrows between them."""
+    svg = Svg(144, 96)
+    for x, colour in ((4, "red"), (76, "blue")):
+        svg.open(transform="translate(%d 16)" % x)
+        draw_gem(svg, chip_shape(colour), PALETTES[colour])
+        svg.close()
+    ink = "#6b3817"
+    for d, head in (("M44,14 Q72,-2 100,14", "M100,14 L88,12 M100,14 L95,3"),
+                    ("M100,82 Q72,98 44,82", "M44,82 L56,84 M44,82 L49,93")):
+        for w, c, op in (("8", "#ffffff", "0.9"), ("4.5", ink, "1")):
+            svg.el("path", d=d + " " + head, fill="none", stroke=c, stroke_width=w,
+                   stroke_linecap="round", stroke_linejoin="round", stroke_opacity=op)
+    return svg
+
+
 def draw_bomb_emblem(svg, cx, cy, r):
     """A round black bomb with a lit fuse, sitting on a pale glow so it reads on every colour."""
     glow = svg.rad(cx, cy, r * 1.6, [(0, "#ffffff", 0.8), (0.62, "#fff6c0", 0.65), (1, "#fff6c0", 0.0)])
@@ -1958,6 +1974,7 @@ def build():
     for c in COLOURS:
         sprites.append(("bomb_line_arm_" + c, make_bomb_line_arm(c), [0, 0.5], None))
     sprites.append(("bomb_colour", make_bomb_colour(), None, None))
+    sprites.append(("tip_swap", make_tip_swap(), None, None))
     sprites.append(("sugar", make_sugar(), None, None))
     sprites.append(("stone", make_stone(), None, None))
     sprites.append(("block_0", make_block_0(), None, None))

@@ -166,6 +166,29 @@ TEST_F(ProfileStore, UnreadableScoreEntriesAreSkippedWithAWarningAndTheRestLoads
     }
 }
 
+TEST_F(ProfileStore, TheTipsSeenAreReadLenientlyAndKeepIdsOfANewerVersion) {
+    struct Case {
+        const char* stored;
+        std::vector<std::string> loaded;
+        bool warned;
+    };
+    const Case cases[] = {
+        {"first_level;crates", {"first_level", "crates"}, false},
+        {"crates;crates", {"crates"}, false},
+        {"a_tip_of_later_days", {"a_tip_of_later_days"}, false},
+        {"first_level;Drops!;;crates", {"first_level", "crates"}, true},
+        {"\xff\xfe", {}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        warnings.clear();
+        Prefs::Shared().SetString("Profile_tips", c.stored);
+        UserProfile p = UserProfileUtils::ReadProfileFromDevice();
+        EXPECT_EQ(p.tips_seen, c.loaded);
+        EXPECT_EQ(warnings.size(), c.warned ? 1u : 0u);
+    }
+}
+
 TEST_F(ProfileStore, AFloodOfBadOrRepeatedEntriesGivesOneWarningEachAndKeepsTheRest) {
     struct Case {
         const char* what;
@@ -280,6 +303,8 @@ TEST_F(ProfileOnDisk, ProgressSurvivesQuittingAndStartingAgain) {
     p.current_level = 5;
     p.SetScore(2, 700);
     p.SetScore(1, 300);
+    p.SetTipSeen("line_bomb");
+    p.SetTipSeen("first_level");
     UserProfileUtils::WriteProfileOnDevice(p);
     Prefs::Shared().Close();
 
@@ -288,6 +313,7 @@ TEST_F(ProfileOnDisk, ProgressSurvivesQuittingAndStartingAgain) {
     EXPECT_EQ(back.current_level, 5);
     EXPECT_EQ(Scores(back), (std::vector<std::pair<int, int>>{{2, 700}, {1, 300}}));
     EXPECT_EQ(back.lastSave, p.lastSave);
+    EXPECT_EQ(back.tips_seen, (std::vector<std::string>{"line_bomb", "first_level"}));
 }
 
 TEST_F(ProfileOnDisk, ACorruptStoreIsSetAsideAndTheProfileStartsFresh) {

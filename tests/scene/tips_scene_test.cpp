@@ -1,0 +1,215 @@
+// The first-time tips in the shipped game: a card the first time a level shows
+// something new, which holds the board until it is dismissed and is shown
+// only once per profile.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "board/Slot.h"
+#include "chips/Chip.h"
+#include "debug/DebugPanel.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Prefs.h"
+#include "engine/Time.h"
+#include "scene/ShippedGame.h"
+#include "session/SessionAssistant.h"
+#include "tips/TipAssistant.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Showing() {
+    return TipAssistant::main ? TipAssistant::main->Showing() : std::string();
+}
+
+std::string StoredTips() {
+    return engine::Prefs::Shared().GetString("Profile_tips");
+}
+
+ShippedGame::Options WithTips() {
+    ShippedGame::Options o;
+    o.tips = true;
+    return o;
+}
+
+engine::Vector2 CellOnScreen(int2 cell) {
+    return ShippedGame::BoardToScreen(Slot::GetSlot(cell)->transform().position());
+}
+
+// Drags the chip of the first useful move; the moves left before it.
+int DragAMove(ShippedGame& g) {
+    std::vector<Move> moves = SessionAssistant::main->FindMoves();
+    EXPECT_FALSE(moves.empty());
+    const int before = SessionAssistant::main->movesCount;
+    if (!moves.empty()) g.Drag(CellOnScreen(moves.front().from), CellOnScreen(moves.front().to));
+    return before;
+}
+
+// Repaints level 1's board (7 by 7) so that nothing matches, except that
+// dragging the chip at (3, 3) down lines up four at (1..4, 2).
+void PaintALineOfFourMove() {
+    for (int x = 0; x < 7; ++x)
+        for (int y = 0; y < 7; ++y)
+            if (Chip* c = Slot::GetSlot(x, y)->chip()) c->id = (x + 2 * y) % 5;
+    for (int2 at : {int2(1, 2), int2(2, 2), int2(4, 2), int2(3, 3)})
+        Slot::GetSlot(at)->chip()->id = 5;
+}
+
+bool LineBombOnTheBoard() {
+    for (int x = 0; x < 7; ++x)
+        for (int y = 0; y < 7; ++y)
+            if (Chip* c = Slot::GetSlot(x, y)->chip(); c && c->chipType == "CrossBomb") return true;
+    return false;
+}
+
+TEST(TipsInTheGame, ATipIsShownOnceStoredAndShownAgainAfterClearData) {
+    std::string stored;
+    {
+        ShippedGame g(WithTips());
+        ASSERT_TRUE(g.EnterLevel(1));
+        ASSERT_TRUE(g.RunUntil([] { return Showing() == "first_level"; }, 3));
+        EXPECT_TRUE(g.Find("TipCard")->activeSelf());
+        EXPECT_EQ(StoredTips(), "") << "stored only once the player has read it";
+        ASSERT_TRUE(g.TapElement("TipCard/Window"));
+        EXPECT_EQ(Showing(), "");
+        EXPECT_FALSE(g.Find("TipCard")->activeSelf());
+        stored = StoredTips();
+        EXPECT_EQ(stored, "first_level");
+    }
+    // The next run with the same store: level 1 starts without the card.
+    ShippedGame::Options again = WithTips();
+    again.storedTexts = {{"Profile_tips", stored}};
+    ShippedGame g(again);
+    ASSERT_TRUE(g.EnterLevel(1));
+    g.Seconds(2);
+    EXPECT_EQ(Showing(), "");
+
+    engine::GameObject* panel = DebugPanel::main->gameObject();
+    ASSERT_TRUE(g.TapElement(panel->Find("UnlockPanel/Unlock")));
+    ASSERT_TRUE(g.TapElement(panel->Find("Body/ControlPanel/Show all")));
+    g.Frame();
+    ASSERT_TRUE(g.TapElement(DebugPanel::buttons.at("Clear Data")->gameObject()));
+    ASSERT_TRUE(g.TapElement(panel->Find("Body/ControlPanel/Lock")));
+    EXPECT_EQ(StoredTips(), "");
+    ASSERT_TRUE(g.TapElement("Field/Portrait/Layout/TopBar/PauseButton"));
+    ASSERT_TRUE(g.RunUntil([&] { return g.Settled("Pause"); }, 3));
+    ASSERT_TRUE(g.TapElement("Pause/Window/RestartButton"));
+    ASSERT_TRUE(g.RunUntil([] { return Showing() == "first_level"; }, 10));
+    // The back key closes the card and only the card: no pause page under it.
+    g.Key(engine::KeyCode::Escape);
+    EXPECT_EQ(Showing(), "");
+    g.Frames(10);
+    EXPECT_EQ(g.Page(), "Field");
+    EXPECT_EQ(StoredTips(), "first_level");
+}
+
+TEST(TipsInTheGame, TheBoardTakesNoSwapAndShowsNoHintWhileATipIsOpen) {
+    ShippedGame g(WithTips());
+    ASSERT_TRUE(g.EnterLevel(1));
+    ASSERT_TRUE(g.RunUntil([] { return Showing() == "first_level"; }, 3));
+    SessionAssistant* session = SessionAssistant::main;
+    const int moves = session->movesCount;
+
+    // Asked of the session directly, and longer than the hint waits.
+    session->SwapByPlayer(session->FindMoves().front(), false, false);
+    g.Seconds(7);
+    EXPECT_TRUE(session->hintChips.empty());
+    EXPECT_EQ(engine::Time::timeScale(), 0) << "the board waits under the card";
+
+    // A drag over the card closes it, and is no swap of the chips beneath.
+    DragAMove(g);
+    EXPECT_EQ(Showing(), "");
+    EXPECT_EQ(engine::Time::timeScale(), 1);
+    g.Seconds(1);
+    EXPECT_EQ(session->movesCount, moves);
+    EXPECT_FALSE(session->swaping);
+
+    const int before = DragAMove(g);
+    ASSERT_TRUE(g.RunUntil([&] { return session->movesCount == before - 1; }, 2));
+}
+
+TEST(TipsInTheGame, ALineBombMadeForTheFirstTimeRaisesItsTipMidLevel) {
+    ShippedGame g(WithTips());
+    ASSERT_TRUE(g.EnterLevel(1));
+    ASSERT_TRUE(g.RunUntil([] { return Showing() == "first_level"; }, 3));
+    g.Key(engine::KeyCode::Escape);
+    ASSERT_TRUE(g.RunUntil([] { return SessionAssistant::main->CanIWait(); }, 3));
+
+    PaintALineOfFourMove();
+    g.Drag(CellOnScreen({3, 3}), CellOnScreen({3, 2}));
+    ASSERT_TRUE(g.RunUntil([] { return Showing() == "line_bomb"; }, 3));
+    EXPECT_TRUE(LineBombOnTheBoard());
+    EXPECT_TRUE(SessionAssistant::main->isPlaying);
+    ASSERT_TRUE(g.TapElement("TipCard/Window"));
+    EXPECT_EQ(StoredTips(), "first_level;line_bomb");
+}
+
+// The shipped assets with another tips file (or none).
+class TipsFileInTheGame : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("match3-tips-" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        for (const auto& entry : fs::directory_iterator(std::string(MATCH3_SOURCE_DIR) + "/assets"))
+            if (entry.path().filename() != "tips.json")
+                fs::create_symlink(entry.path(), dir / entry.path().filename());
+        logId = engine::Log::Subscribe([this](const engine::LogEntry& e) {
+            if (e.level == engine::LogLevel::Warning && e.text.find("tips") != std::string::npos)
+                warnings.push_back(e.text);
+        });
+    }
+    void TearDown() override {
+        engine::Log::Unsubscribe(logId);
+        fs::remove_all(dir);
+    }
+    fs::path dir;
+    int logId = 0;
+    std::vector<std::string> warnings;
+};
+
+TEST_F(TipsFileInTheGame, ABadFileIsOneWarningAndTheGamePlaysWithoutTips) {
+    const std::string good = R"("title": "New!", "dismiss": "Tap")";
+    struct Case {
+        std::optional<std::string> file;  // none: no file at all
+        std::string named;                // the file and field the warning names
+    };
+    const Case cases[] = {
+        {std::nullopt, "tips.json: file: "},
+        {"{\"title\": ", "tips.json: file: "},
+        {"{" + good + R"(, "tips": [[[["deep"]]]]})", "tips.json: tips[0][0]: "},
+        {"{" + good + "}", "tips.json: tips: "},
+        {"{" + good + R"(, "tips": [{"id": "surprise", "text": "a", "picture": "sugar"}]})",
+         "tips.json: tips[0].id: "},
+        {"{" + good + R"(, "tips": [{"id": "drops", "picture": "sugar"}]})",
+         "tips.json: tips[0].text: "},
+        {"{" + good + R"(, "tips": [{"id": "drops", "text": "a", "picture": "nothing"}]})",
+         "tips.json: tips[0].picture: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.named + (c.file ? *c.file : "(no file)"));
+        warnings.clear();
+        fs::remove(dir / "tips.json");
+        if (c.file) std::ofstream(dir / "tips.json") << *c.file;
+        ShippedGame::Options o = WithTips();
+        o.assetsDir = dir.string();
+        ShippedGame g(o);
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_NE(warnings[0].find(c.named), std::string::npos) << warnings[0];
+        EXPECT_EQ(TipAssistant::main, nullptr);
+        ASSERT_TRUE(g.EnterLevel(1));
+        const int before = DragAMove(g);
+        EXPECT_TRUE(
+            g.RunUntil([&] { return SessionAssistant::main->movesCount == before - 1; }, 2));
+    }
+}
+
+}  // namespace

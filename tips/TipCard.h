@@ -1,0 +1,23 @@
+#pragma once
+// The card a tip shows on: a dimmed screen with a window holding the picture,
+// the sentence and a line saying how to go on. Built switched off as the last
+// child of the interface root, so that it covers every page; it is no panel,
+// so page switches leave it alone. A tap anywhere on it clicks its button.
+
+#include "engine/GameObject.h"
+#include "engine/Ref.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+
+struct TipCard {
+    engine::Ref<engine::GameObject> root;
+    engine::Ref<engine::Button> button;
+    engine::Ref<engine::Text> title;
+    engine::Ref<engine::Text> titleShadow;
+    engine::Ref<engine::Image> picture;
+    engine::Ref<engine::Text> text;
+    engine::Ref<engine::Text> dismiss;
+};
+
+TipCard BuildTipCard(engine::GameObject* interfaceRoot);
