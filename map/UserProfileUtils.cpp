@@ -24,6 +24,17 @@ std::string_view Trim(std::string_view s) {
     return s;
 }
 
+// Calls `f` with every part of `text` between the ";" that join a stored list.
+template <class F>
+void ForEachEntry(std::string_view text, F f) {
+    while (true) {
+        auto cut = text.find(';');
+        f(text.substr(0, cut));
+        if (cut == std::string_view::npos) return;
+        text.remove_prefix(cut + 1);
+    }
+}
+
 template <class Int>
 std::optional<Int> ParseInt(std::string_view s) {
     s = Trim(s);
@@ -69,10 +80,7 @@ void UserProfileUtils::ScoreFromString(const std::string& text, UserProfile& pro
     std::string firstBad, firstTwice;
     std::unordered_set<int> seen;
     for (const auto& [level, best] : profile.score) seen.insert(level);
-    std::string_view rest = text;
-    while (true) {
-        auto cut = rest.find(';');
-        std::string_view part = rest.substr(0, cut);
+    ForEachEntry(text, [&](std::string_view part) {
         auto colon = part.find(':');
         std::optional<int> level, best;
         if (colon != std::string_view::npos) {
@@ -86,9 +94,7 @@ void UserProfileUtils::ScoreFromString(const std::string& text, UserProfile& pro
         } else {
             profile.score.emplace_back(*level, *best);
         }
-        if (cut == std::string_view::npos) break;
-        rest.remove_prefix(cut + 1);
-    }
+    });
     if (bad > 0)
         engine::Log::Warning("profile: " + std::to_string(bad) +
                              " score entries are not \"level:score\" (the first is \"" + firstBad +
@@ -111,10 +117,8 @@ std::string UserProfileUtils::TipsToString(const UserProfile& profile) {
 void UserProfileUtils::TipsFromString(const std::string& text, UserProfile& profile) {
     std::size_t bad = 0;
     std::string firstBad;
-    std::string_view rest = text;
-    while (true) {
-        auto cut = rest.find(';');
-        std::string_view id = Trim(rest.substr(0, cut));
+    ForEachEntry(text, [&](std::string_view entry) {
+        std::string_view id = Trim(entry);
         const bool usable = !id.empty() && std::all_of(id.begin(), id.end(), [](char c) {
             return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
         });
@@ -122,9 +126,7 @@ void UserProfileUtils::TipsFromString(const std::string& text, UserProfile& prof
             profile.SetTipSeen(std::string(id));
         else if (bad++ == 0)
             firstBad = engine::json::PreviewText(id);
-        if (cut == std::string_view::npos) break;
-        rest.remove_prefix(cut + 1);
-    }
+    });
     if (bad > 0)
         engine::Log::Warning("profile: " + std::to_string(bad) +
                              " entries of the tips seen are no tip id (the first is \"" + firstBad +
