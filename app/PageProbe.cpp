@@ -6,6 +6,7 @@
 #include "chips/Chip.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
+#include "engine/Time.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/RectTransform.h"
@@ -37,11 +38,14 @@ nlohmann::json WorldPoint(engine::Camera* cam, engine::Vector3 world) {
 
 }  // namespace
 
-std::string ProbeGame() {
+std::string ProbeGame(std::int64_t displayFrames) {
     nlohmann::json out;
+    out["frames"] = displayFrames;
+    out["steps"] = engine::Time::frameCount();
     out["page"] = UIAssistant::main ? UIAssistant::main->GetCurrentPage() : "";
     out["uiAnimation"] = CPanel::uiAnimation;
     out["tip"] = TipAssistant::main ? TipAssistant::main->Showing() : "";
+    out["stepsPerFrame"] = engine::Time::stepsPerFrame();
     if (ProfileAssistant::main)
         out["currentLevel"] = ProfileAssistant::main->local_profile.current_level;
     if (SessionAssistant* s = SessionAssistant::main) {
@@ -49,6 +53,7 @@ std::string ProbeGame() {
         out["quiet"] = s->CanIWait();
         out["moves"] = s->movesCount;
         out["score"] = s->score;
+        out["bonus"] = s->bonusRunning;
     }
 
     nlohmann::json buttons = nlohmann::json::array();

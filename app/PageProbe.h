@@ -4,12 +4,14 @@
 // moves and score, where the level buttons,
 // the popup's start button and the board's cells are on the page (in CSS
 // pixels from the top-left corner, as a browser's mouse and fingers use
-// them), and a move the session's search offers.
+// them), a move the session's search offers, and how many frames the page
+// has shown (`displayFrames`) against the game's steps so far.
 
+#include <cstdint>
 #include <string>
 
 namespace app {
 
-std::string ProbeGame();
+std::string ProbeGame(std::int64_t displayFrames);
 
 }  // namespace app

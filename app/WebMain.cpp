@@ -43,7 +43,7 @@ void ToConsole(const engine::LogEntry& e) {
 // For the page's tests: what is on screen and where (app/PageProbe.h).
 extern "C" EMSCRIPTEN_KEEPALIVE const char* match3_probe() {
     static std::string text;
-    text = gScene ? app::ProbeGame() : "{}";
+    text = gScene ? app::ProbeGame(gShell ? gShell->frameCount() : 0) : "{}";
     return text.c_str();
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/FrameStep.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
@@ -131,12 +132,7 @@ void Platform::Frame(engine::Scene& scene, float dt) {
 }
 
 void Platform::Step(engine::Scene& scene, float dt) {
-    const int steps = engine::Time::stepsPerFrame();
-    for (int i = 0; i < steps; ++i) {
-        // A press or a key is one event, not one per step.
-        if (i > 0) engine::Input::BeginFrame();
-        scene.Update(dt);
-    }
+    engine::StepFrame(scene, dt);
 }
 
 void Platform::Draw(engine::Scene& scene) {

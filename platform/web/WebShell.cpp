@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/FrameStep.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/input/Application.h"
@@ -80,7 +81,7 @@ void WebShell::Run(engine::Scene& scene, std::function<void()> ended) {
 void WebShell::Frame(float dt) {
     engine::Input::BeginFrame();
     input_.Pump();
-    scene_->Update(dt);
+    engine::StepFrame(*scene_, dt);
     ++frames_;
 }
 

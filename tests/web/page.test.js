@@ -165,6 +165,34 @@ test('a self-played level ends with the desktop\'s line, and a reload keeps its 
   await page.context_.close();
 });
 
+test('a tap during the end-of-level bonus speeds it up four times until the result page, and the game ends the same', async (t) => {
+  const expected = desktopLine();
+  if (!expected) return t.skip('no desktop build to compare with');
+  const page = await openPage(env, '?level=1&autoplay=1&seed=7');
+  await until(page, (p) => p.bonus === true, 'the bonus after the win', 400000);
+  assert.strictEqual((await probe(page)).stepsPerFrame, 1, 'the bonus runs at its own pace first');
+  // A tap away from any button; then two looks at the game while the bonus
+  // still runs fast: it takes four steps for every frame the page runs.
+  let rate = null;
+  for (let i = 0; i < 50 && rate === null; ++i) {
+    await page.mouse.click(40, 640);
+    const a = await probe(page);
+    if (!a.bonus) break;
+    if (a.stepsPerFrame !== 4) continue;
+    const b = await probe(page);
+    if (b.bonus && b.stepsPerFrame === 4 && b.frames > a.frames)
+      rate = (b.steps - a.steps) / (b.frames - a.frames);
+  }
+  assert.strictEqual(rate, 4, 'game steps per frame once the bonus was tapped');
+  const result = await until(page, (p) => p.page === 'YouWin' || p.page === 'YouWinBestScore',
+                             'the result page', 60000);
+  assert.strictEqual(result.stepsPerFrame, 1, 'the result page comes at the normal pace');
+  await page.waitForFunction(() => document.title.startsWith('level '), {timeout: 60000});
+  assert.strictEqual(await page.title(), expected, 'the faster bonus changed the game');
+  noErrors(page);
+  await page.context_.close();
+});
+
 const PHONE_AGENT = 'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) ' +
                     'Chrome/120.0 Mobile Safari/537.36';
 const phone = (width, height, deviceScaleFactor) => ({
