@@ -17,11 +17,14 @@
 #include "map/LevelButton.h"
 #include "map/MapLocation.h"
 #include "map/ScoreStarFromMemory.h"
+#include "ui/Rotate.h"
+#include "ui/SetSortingLayer.h"
 
 namespace {
 
 // Drawing order on the map, back to front.
 constexpr int kPictureOrder = 0;
+constexpr int kHaloOrder = 5;
 constexpr int kButtonBackOrder = 10;
 constexpr int kButtonOrder = 11;
 constexpr int kNumberOrder = 12;
@@ -96,6 +99,18 @@ void RegisterMapTemplates(ContentAssistant& content) {
         s->transform().localScale = {0.55f, 0.55f, 1};
         Sprite(s, "star_empty", kStarOrder);
     }
+
+    // Rays turning behind the current level's button (LevelButton::Initialize
+    // shows them): over the map's picture, under the button.
+    engine::GameObject* halo = Child(t, "Halo");
+    auto* rays = Sprite(halo, "star_glow", kPictureOrder);
+    rays->color = {1, 1, 1, 0.9f};
+    halo->transform().localScale = {1.9f, 1.9f, 1};
+    auto* order = halo->AddComponent<SetSortingLayer>();
+    order->sortingLayerName = "Default";
+    order->sortingOrder = kHaloOrder;
+    halo->AddComponent<Rotate>();
+    halo->SetActive(false);
 
     // Shown over the current level only (LevelButton::Initialize).
     engine::GameObject* marker = Child(t, "Marker", {0, kMarkerHeight, 0});

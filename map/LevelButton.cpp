@@ -42,7 +42,8 @@ void LevelButton::Initialize() {
         else
             anim->Stop();
     }
-    if (engine::GameObject* marker = gameObject()->Find("Marker")) marker->SetActive(current);
+    for (const char* mark : {"Marker", "Halo"})
+        if (engine::GameObject* o = gameObject()->Find(mark)) o->SetActive(current);
     if (IsLocked())
         Lock();
     else

@@ -6,10 +6,12 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "ui/AndroidBackButton.h"
+#include "ui/AnimationSpeed.h"
 #include "ui/GoalCounter.h"
 #include "ui/LinearAnimatior.h"
 #include "ui/PanelBuilders.h"
 #include "ui/PanelClips.h"
+#include "ui/Rotate.h"
 #include "ui/ScoreStar.h"
 #include "ui/TargetDescriptionDisplay.h"
 #include "ui/TextWrap.h"
@@ -26,11 +28,31 @@ namespace {
 constexpr const char* kGameTitle = "Match Three";
 
 // The game's badge with its name on it.
-GameObject* Logo(GameObject* parent, Vector2 position, float width) {
+GameObject* Logo(GameObject* parent, Vector2 position, float width, float shimmerOffset) {
     GameObject* logo = Element(parent, "Logo", {0.5f, 0.5f}, position, {width, width * 0.5f});
     AddImage(logo, "logo_badge")->raycastTarget = false;
     Label(logo, "Title", kGameTitle, {0, 2}, static_cast<int>(width * 0.115f), kOnColour, true,
           width * 0.7f);
+    // Now and then a glint twinkles on the badge's rim, on real time, from
+    // `shimmerOffset` into its round so that two logos do not glint together.
+    GameObject* glint = Element(logo, "Glint", {0.5f, 0.5f}, {width * 0.36f, width * 0.13f},
+                                {width * 0.16f, width * 0.16f});
+    engine::Image* spark = AddImage(glint, "particle_star");
+    spark->raycastTarget = false;
+    spark->color.a = 0;
+    auto* player = glint->AddComponent<engine::AnimationPlayer>();
+    engine::AnimationClip shimmer("Shimmer");
+    shimmer.SetCurve("", engine::AnimProperty::Alpha,
+                     {{0, 0}, {2.3f, 0}, {2.6f, 1}, {3, 0}, {3.4f, 0}});
+    shimmer.SetCurve("", engine::AnimProperty::Scale,
+                     {{0, 0.3f}, {2.3f, 0.3f}, {2.6f, 1.1f}, {3, 0.3f}, {3.4f, 0.3f}},
+                     engine::Interpolation::Smooth);
+    shimmer.SetCurve("", engine::AnimProperty::RotationZ, {{0, 0}, {3.4f, 180}});
+    shimmer.wrapMode = engine::WrapMode::Loop;
+    player->AddClip(shimmer);
+    auto* speed = glint->AddComponent<AnimationSpeed>();
+    speed->realTimeScale = true;
+    speed->offset = shimmerOffset;
     return logo;
 }
 
@@ -77,8 +99,18 @@ void StarRow(GameObject* parent, Vector2 position, bool fromCurrentScore) {
                             {StarType::Second, {0, 8}, 136},
                             {StarType::Third, {140, -18}, 104}};
     for (const Place& p : places) {
-        GameObject* o = Element(row, "Star" + std::to_string(static_cast<int>(p.type) + 1),
-                                {0.5f, 0.5f}, p.at, {p.size, p.size});
+        const std::string number = std::to_string(static_cast<int>(p.type) + 1);
+        if (fromCurrentScore) {
+            // Behind a star won in this game: rays that show with it and turn.
+            GameObject* glow =
+                Element(row, "Glow" + number, {0.5f, 0.5f}, p.at, {p.size * 1.7f, p.size * 1.7f});
+            AddImage(glow, "star_glow")->raycastTarget = false;
+            auto* lit = glow->AddComponent<ScoreStar>();
+            lit->starType = p.type;
+            lit->fullStar = "star_glow";
+            glow->AddComponent<Rotate>();
+        }
+        GameObject* o = Element(row, "Star" + number, {0.5f, 0.5f}, p.at, {p.size, p.size});
         AddImage(o, "star_empty")->raycastTarget = false;
         auto* player = o->AddComponent<engine::AnimationPlayer>();
         engine::AnimationClip pulse("Pulse");
@@ -129,7 +161,7 @@ void GoalIcons(GameObject* parent, Vector2 position, bool live) {
 CPanel* LevelList(GameObject* root) {
     CPanel* panel = NewPanel(root, "LevelList");
     GameObject* bar = EdgeBar(panel->gameObject(), "TopBar", true, 200);
-    Logo(bar, {0, -8}, 360);
+    Logo(bar, {0, -8}, 360, 0.3f);
     engine::Button* exit = IconButton(bar, "ExitButton", "icon_close", {1, 0.5f}, {-70, 10}, 88);
     Bind(exit, "LevelMap", "onBackBtnClick");
     panelclips::SlideIn(panel, {{"TopBar", true, 260}});
@@ -140,7 +172,7 @@ CPanel* Loading(GameObject* root) {
     CPanel* panel = NewPanel(root, "Loading");
     GameObject* o = panel->gameObject();
     AddImage(Filling(o, "Background"), "background_menu");
-    Pulse(Logo(o, {0, 150}, 480), 0.025f, 2.5f);
+    Pulse(Logo(o, {0, 150}, 480, 0.6f), 0.025f, 2.5f);
     Label(o, "Caption", "Loading...", {0, -90}, kTitleSize, kOnColour, true);
     // Three chips that swell one after the other.
     const char* chips[] = {"chip_red", "chip_yellow", "chip_blue"};

@@ -9,6 +9,7 @@
 #include "ui/LinearAnimatior.h"
 #include "ui/PanelBuilders.h"
 #include "ui/PanelClips.h"
+#include "ui/PingPongAnimator.h"
 #include "ui/ScoreBar.h"
 #include "ui/ScoreBarNotch.h"
 #include "ui/ScoreBarStar.h"
@@ -178,6 +179,28 @@ CPanel* TargetIsReached(GameObject* root) {
     return panel;
 }
 
+namespace {
+
+// A toggle's icon gives a little tilt when clicked, one way and then back the
+// other way on the next click; both end upright, whichever state it shows.
+void TiltOnClick(engine::Button* button, GameObject* icon) {
+    auto* player = icon->AddComponent<engine::AnimationPlayer>();
+    for (float side : {-1.0f, 1.0f}) {
+        engine::AnimationClip clip(side < 0 ? "Tilt" : "TiltBack");
+        clip.SetCurve("", engine::AnimProperty::RotationZ, {{0, 0}, {0.12f, 18 * side}, {0.3f, 0}},
+                      engine::Interpolation::Smooth);
+        clip.SetCurve("", engine::AnimProperty::Scale, {{0, 1}, {0.12f, 0.82f}, {0.3f, 1}},
+                      engine::Interpolation::Smooth);
+        player->AddClip(clip);
+    }
+    auto* toggle = icon->AddComponent<PingPongAnimator>();
+    toggle->ping = "Tilt";
+    toggle->pong = "TiltBack";
+    button->AddPersistentListener(icon, "Hit");
+}
+
+}  // namespace
+
 CPanel* Pause(GameObject* root) {
     CPanel* panel = NewPanel(root, "Pause");
     GameObject* window = Window(panel->gameObject(), "Window", {600, 700}, "Paused");
@@ -191,6 +214,7 @@ CPanel* Pause(GameObject* root) {
     muteIcon->off = "icon_music_off";
     Bind(mute, "AudioAssistant", "MuteButton");
     mute->AddPersistentListener(icon, "UpdateIcon");
+    TiltOnClick(mute, icon);
     VolumeSlider(window, "MusicSlider", {50, 170}, 340, "AudioAssistant", "ChangeMusicVolume")
         ->gameObject()
         ->AddComponent<SliderValueFromMemory>()
@@ -206,6 +230,7 @@ CPanel* Pause(GameObject* root) {
     sfxIcon->effects = true;
     Bind(sound, "AudioAssistant", "SFXMuteButton");
     sound->AddPersistentListener(soundIcon, "UpdateIcon");
+    TiltOnClick(sound, soundIcon);
     VolumeSlider(window, "SoundSlider", {50, 56}, 340, "AudioAssistant", "ChangeSFXVolume")
         ->gameObject()
         ->AddComponent<SliderValueFromMemory>()

@@ -911,6 +911,22 @@ def make_bubble_back():
     return svg
 
 
+def make_star_glow():
+    # warm rays round a soft centre, fading out before the edge; drawn behind a
+    # won star (and the current level's button), turning slowly
+    svg = Svg(128, 128)
+    rays = svg.rad(64, 64, 64, [(0, "#fff6c0", 0.9), (0.45, "#ffd84a", 0.45), (1, "#ffb000", 0.0)])
+    for i in range(12):
+        a = math.radians(i * 30)
+        w = math.radians(7)
+        p1 = (64 + 64 * math.cos(a - w), 64 + 64 * math.sin(a - w))
+        p2 = (64 + 64 * math.cos(a + w), 64 + 64 * math.sin(a + w))
+        svg.el("polygon", points=pts_str([(64, 64), p1, p2]), fill=rays)
+    core = svg.rad(64, 64, 34, [(0, "#ffffff", 0.85), (0.5, "#fff3a0", 0.4), (1, "#fff3a0", 0.0)])
+    svg.el("circle", cx="64", cy="64", r="34", fill=core)
+    return svg
+
+
 # ---------------------------------------------------------------------------------------
 # Stars, level buttons
 # ---------------------------------------------------------------------------------------
@@ -1991,6 +2007,7 @@ def build():
     sprites.append(("mix_ring", make_mix_ring(), None, None))
     sprites.append(("wave_beam", make_wave_beam(), None, None))
     sprites.append(("bubble_back", make_bubble_back(), None, None))
+    sprites.append(("star_glow", make_star_glow(), None, None))
     sprites.append(("star_empty", make_star_empty(), None, None))
     sprites.append(("star_full", make_star_full(), None, None))
     sprites.append(("level_button_unlocked", make_level_button(False), None, None))
