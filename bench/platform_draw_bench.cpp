@@ -227,6 +227,8 @@ void GameFrames(benchmark::State& state, bool headless) {
     }
     platform::SceneRenderer& drawer = g.shell->renderer();
     SDL_Renderer* sdl = drawer.sdl();
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(sdl, &info) == 0) state.SetLabel(info.name);
     const bool moving = state.range(0) != 0;
     int frame = 0;
     for (auto _ : state) {
@@ -240,6 +242,10 @@ void GameFrames(benchmark::State& state, bool headless) {
     state.counters["drawn"] = drawer.stats().drawnItems;
     state.counters["cached"] = drawer.stats().cachedItems;
     state.counters["ui"] = drawer.stats().uiGraphics;
+    // Of the output, the share the last frame drew again (a window that keeps
+    // its pixels draws only what changed).
+    state.counters["redrawn"] = static_cast<double>(drawer.stats().redrawnPixels) /
+                                (static_cast<double>(Screen::width()) * Screen::height());
 }
 
 void BM_GameFrameSoftware(benchmark::State& state) {
