@@ -95,6 +95,14 @@ class ShippedScene : public ::testing::Test {
             20);
     }
 
+    // PlayLevel, the camera's glide, then the session stopped: nothing on the
+    // board moves by itself from there on.
+    bool PlayStill(int level) {
+        if (!PlayLevel(level)) return false;
+        Frames(90);
+        SessionAssistant::main->isPlaying = false;
+        return true;
+    }
     // The frame as it stands: game time stands still, so only what the test
     // changed differs from the shot before. A headless frame is not drawn
     // unless asked for.

@@ -32,10 +32,7 @@ using BoardClip = ShippedScene;
 
 TEST_F(BoardClip, AChipHalfOverTheFrameShowsOnlyInsideTheBoard) {
     Open(360, 640);
-    ASSERT_TRUE(PlayLevel(1));
-    Frames(90);  // the camera's glide
-    // Nothing moves on its own from here.
-    SessionAssistant::main->isPlaying = false;
+    ASSERT_TRUE(PlayStill(1));
     const LevelProfile& level = *LevelProfile::main;
     const float cell = ProjectParameters::Current().slot_offset;
 

@@ -55,9 +55,7 @@ using ScoreBubbleLook = ShippedScene;
 
 TEST_F(ScoreBubbleLook, ANumberShowsItsChipsTintRimmedDarkOverAChipOfItsColour) {
     Open(720, 1280);
-    ASSERT_TRUE(PlayLevel(1));
-    Frames(90);  // the camera's glide
-    SessionAssistant::main->isPlaying = false;
+    ASSERT_TRUE(PlayStill(1));
     const float cell = ProjectParameters::Current().slot_offset;
 
     for (int id = 0; id < Chip::colorCount; ++id) {

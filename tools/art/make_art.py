@@ -320,6 +320,16 @@ class Shape:
         return s
 
 
+def draw_rays(svg, cx, cy, rx, ry, count, step_deg, first_deg, half_deg, fill):
+    # thin triangles from the centre out to an ellipse of radii rx, ry
+    w = math.radians(half_deg)
+    for i in range(count):
+        a = math.radians(i * step_deg + first_deg)
+        p1 = (cx + rx * math.cos(a - w), cy + ry * math.sin(a - w))
+        p2 = (cx + rx * math.cos(a + w), cy + ry * math.sin(a + w))
+        svg.el("polygon", points=pts_str([(cx, cy), p1, p2]), fill=fill)
+
+
 def facet_shade(svg, d, normal, strength=1.0):
     s = normal[0] * LIGHT_DIR[0] + normal[1] * LIGHT_DIR[1]
     if s > 0.02:
@@ -916,12 +926,7 @@ def make_star_glow():
     # won star (and the current level's button), turning slowly
     svg = Svg(128, 128)
     rays = svg.rad(64, 64, 64, [(0, "#fff6c0", 0.9), (0.45, "#ffd84a", 0.45), (1, "#ffb000", 0.0)])
-    for i in range(12):
-        a = math.radians(i * 30)
-        w = math.radians(7)
-        p1 = (64 + 64 * math.cos(a - w), 64 + 64 * math.sin(a - w))
-        p2 = (64 + 64 * math.cos(a + w), 64 + 64 * math.sin(a + w))
-        svg.el("polygon", points=pts_str([(64, 64), p1, p2]), fill=rays)
+    draw_rays(svg, 64, 64, 64, 64, 12, 30, 0, 7, rays)
     core = svg.rad(64, 64, 34, [(0, "#ffffff", 0.85), (0.5, "#fff3a0", 0.4), (1, "#fff3a0", 0.0)])
     svg.el("circle", cx="64", cy="64", r="34", fill=core)
     return svg
@@ -1189,12 +1194,7 @@ def make_background_menu():
     g = svg.lin(0, 0, 0, 1280, [(0, "#6a3cf0"), (0.45, "#c24ad8"), (0.8, "#ff7aa8"), (1, "#ffb070")])
     svg.el("rect", x="0", y="0", width="720", height="1280", fill=g)
     rays = svg.rad(360, 380, 700, [(0, "#ffffff", 0.28), (0.5, "#ffffff", 0.08), (1, "#ffffff", 0.0)])
-    for i in range(16):
-        a = math.radians(i * 22.5)
-        w = math.radians(5.5)
-        p1 = (360 + 1500 * math.cos(a - w), 380 + 1500 * math.sin(a - w))
-        p2 = (360 + 1500 * math.cos(a + w), 380 + 1500 * math.sin(a + w))
-        svg.el("polygon", points=pts_str([(360, 380), p1, p2]), fill=rays)
+    draw_rays(svg, 360, 380, 1500, 1500, 16, 22.5, 0, 5.5, rays)
     rnd = random.Random(11)
     bokeh(svg, rnd, 720, 1280, 26, 20, 90, 0.04, 0.12)
     # soft rolling hills at the bottom
@@ -1232,12 +1232,7 @@ def make_logo_badge():
     # rays behind, fading out before the picture's edge
     rays = svg.rad(200, 100, 100, [(0, "#fff3a0", 0.7), (0.7, "#fff3a0", 0.35), (1, "#fff3a0", 0.0)],
                    transform="matrix(2 0 0 1 -200 0)")
-    for i in range(18):
-        a = math.radians(i * 20 + 10)
-        w = math.radians(5)
-        p1 = (200 + 200 * math.cos(a - w), 100 + 100 * math.sin(a - w))
-        p2 = (200 + 200 * math.cos(a + w), 100 + 100 * math.sin(a + w))
-        svg.el("polygon", points=pts_str([(200, 100), p1, p2]), fill=rays)
+    draw_rays(svg, 200, 100, 200, 100, 18, 20, 10, 5, rays)
     glow = svg.rad(200, 100, 200, [(0, "#ffffff", 0.6), (0.6, "#ffe08a", 0.25), (1, "#ffe08a", 0.0)],
                    transform="matrix(1 0 0 0.5 0 50)")
     svg.el("ellipse", cx="200", cy="100", rx="200", ry="100", fill=glow)
