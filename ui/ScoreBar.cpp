@@ -23,6 +23,9 @@ void ScoreBar::Update() {
     if (!session || !level) return;
     const int third = level->thirdStarScore;
     target = static_cast<float>(std::min(session->score, third));
+    // A lower score is a new session: the bar empties at once, and the stars
+    // of the session before are not earned again.
+    if (target < current) current = target;
     current = engine::Mathf::MoveTowards(
         current, target, engine::Time::unscaledDeltaTime() * static_cast<float>(third) * 0.3f);
     if (slider && third != 0) slider->setValue(current / static_cast<float>(third));

@@ -20,6 +20,15 @@ void ScoreBarStar::OnEnable() {
     Refresh();
 }
 
+void ScoreBarStar::Update() {
+    SessionAssistant* session = SessionAssistant::main;
+    if (!session || session->stars > static_cast<int>(starType)) return;
+    if (!filled && !(image && image->enabled())) return;
+    filled = false;
+    if (anim) anim->Stop();
+    Refresh();
+}
+
 void ScoreBarStar::Refresh() {
     if (image) image->setEnabled(filled);
     engine::Transform& t = transform();

@@ -1,6 +1,7 @@
 #pragma once
 // A star on the score bar: lit from the session's star count when it shows,
-// and lit with its clip when the bar awards its star while it is on screen.
+// and lit with its clip when the bar awards its star while it is on screen;
+// put out again when a new session (a restart) starts without it.
 
 #include <string>
 
@@ -24,4 +25,5 @@ class ScoreBarStar : public engine::ComponentOf<ScoreBarStar> {
 
     void Awake() override;
     void OnEnable() override;
+    void Update() override;
 };

@@ -22,6 +22,9 @@
 #include "engine/ui/Text.h"
 #include "scene/ShippedGame.h"
 #include "session/SessionAssistant.h"
+#include "ui/ScoreBar.h"
+#include "ui/ScoreBarStar.h"
+#include "ui/ScoreCounter.h"
 #include "view/GameCamera.h"
 
 namespace {
@@ -200,6 +203,44 @@ TEST(LevelInTheGame, TappingDuringTheBonusSpeedsItUpAndChangesNothingElse) {
     // Four steps a frame once tapped: well under half the frames.
     EXPECT_LT(tapped.bonusFrames * 2, calm.bonusFrames);
     EXPECT_EQ(tapped.stepsAtTheEnd, 1);
+}
+
+// A new session after a won one (the result page's restart or next level)
+// starts from a score of 0 on screen: no counting down from the last score,
+// no bar draining, none of the last session's stars lit on the bar.
+TEST(LevelInTheGame, ANewSessionShowsItsOwnScoreFromItsFirstFrame) {
+    for (const char* button : {"RestartButton", "NextButton"}) {
+        SCOPED_TRACE(button);
+        ShippedGame g;
+        ASSERT_TRUE(g.EnterLevel(1));
+        SessionAssistant* s = SessionAssistant::main;
+        s->score = LevelProfile::main->thirdStarScore + 500;
+        ASSERT_TRUE(g.RunUntil([&] { return g.Settled("YouWinBestScore"); }, 120));
+        ASSERT_TRUE(g.TapElement(std::string("YouWinBestScore/Window/") + button));
+        if (std::string(button) == "NextButton") {
+            ASSERT_TRUE(g.RunUntil([&] { return g.Settled("LevelSelectedPopup"); }, 20));
+            ASSERT_TRUE(g.TapElement("LevelSelectedPopup/Window/StartButton"));
+        }
+        ASSERT_TRUE(g.RunUntil([&] { return SessionAssistant::main->score == 0; }, 20));
+        g.Frame();
+        int shownMost = 0, litMost = 0;
+        float barMost = 0;
+        for (int i = 0; i < 30; ++i) {
+            for (ScoreCounter* c : g.scene->FindObjectsOfType<ScoreCounter>())
+                if (c->gameObject()->activeInHierarchy() && c->label)
+                    shownMost = std::max(shownMost, std::stoi(c->label->text));
+            for (ScoreBar* b : g.scene->FindObjectsOfType<ScoreBar>())
+                if (b->gameObject()->activeInHierarchy()) barMost = std::max(barMost, b->current);
+            for (ScoreBarStar* star : g.scene->FindObjectsOfType<ScoreBarStar>())
+                if (star->gameObject()->activeInHierarchy() && star->image &&
+                    star->image->enabled())
+                    ++litMost;
+            g.Frame();
+        }
+        EXPECT_EQ(shownMost, 0) << "the counter shows the last session's score";
+        EXPECT_EQ(barMost, 0) << "the bar shows the last session's score";
+        EXPECT_EQ(litMost, 0) << "stars of the last session lit on the bar";
+    }
 }
 
 }  // namespace
