@@ -117,9 +117,11 @@ void DrawList::Copy(SDL_Texture* texture, std::uint64_t content, const SDL_Rect&
     c.dst = dst;
     c.flip = flip;
     c.bounds = Around(dst.x, dst.y, dst.x + dst.w, dst.y + dst.h);
-    c.cuttable = flip == SDL_FLIP_NONE && dst.x == std::floor(dst.x) &&
-                 dst.y == std::floor(dst.y) && dst.w == static_cast<float>(src.w) &&
-                 dst.h == static_cast<float>(src.h);
+    // A copy pixel for pixel, or of a single pixel, samples the same however it is cut.
+    c.cuttable =
+        (src.w == 1 && src.h == 1) ||
+        (flip == SDL_FLIP_NONE && dst.x == std::floor(dst.x) && dst.y == std::floor(dst.y) &&
+         dst.w == static_cast<float>(src.w) && dst.h == static_cast<float>(src.h));
     Add(c, content);
 }
 

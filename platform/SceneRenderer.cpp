@@ -166,6 +166,7 @@ struct SceneRenderer::CameraCache {
     std::size_t cachedLength = 0;
     std::uint64_t viewSignature = 0;
     std::uint64_t generation = 0;  // how many times it was drawn
+    std::size_t lastStable = 0;    // the last frame's unchanged prefix
     ~CameraCache() {
         if (texture) SDL_DestroyTexture(texture);
     }
@@ -301,9 +302,17 @@ void SceneRenderer::DrawCamera(engine::Scene& scene, engine::Camera& cam, int ca
 
     bool valid = cc.cachedLength > 0 && cc.cachedLength <= stable;
     bool grow = valid && stable >= cc.cachedLength + 2 * kMinCachedItems;
+    // Where only changes are drawn, even a short prefix is worth a texture: a
+    // scaled picture is redrawn whole wherever anything over it changes (the
+    // map's pictures under a turning halo), its copy from the texture only
+    // there. It grows once more has stood still for two frames (a board built
+    // cell by cell has).
+    const std::size_t fewest = keepsPixels_ ? 1 : kMinCachedItems;
+    if (keepsPixels_) grow = grow || (valid && stable > cc.cachedLength && stable == cc.lastStable);
+    cc.lastStable = stable;
     if (!valid || grow) {
         cc.cachedLength = 0;
-        if (stable >= kMinCachedItems) {
+        if (stable >= fewest) {
             if (!cc.texture || cc.w != width_ || cc.h != height_) {
                 if (cc.texture) SDL_DestroyTexture(cc.texture);
                 cc.texture = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888,
