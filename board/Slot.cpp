@@ -13,24 +13,10 @@
 OrderedDictionary<int2, engine::Ref<Slot>> Slot::all;
 engine::Ref<engine::GameObject> Slot::folder;
 std::uint64_t Slot::linksVersion = 0;
+Slot::CellGrid Slot::grid_;
 
-namespace {
-
-// Positions in `all` by coordinate, made again whenever the registry's keys
-// change: the board's walks look cells up by coordinate at every step, and a
-// hash lookup per step cost them more than the rest of their work.
-struct CellGrid {
-    std::uint64_t version = ~std::uint64_t{0};
-    int x0 = 0, y0 = 0, w = 0, h = 0;
-    bool sparse = false;  // coordinates too spread out for a grid: hash lookups
-    std::vector<std::int32_t> at;
-};
-
-CellGrid g_grid;
-
-const CellGrid& Grid() {
-    CellGrid& g = g_grid;
-    if (g.version == Slot::all.version()) return g;
+const Slot::CellGrid& Slot::MakeGrid() {
+    CellGrid& g = grid_;
     g.version = Slot::all.version();
     g.w = g.h = 0;
     g.sparse = false;
@@ -57,7 +43,10 @@ const CellGrid& Grid() {
     return g;
 }
 
-}  // namespace
+Slot* Slot::GetSparseSlot(int2 position) {
+    const engine::Ref<Slot>* s = all.Find(position);
+    return s ? s->get() : nullptr;
+}
 
 void Slot::Awake() {
     slotGravity = GetComponent<SlotGravity>();
@@ -75,22 +64,6 @@ void Slot::setChip(Chip* c) {
     // empties the cell it came from.
     if (Slot* from = c->slot.get()) from->setChip(nullptr);
     c->slot = this;
-}
-
-Slot* Slot::GetSlot(int2 position) {
-    const CellGrid& g = Grid();
-    if (g.sparse) {
-        const engine::Ref<Slot>* s = all.Find(position);
-        return s ? s->get() : nullptr;
-    }
-    const int x = position.x - g.x0, y = position.y - g.y0;
-    if (x < 0 || y < 0 || x >= g.w || y >= g.h) return nullptr;
-    const std::int32_t i = g.at[static_cast<std::size_t>(y * g.w + x)];
-    return i < 0 ? nullptr : all.at(static_cast<std::size_t>(i)).second.get();
-}
-
-Slot* Slot::GetSlot(int x, int y, int /*z*/) {
-    return GetSlot(int2(x, y));
 }
 
 std::vector<Slot*> Slot::AllLive() {

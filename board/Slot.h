@@ -49,8 +49,16 @@ class Slot : public engine::ComponentOf<Slot> {
     // Puts `c` into this cell (taking it out of its old one) or, with none, empties it.
     void setChip(Chip* c);
 
-    static Slot* GetSlot(int2 position);
-    static Slot* GetSlot(int x, int y, int z = 0);
+    // Inline: the board's walks and every chip's potential ask this at every step.
+    static Slot* GetSlot(int2 position) {
+        const CellGrid& g = grid_.version == all.version() ? grid_ : MakeGrid();
+        if (g.sparse) return GetSparseSlot(position);
+        const int x = position.x - g.x0, y = position.y - g.y0;
+        if (x < 0 || y < 0 || x >= g.w || y >= g.h) return nullptr;
+        const std::int32_t i = g.at[static_cast<std::size_t>(y * g.w + x)];
+        return i < 0 ? nullptr : all.at(static_cast<std::size_t>(i)).second.get();
+    }
+    static Slot* GetSlot(int x, int y, int /*z*/ = 0) { return GetSlot(int2(x, y)); }
     // The live cells of `all`, in its order.
     static std::vector<Slot*> AllLive();
 
@@ -66,4 +74,18 @@ class Slot : public engine::ComponentOf<Slot> {
     void SetScore(float s);
 
     void Awake() override;
+
+  private:
+    // Positions in `all` by coordinate, made again whenever the registry's keys
+    // change: a hash lookup per step cost the board's walks more than the rest
+    // of their work.
+    struct CellGrid {
+        std::uint64_t version = ~std::uint64_t{0};
+        int x0 = 0, y0 = 0, w = 0, h = 0;
+        bool sparse = false;  // coordinates too spread out for a grid: hash lookups
+        std::vector<std::int32_t> at;
+    };
+    static CellGrid grid_;
+    static const CellGrid& MakeGrid();
+    static Slot* GetSparseSlot(int2 position);
 };

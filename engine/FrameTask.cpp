@@ -1,12 +1,74 @@
 #include "engine/FrameTask.h"
 
+#include <array>
 #include <exception>
+#include <vector>
 
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
 
 namespace engine {
+
+namespace {
+
+// Sizes are rounded up to kGrain; larger frames use the heap as they are.
+constexpr std::size_t kGrain = 64;
+constexpr std::size_t kClasses = 32;
+
+struct FreeFrames {
+    std::array<std::vector<void*>, kClasses> bySize;
+    ~FreeFrames() {
+        for (auto& list : bySize)
+            for (void* p : list) ::operator delete(p);
+    }
+};
+
+// The address sanitizer sees freed frames only if they really go.
+#if defined(__SANITIZE_ADDRESS__)
+#define MATCH3_FRAMES_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define MATCH3_FRAMES_CHECKED 1
+#endif
+#endif
+#ifdef MATCH3_FRAMES_CHECKED
+constexpr bool kKeepFrames = false;
+#else
+constexpr bool kKeepFrames = true;
+#endif
+
+std::vector<void*>* ListFor(std::size_t size) {
+    if (!kKeepFrames) return nullptr;
+    const std::size_t c = (size + kGrain - 1) / kGrain;
+    if (c >= kClasses) return nullptr;
+    thread_local FreeFrames frames;
+    return &frames.bySize[c];
+}
+
+}  // namespace
+
+void* FrameTask::promise_type::operator new(std::size_t size) {
+    std::vector<void*>* list = ListFor(size);
+    if (!list) return ::operator new(size);
+    if (list->empty()) return ::operator new((size + kGrain - 1) / kGrain * kGrain);
+    void* p = list->back();
+    list->pop_back();
+    return p;
+}
+
+void FrameTask::promise_type::operator delete(void* frame, std::size_t size) noexcept {
+    std::vector<void*>* list = ListFor(size);
+    if (!list) {
+        ::operator delete(frame);
+        return;
+    }
+    try {
+        list->push_back(frame);
+    } catch (...) {
+        ::operator delete(frame);
+    }
+}
 
 void FrameTask::promise_type::unhandled_exception() {
     try {

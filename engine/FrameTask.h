@@ -48,6 +48,11 @@ class FrameTask {
         FinalAwaiter final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception();
+        // Task frames are made and freed all the time (every chip's destruction,
+        // landing, flash): they are kept for reuse by size instead of going back
+        // to the heap.
+        static void* operator new(std::size_t size);
+        static void operator delete(void* frame, std::size_t size) noexcept;
     };
 
     FrameTask() = default;

@@ -166,9 +166,12 @@ bool Scene::Found(const KindEntry& e, bool includeInactive) {
 
 void Scene::Destroy(GameObject* object) {
     if (!object || object->destroyRequested_) return;
-    std::vector<GameObject*> tree;
-    CollectTree(object, tree);
-    for (auto* o : tree) o->destroyRequested_ = true;
+    // Asked for every destroyed chip: marks the tree without listing it.
+    auto mark = [](auto& self, GameObject* o) -> void {
+        o->destroyRequested_ = true;
+        for (auto* c : o->children_) self(self, c);
+    };
+    mark(mark, object);
     destroyQueue_.push_back(object);
 }
 

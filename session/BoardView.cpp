@@ -1,6 +1,7 @@
 #include "session/BoardView.h"
 
 #include <algorithm>
+#include <bit>
 #include <unordered_map>
 
 #include "board/Slot.h"
@@ -41,7 +42,7 @@ void BoardView::CheckGrid() {
     grid_ = false;
     rows_ = 0;
     place_.assign(cells.size(), 0);
-    std::array<std::int16_t, kSide * kSide> at;
+    std::array<std::int16_t, kSide* kSide>& at = at_;
     at.fill(kNone);
     for (std::size_t i = 0; i < cells.size(); ++i) {
         const Slot* s = refs_[i].get();
@@ -66,27 +67,53 @@ void BoardView::CheckGrid() {
 }
 
 static_assert(Chip::colorCount == 6, "one mask per colour of the table");
+static_assert(Chip::universalColorId == 10, "the universal colour of the masks");
 
 void BoardView::ReadMasks() {
     for (Rows& r : colour_) r.fill(0);
     universal_.fill(0);
     other_.fill(0);
     present_ = 0;
-    for (std::size_t i = 0; i < cells.size(); ++i) {
-        const std::int32_t c = cells[i].colour;
-        if (c == kNoMatch) continue;
-        const std::size_t y = place_[i] / kSide;
-        const auto bit = static_cast<std::uint16_t>(1u << (place_[i] % kSide));
-        if (c >= 0 && c < Chip::colorCount) {
-            colour_[static_cast<std::size_t>(c)][y] |= bit;
-            present_ |= 1u << c;
-        } else {
-            // A universal chip tries every colour, and a colour outside the
-            // table is rare: both are analysed in full.
-            if (c == Chip::universalColorId) universal_[y] |= bit;
-            other_[y] |= bit;
-        }
-    }
+    for (std::size_t i = 0; i < cells.size(); ++i) Mask(i, cells[i].colour, true);
+}
+
+std::array<int, 4> BoardView::Runs(std::size_t i, std::int32_t id) const {
+    const int x = place_[i] % kSide;
+    const int y = place_[i] / kSide;
+    const unsigned row = Row(id, y);
+    std::array<int, 4> run{};
+    auto vertical = [&](int dy) {
+        int n = 0;
+        while ((Row(id, y + dy * (n + 1)) >> x) & 1u) ++n;
+        return n;
+    };
+    run[0] = vertical(1);
+    run[1] = vertical(-1);
+    run[2] = std::countr_one(row >> (x + 1));
+    run[3] = x == 0 ? 0 : std::countl_one(row << (32 - x));
+    return run;
+}
+
+bool BoardView::MayStartAMatch(std::size_t i) const {
+    const std::int32_t id = cells[i].colour;
+    if (id == kNoMatch) return false;
+    if (!Masked(id)) return true;
+    const std::array<int, 4> run = Runs(i, id);
+    if (run[0] + run[1] >= 2 || run[2] + run[3] >= 2) return true;
+    // A square needs two straight neighbours and the corner between them.
+    static const std::array<std::array<Side, 3>, 4> corners = [] {
+        std::array<std::array<Side, 3>, 4> c{};
+        for (std::size_t k = 0; k < c.size(); ++k)
+            for (int turn = 0; turn < 3; ++turn)
+                c[k][static_cast<std::size_t>(turn)] =
+                    Utils::RotateSide(Utils::straightSides[k], turn);
+        return c;
+    }();
+    for (const auto& sides : corners)
+        if (MatchesBeside(i, sides[0], id) && MatchesBeside(i, sides[1], id) &&
+            MatchesBeside(i, sides[2], id))
+            return true;
+    return false;
 }
 
 bool BoardView::MarkOrigins() {
@@ -131,11 +158,12 @@ bool BoardView::MarkOrigins() {
 
 void BoardView::Read() {
     if (registryVersion_ != Slot::all.version() || linksVersion_ != Slot::linksVersion) ReadLinks();
-    const bool quiet = Chip::busyList.empty();
+    quiet = Chip::busyList.empty();
     for (std::size_t i = 0; i < cells.size(); ++i) {
         Cell& c = cells[i];
         c.slot = refs_[i].get();
         c.chip = c.slot ? c.slot->chip() : nullptr;
+        c.ref.reset(c.chip);
         c.block = c.slot && c.slot->block;
         c.colour = c.chip && c.chip->IsMatcheble(quiet) ? c.chip->id : kNoMatch;
     }
@@ -145,8 +173,8 @@ void BoardView::Read() {
 }
 
 void BoardView::ReadColour(std::size_t i) {
-    Cell& c = cells[i];
-    c.colour = c.chip && c.chip->IsMatcheble() ? c.chip->id : kNoMatch;
+    const Cell& c = cells[i];
+    SetColour(i, c.chip && c.chip->IsMatcheble() ? c.chip->id : kNoMatch);
 }
 
 int BoardView::IndexOf(const Slot* slot) const {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "board/Side.h"
+#include "board/Utils.h"
 #include "engine/Ref.h"
 #include "session/Solution.h"
 
@@ -29,6 +30,8 @@ class BoardView {
     struct Cell {
         Slot* slot = nullptr;  // none once the cell is gone
         Chip* chip = nullptr;
+        // The same chip as a weak handle, ready to be copied into a match.
+        engine::Ref<Chip> ref;
         std::int32_t colour = kNoMatch;
         bool block = false;
         // Cells of Slot::all first; cells only reached through a link follow.
@@ -40,6 +43,8 @@ class BoardView {
     void Read();
     // Reads the colour of one cell again (after its chip changed).
     void ReadColour(std::size_t i);
+    // Gives a cell a colour, keeping the masks in step.
+    inline void SetColour(std::size_t i, std::int32_t colour);
     // The position of a cell, or kNone.
     int IndexOf(const Slot* slot) const;
 
@@ -59,9 +64,36 @@ class BoardView {
     bool MayStartLine(std::size_t i) const { return Has(lineOrigins_, i); }
     bool MayStartSquare(std::size_t i) const { return Has(squareOrigins_, i); }
 
+    // Whether the masks stand for the links and hold colour `id`: then the
+    // analyses read them instead of walking from cell to cell.
+    bool Masked(std::int32_t id) const { return grid_ && id >= 0 && id < kColours; }
+    // With Masked(id): how many cells in a row from cell i along each straight
+    // side (Top, Bottom, Right, Left), i not counted, match colour `id`.
+    std::array<int, 4> Runs(std::size_t i, std::int32_t id) const;
+    // With Masked(id): whether the cell one step from i along `side` matches `id`.
+    bool MatchesBeside(std::size_t i, Side side, std::int32_t id) const {
+        const int x = place_[i] % kSide + Utils::SideOffsetX(side);
+        const int y = place_[i] / kSide + Utils::SideOffsetY(side);
+        return x >= 0 && x < kSide && ((Row(id, y) >> x) & 1u);
+    }
+    // Whether cell i can start a line or a square with the colours as they
+    // stand; false only when the masks tell for sure.
+    bool MayStartAMatch(std::size_t i) const;
+    // Whether nothing moved when the board was read (Chip::busyList empty).
+    bool quiet = true;
+    // With a grid: the cell d steps from cell i along `side`, or kNone.
+    std::int16_t Beside(std::size_t i, Side side, int d) const {
+        const int x = place_[i] % kSide + Utils::SideOffsetX(side) * d;
+        const int y = place_[i] / kSide + Utils::SideOffsetY(side) * d;
+        if (x < 0 || y < 0 || x >= kSide || y >= kSide) return kNone;
+        return at_[static_cast<std::size_t>(y * kSide + x)];
+    }
+
   private:
     // A cell's place in the masks: one row of 16 bits per y, bit x.
     static constexpr int kSide = 16;
+    static constexpr int kColours = 6;
+    static constexpr std::int32_t kUniversal = 10;  // Chip::universalColorId
     using Rows = std::array<std::uint16_t, kSide>;
     bool Has(const Rows& rows, std::size_t i) const {
         return (rows[place_[i] / kSide] >> (place_[i] % kSide)) & 1u;
@@ -69,11 +101,20 @@ class BoardView {
     void ReadLinks();
     void CheckGrid();
     void ReadMasks();
+    inline void Mask(std::size_t i, std::int32_t colour, bool on);
+    // Colour `id`'s cells with the universal ones, row y; none outside.
+    unsigned Row(std::int32_t id, int y) const {
+        if (y < 0 || y >= kSide) return 0;
+        return colour_[static_cast<std::size_t>(id)][static_cast<std::size_t>(y)] |
+               universal_[static_cast<std::size_t>(y)];
+    }
+    // Cells by place; kNone where there is none.
+    std::array<std::int16_t, kSide * kSide> at_{};
     bool grid_ = false;
     std::size_t rows_ = 0;
     // Of the cells' colours as read: one mask per colour of the table, the
     // universal chips, and every colour outside the table.
-    std::array<Rows, 6> colour_{};
+    std::array<Rows, kColours> colour_{};
     Rows universal_{};
     Rows other_{};
     std::uint32_t present_ = 0;
@@ -85,6 +126,32 @@ class BoardView {
     std::uint64_t linksVersion_ = ~std::uint64_t{0};
     std::vector<std::int32_t> potentials_;
 };
+
+inline void BoardView::Mask(std::size_t i, std::int32_t c, bool on) {
+    if (c == kNoMatch) return;
+    const std::size_t y = place_[i] / kSide;
+    const auto bit = static_cast<std::uint16_t>(1u << (place_[i] % kSide));
+    auto set = [&](Rows& rows) {
+        rows[y] = static_cast<std::uint16_t>(on ? rows[y] | bit : rows[y] & ~bit);
+    };
+    if (c >= 0 && c < kColours) {
+        set(colour_[static_cast<std::size_t>(c)]);
+        if (on) present_ |= 1u << c;
+    } else {
+        // A universal chip tries every colour, and a colour outside the
+        // table is rare: both are analysed in full.
+        if (c == kUniversal) set(universal_);
+        set(other_);
+    }
+}
+
+inline void BoardView::SetColour(std::size_t i, std::int32_t colour) {
+    if (grid_) {
+        Mask(i, cells[i].colour, false);
+        Mask(i, colour, true);
+    }
+    cells[i].colour = colour;
+}
 
 // The two analyses of one cell of a view (defined with the match rules): the
 // line match and the square match with that cell as origin.

@@ -67,7 +67,7 @@ Solution Begin(BoardView& view, std::size_t origin, std::int32_t id, std::size_t
     const Cell& o = view.cells[origin];
     Solution s;
     s.chips.reserve(expected);
-    s.chips.emplace_back(o.chip);
+    s.chips.push_back(o.ref);
     s.potential = view.Potential(origin);
     s.x = o.slot->x();
     s.y = o.slot->y();
@@ -76,20 +76,25 @@ Solution Begin(BoardView& view, std::size_t origin, std::int32_t id, std::size_t
 }
 
 void Take(Solution& s, BoardView& view, std::size_t cell) {
-    s.chips.emplace_back(view.cells[cell].chip);
+    s.chips.push_back(view.cells[cell].ref);
     s.potential += view.Potential(cell);
 }
 
 // The line match of colour `id` through the origin.
 std::optional<Solution> LineOf(BoardView& view, std::size_t origin, std::int32_t id) {
     const auto o = static_cast<std::int16_t>(origin);
+    const bool masked = view.Masked(id);
     std::array<int, 4> run{};
-    for (std::size_t i = 0; i < Utils::straightSides.size(); ++i) {
-        const Side side = Utils::straightSides[i];
-        for (std::int16_t p = Step(view, o, side);
-             p != BoardView::kNone && Matches(view.cells[static_cast<std::size_t>(p)], id);
-             p = Step(view, p, side))
-            ++run[i];
+    if (masked) {
+        run = view.Runs(origin, id);
+    } else {
+        for (std::size_t i = 0; i < Utils::straightSides.size(); ++i) {
+            const Side side = Utils::straightSides[i];
+            for (std::int16_t p = Step(view, o, side);
+                 p != BoardView::kNone && Matches(view.cells[static_cast<std::size_t>(p)], id);
+                 p = Step(view, p, side))
+                ++run[i];
+        }
     }
     // straightSides is Top, Bottom, Right, Left.
     const int top = run[0], bottom = run[1], right = run[2], left = run[3];
@@ -103,7 +108,7 @@ std::optional<Solution> LineOf(BoardView& view, std::size_t origin, std::int32_t
     auto take = [&](Side side, int n) {
         std::int16_t p = o;
         for (int d = 1; d <= n; ++d) {
-            p = Step(view, p, side);
+            p = masked ? view.Beside(origin, side, d) : Step(view, p, side);
             Take(s, view, static_cast<std::size_t>(p));
         }
     };
@@ -124,6 +129,7 @@ std::optional<Solution> LineOf(BoardView& view, std::size_t origin, std::int32_t
 // The square match of colour `id` around the origin.
 std::optional<Solution> SquareOf(BoardView& view, std::size_t origin, std::int32_t id) {
     const auto o = static_cast<std::int16_t>(origin);
+    const bool masked = view.Masked(id);
     // The four squares containing the origin share at most the eight cells around it.
     std::array<std::int16_t, 8> collected{};
     std::size_t n = 0;
@@ -131,6 +137,10 @@ std::optional<Solution> SquareOf(BoardView& view, std::size_t origin, std::int32
         std::array<std::int16_t, 3> corner{};
         bool complete = true;
         for (std::size_t k = 0; k < sides.size(); ++k) {
+            if (masked && !view.MatchesBeside(origin, sides[k], id)) {
+                complete = false;
+                break;
+            }
             const std::int16_t p = Step(view, o, sides[k]);
             if (p == BoardView::kNone || !Matches(view.cells[static_cast<std::size_t>(p)], id)) {
                 complete = false;
@@ -299,26 +309,28 @@ void SessionAssistant::MatchSolutions(std::vector<Solution>& solutions) {
             c->DestroyChip();
         }
 
-        const int line = LongestLine(*s);
         // The most recently moved chip first: after a swap that is a swapped chip.
         std::stable_sort(s->chips.begin(), s->chips.end(),
                          [](const engine::Ref<Chip>& a, const engine::Ref<Chip>& b) {
                              return (a ? a->movementID : INT_MIN) > (b ? b->movementID : INT_MIN);
                          });
+        // The bomb, if a rule gives one, takes the place of the first plain chip
+        // still in its cell; without one no rule can place anything.
+        Chip* plain = nullptr;
+        for (auto& ref : s->chips)
+            if (Chip* c = ref.get(); c && c->chipType == "SimpleChip" && c->slot) {
+                plain = c;
+                break;
+            }
+        if (!plain) continue;
 
+        const int line = LongestLine(*s);
         for (const Combinations& rule : combinations) {
             const bool applies = rule.square
                                      ? s->q
                                      : (!rule.horizontal || s->h) && (!rule.vertical || s->v) &&
                                            s->count >= rule.minCount && line >= rule.minLine;
             if (!applies) continue;
-            Chip* plain = nullptr;
-            for (auto& ref : s->chips)
-                if (ref && ref->chipType == "SimpleChip" && ref->slot) {
-                    plain = ref.get();
-                    break;
-                }
-            if (!plain) continue;
             if (FieldAssistant::main &&
                 FieldAssistant::main->GetNewBomb(plain->slot->coord, rule.chip,
                                                  plain->transform().position(), s->id))

@@ -53,8 +53,22 @@ void TrialSwap(BoardView& view, std::size_t i, std::size_t j) {
     ca->slot = b.slot;
     cb->slot = a.slot;
     std::swap(a.chip, b.chip);
+    std::swap(a.ref, b.ref);
     view.ReadColour(i);
     view.ReadColour(j);
+}
+
+// Whether exchanging the chips of cells i and j can make a match. Only on a
+// quiet board: then a chip can match wherever it stands, so the exchange is
+// one of colours; otherwise the trial exchange must tell.
+bool Worth(BoardView& view, std::size_t i, std::size_t j) {
+    const std::int32_t a = view.cells[i].colour, b = view.cells[j].colour;
+    view.SetColour(i, b);
+    view.SetColour(j, a);
+    const bool worth = view.MayStartAMatch(i) || view.MayStartAMatch(j);
+    view.SetColour(i, a);
+    view.SetColour(j, b);
+    return worth;
 }
 
 // Scale and tilt of the board root while it shuffles; nothing once the board is gone.
@@ -98,6 +112,14 @@ std::vector<Move> SessionAssistant::FindMoves() {
             move.from = cell.slot->coord;
             move.to = n.slot->coord;
             const std::int32_t colourCell = cell.colour, colourNear = n.colour;
+            if (view.quiet && !Worth(view, i, j)) {
+                // No match either way: only a mix can make the move useful.
+                if (Mix::ContainsThisMix(a->chipType, b->chipType)) {
+                    move.potencial = 100;
+                    moves.push_back(std::move(move));
+                }
+                continue;
+            }
             view.trial = true;
             TrialSwap(view, i, j);
             int pCell = 0;
@@ -112,8 +134,8 @@ std::vector<Move> SessionAssistant::FindMoves() {
             else if (bestNear)
                 move.solution = std::move(bestNear);
             TrialSwap(view, i, j);
-            view.cells[i].colour = colourCell;
-            view.cells[j].colour = colourNear;
+            view.SetColour(i, colourCell);
+            view.SetColour(j, colourNear);
             view.trial = false;
 
             if (Mix::ContainsThisMix(a->chipType, b->chipType)) move.potencial += 100;

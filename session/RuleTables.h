@@ -40,8 +40,9 @@ struct Mix {
     Pair pair{"", ""};
     std::string function;
 
+    // Without copying the names: the move search asks this for every pair of neighbours.
     bool Compare(const std::string& _a, const std::string& _b) const {
-        return pair == Pair(_a, _b);
+        return (pair.a == _a && pair.b == _b) || (pair.a == _b && pair.b == _a);
     }
     // The first mix of SessionAssistant::main's table for the two kinds, in either order.
     static const Mix* FindMix(const std::string& _a, const std::string& _b);
