@@ -5,12 +5,16 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "board/Level.h"
+#include "board/LevelProfile.h"
 #include "board/Slot.h"
 #include "chips/Chip.h"
 #include "debug/DebugPanel.h"
@@ -21,6 +25,7 @@
 #include "scene/ShippedGame.h"
 #include "session/SessionAssistant.h"
 #include "tips/TipAssistant.h"
+#include "view/GameCamera.h"
 
 namespace fs = std::filesystem;
 
@@ -150,6 +155,44 @@ TEST(TipsInTheGame, ALineBombMadeForTheFirstTimeRaisesItsTipMidLevel) {
     EXPECT_TRUE(SessionAssistant::main->isPlaying);
     ASSERT_TRUE(g.TapElement("TipCard/Window"));
     EXPECT_EQ(StoredTips(), "first_level;line_bomb");
+}
+
+// The first shipped level that `has` what a card is about, and not `hasNot`.
+int FirstLevel(const std::function<bool(const LevelProfile&)>& has,
+               const std::function<bool(const LevelProfile&)>& hasNot) {
+    for (const auto& [n, level] : Level::all)
+        if (n > 1 && has(*level) && !hasNot(*level)) return n;
+    return 0;
+}
+
+TEST(TipsInTheGame, ALevelWithCratesOrDropsExplainsThemOnceTheBoardIsInView) {
+    auto crates = [](const LevelProfile& l) {
+        return std::any_of(l.slots->begin(), l.slots->end(),
+                           [](const SlotSettings& s) { return !s.block_type.empty(); });
+    };
+    auto drops = [](const LevelProfile& l) { return l.HasGoal("drops"); };
+    struct Case {
+        const char* tip;
+        std::function<bool(const LevelProfile&)> has, hasNot;
+    };
+    const Case cases[] = {{"crates", crates, drops}, {"drops", drops, crates}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tip);
+        int level = 0;
+        {
+            ShippedGame probe;
+            level = FirstLevel(c.has, c.hasNot);
+        }
+        ASSERT_GT(level, 0) << "no shipped level has them alone";
+        ShippedGame::Options o = WithTips();
+        o.level = level;
+        ShippedGame g(o);
+        ASSERT_TRUE(g.RunUntil([&] { return g.Settled("LevelSelectedPopup"); }, 5));
+        ASSERT_TRUE(g.TapElement("LevelSelectedPopup/Window/StartButton"));
+        ASSERT_TRUE(g.RunUntil([&] { return !Showing().empty(); }, 10));
+        EXPECT_EQ(Showing(), c.tip);
+        EXPECT_TRUE(GameCamera::main->playing);
+    }
 }
 
 // The shipped assets with another tips file (or none).
