@@ -39,6 +39,31 @@ nlohmann::json Good() {
     })");
 }
 
+// A good file broken in one way: refused with exactly one problem, naming
+// the field and the reason.
+struct Case {
+    const char* what;
+    std::function<void(nlohmann::json&)> breakIt;
+    const char* field;
+    const char* reason;
+};
+
+void ExpectEachRefused(const std::vector<Case>& cases) {
+    for (const Case& c : cases) {
+        nlohmann::json j = Good();
+        c.breakIt(j);
+        std::vector<LoadProblem> problems;
+        auto p = ParseLevel(j.dump(), "lvl.json", Rules(), problems);
+        EXPECT_FALSE(p) << c.what;
+        ASSERT_EQ(problems.size(), 1u) << c.what << ": " << problems.size() << " problems"
+                                       << (problems.empty() ? "" : ", " + problems[0].ToString());
+        EXPECT_EQ(problems[0].path, "lvl.json") << c.what;
+        EXPECT_EQ(problems[0].field, c.field) << c.what;
+        EXPECT_NE(problems[0].reason.find(c.reason), std::string::npos)
+            << c.what << ": " << problems[0].reason;
+    }
+}
+
 class TempDir {
   public:
     TempDir() {
@@ -81,12 +106,6 @@ TEST(LevelFiles, AGoodFileGivesTheProfileAndItsCellsBottomRowFirst) {
 }
 
 TEST(LevelFiles, EachBrokenFieldIsReportedWithItsFieldAndReason) {
-    struct Case {
-        const char* what;
-        std::function<void(nlohmann::json&)> breakIt;
-        const char* field;
-        const char* reason;
-    };
     const std::vector<Case> cases = {
         {"width 13", [](auto& j) { j["width"] = 13; }, "width", "must be 1 to 12, is 13"},
         {"height 0", [](auto& j) { j["height"] = 0; }, "height", "must be 1 to 12, is 0"},
@@ -152,18 +171,7 @@ TEST(LevelFiles, EachBrokenFieldIsReportedWithItsFieldAndReason) {
          "board", "has no cells"},
         {"board text", [](auto& j) { j["board"] = "ooo"; }, "board", "list of rows"},
     };
-    for (const Case& c : cases) {
-        nlohmann::json j = Good();
-        c.breakIt(j);
-        std::vector<LoadProblem> problems;
-        auto p = ParseLevel(j.dump(), "lvl.json", Rules(), problems);
-        EXPECT_FALSE(p) << c.what;
-        ASSERT_EQ(problems.size(), 1u) << c.what << ": " << problems.size() << " problems";
-        EXPECT_EQ(problems[0].path, "lvl.json") << c.what;
-        EXPECT_EQ(problems[0].field, c.field) << c.what;
-        EXPECT_NE(problems[0].reason.find(c.reason), std::string::npos)
-            << c.what << ": " << problems[0].reason;
-    }
+    ExpectEachRefused(cases);
 }
 
 TEST(LevelFiles, GoalsAndDropExitsAreRead) {
@@ -196,12 +204,6 @@ TEST(LevelFiles, GoalsAndDropExitsAreRead) {
 }
 
 TEST(LevelFiles, AGoalTheBoardCannotServeIsReported) {
-    struct Case {
-        const char* what;
-        std::function<void(nlohmann::json&)> breakIt;
-        const char* field;
-        const char* reason;
-    };
     auto drops = [](nlohmann::json& j) {
         j["goals"] = {"drops"};
         j["targetSugarDropsCount"] = 3;
@@ -249,19 +251,7 @@ TEST(LevelFiles, AGoalTheBoardCannotServeIsReported) {
         {"exit flag text", [](auto& j) { j["legend"]["s"]["sugarDropSlot"] = "yes"; },
          "legend.s.sugarDropSlot", "true or false"},
     };
-    for (const Case& c : cases) {
-        nlohmann::json j = Good();
-        c.breakIt(j);
-        std::vector<LoadProblem> problems;
-        auto p = ParseLevel(j.dump(), "lvl.json", Rules(), problems);
-        EXPECT_FALSE(p) << c.what;
-        ASSERT_EQ(problems.size(), 1u) << c.what << ": " << problems.size() << " problems"
-                                       << (problems.empty() ? "" : ", " + problems[0].ToString());
-        EXPECT_EQ(problems[0].path, "lvl.json") << c.what;
-        EXPECT_EQ(problems[0].field, c.field) << c.what;
-        EXPECT_NE(problems[0].reason.find(c.reason), std::string::npos)
-            << c.what << ": " << problems[0].reason;
-    }
+    ExpectEachRefused(cases);
 }
 
 TEST(LevelFiles, BadJsonIsReportedWithItsPlace) {
