@@ -7,7 +7,7 @@
 #include "session/SessionAssistant.h"
 
 Chip* SugarDrop::chip() {
-    return GetComponent<Chip>();
+    return _chip.Get(*this);
 }
 
 engine::FrameTask SugarDrop::Destroying() {

@@ -10,6 +10,7 @@
 #include "chips/IAnimateChip.h"
 #include "chips/IChipLogic.h"
 #include "engine/Component.h"
+#include "engine/SameObject.h"
 
 class Chip;
 
@@ -28,4 +29,8 @@ class SugarDrop : public engine::ComponentOf<SugarDrop>, public IChipLogic, publ
 
     // Leaves through the exit it rests on.
     void Update() override;
+
+  private:
+    // Asked every frame by Update: looked up once.
+    engine::SameObject<Chip> _chip;
 };

@@ -66,6 +66,20 @@ void BoardView::CheckGrid() {
     grid_ = true;
 }
 
+// For each straight side, the three cells that complete a square with the
+// origin: the side and the next two sides clockwise.
+const std::array<std::array<Side, 3>, 4>& SquareCorners() {
+    static const std::array<std::array<Side, 3>, 4> corners = [] {
+        std::array<std::array<Side, 3>, 4> c{};
+        for (std::size_t i = 0; i < Utils::straightSides.size(); ++i)
+            for (int turn = 0; turn < 3; ++turn)
+                c[i][static_cast<std::size_t>(turn)] =
+                    Utils::RotateSide(Utils::straightSides[i], turn);
+        return c;
+    }();
+    return corners;
+}
+
 static_assert(Chip::colorCount == 6, "one mask per colour of the table");
 static_assert(Chip::universalColorId == 10, "the universal colour of the masks");
 
@@ -101,15 +115,7 @@ bool BoardView::MayStartAMatch(std::size_t i) const {
     const std::array<int, 4> run = Runs(i, id);
     if (run[0] + run[1] >= 2 || run[2] + run[3] >= 2) return true;
     // A square needs two straight neighbours and the corner between them.
-    static const std::array<std::array<Side, 3>, 4> corners = [] {
-        std::array<std::array<Side, 3>, 4> c{};
-        for (std::size_t k = 0; k < c.size(); ++k)
-            for (int turn = 0; turn < 3; ++turn)
-                c[k][static_cast<std::size_t>(turn)] =
-                    Utils::RotateSide(Utils::straightSides[k], turn);
-        return c;
-    }();
-    for (const auto& sides : corners)
+    for (const auto& sides : SquareCorners())
         if (MatchesBeside(i, sides[0], id) && MatchesBeside(i, sides[1], id) &&
             MatchesBeside(i, sides[2], id))
             return true;

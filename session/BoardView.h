@@ -153,6 +153,10 @@ inline void BoardView::SetColour(std::size_t i, std::int32_t colour) {
     cells[i].colour = colour;
 }
 
+// For each straight side, the three cells that complete a square with a cell:
+// the side and the next two sides clockwise.
+const std::array<std::array<Side, 3>, 4>& SquareCorners();
+
 // The two analyses of one cell of a view (defined with the match rules): the
 // line match and the square match with that cell as origin.
 std::optional<Solution> MatchLine(BoardView& view, std::size_t origin);

@@ -17,20 +17,6 @@ namespace {
 
 using Cell = BoardView::Cell;
 
-// For each straight side, the three cells that complete a square with the
-// origin: the side and the next two sides clockwise.
-const std::array<std::array<Side, 3>, 4>& SquareCorners() {
-    static const std::array<std::array<Side, 3>, 4> corners = [] {
-        std::array<std::array<Side, 3>, 4> c{};
-        for (std::size_t i = 0; i < Utils::straightSides.size(); ++i)
-            for (int turn = 0; turn < 3; ++turn)
-                c[i][static_cast<std::size_t>(turn)] =
-                    Utils::RotateSide(Utils::straightSides[i], turn);
-        return c;
-    }();
-    return corners;
-}
-
 // Whether the cell's chip takes part in a match of colour `id`.
 bool Matches(const Cell& c, std::int32_t id) {
     return c.colour == id || c.colour == Chip::universalColorId;
