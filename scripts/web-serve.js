@@ -57,10 +57,13 @@ module.exports = {serve};
 if (require.main === module) {
   const folder = process.argv[2] || 'build/web';
   const port = Number(process.argv[3] || 8080);
-  serve(folder, port).then(({url}) => {
-    console.log(`The game is at ${url}  (Ctrl+C stops the server)`);
-  }, (err) => {
-    console.error(`Cannot serve ${folder} on 127.0.0.1:${port}: ${err.message}`);
-    process.exit(1);
-  });
+  serve(folder, port)
+      .then(
+          ({url}) => {
+            console.log(`The game is at ${url}  (Ctrl+C stops the server)`);
+          },
+          (err) => {
+            console.error(`Cannot serve ${folder} on 127.0.0.1:${port}: ${err.message}`);
+            process.exit(1);
+          });
 }

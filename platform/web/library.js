@@ -29,11 +29,12 @@ mergeInto(LibraryManager.library, {
         mip = M3.webgl2 && w * h > 64 * 64;
         if (mip) gl.generateMipmap(gl.TEXTURE_2D);
       } else {
-        gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, 1, 1, 0, gl.RGBA, gl.UNSIGNED_BYTE,
-                      new Uint8Array([255, 255, 255, 255]));
+        gl.texImage2D(
+            gl.TEXTURE_2D, 0, gl.RGBA, 1, 1, 0, gl.RGBA, gl.UNSIGNED_BYTE,
+            new Uint8Array([255, 255, 255, 255]));
       }
-      gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MIN_FILTER,
-                       mip ? gl.LINEAR_MIPMAP_LINEAR : gl.LINEAR);
+      gl.texParameteri(
+          gl.TEXTURE_2D, gl.TEXTURE_MIN_FILTER, mip ? gl.LINEAR_MIPMAP_LINEAR : gl.LINEAR);
       gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MAG_FILTER, gl.LINEAR);
       gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_WRAP_S, gl.CLAMP_TO_EDGE);
       gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_WRAP_T, gl.CLAMP_TO_EDGE);
@@ -82,19 +83,25 @@ mergeInto(LibraryManager.library, {
   match3_gl_init: function() {
     var canvas = document.getElementById('canvas');
     if (!canvas) return 0;
-    var attrs = {alpha: false, antialias: false, premultipliedAlpha: true, depth: false,
-                 stencil: false, preserveDrawingBuffer: false};
+    var attrs = {
+      alpha: false,
+      antialias: false,
+      premultipliedAlpha: true,
+      depth: false,
+      stencil: false,
+      preserveDrawingBuffer: false
+    };
     var gl = canvas.getContext('webgl2', attrs);
     M3.webgl2 = !!gl;
     if (!gl) gl = canvas.getContext('webgl', attrs);
     if (!gl) return 0;
     M3.gl = gl;
     var vs = 'attribute vec2 p; attribute vec2 uv; attribute vec4 c; uniform vec2 size;' +
-             'varying vec2 vuv; varying vec4 vc;' +
-             'void main() { gl_Position = vec4(p.x / size.x * 2.0 - 1.0, 1.0 - p.y / size.y * 2.0, 0.0, 1.0);' +
-             ' vuv = uv; vc = vec4(c.rgb * c.a, c.a); }';
+        'varying vec2 vuv; varying vec4 vc;' +
+        'void main() { gl_Position = vec4(p.x / size.x * 2.0 - 1.0, 1.0 - p.y / size.y * 2.0, 0.0, 1.0);' +
+        ' vuv = uv; vc = vec4(c.rgb * c.a, c.a); }';
     var fs = 'precision mediump float; uniform sampler2D t; varying vec2 vuv; varying vec4 vc;' +
-             'void main() { gl_FragColor = texture2D(t, vuv) * vc; }';
+        'void main() { gl_FragColor = texture2D(t, vuv) * vc; }';
     function shader(type, src) {
       var s = gl.createShader(type);
       gl.shaderSource(s, src);
@@ -169,8 +176,8 @@ mergeInto(LibraryManager.library, {
   match3_gl_draw: function(texture, ptr, count) {
     var gl = M3.gl, e = M3.textures[texture] || M3.textures[0];
     gl.bindTexture(gl.TEXTURE_2D, e.t);
-    gl.bufferData(gl.ARRAY_BUFFER, HEAPF32.subarray(ptr >> 2, (ptr >> 2) + count * 32),
-                  gl.STREAM_DRAW);
+    gl.bufferData(
+        gl.ARRAY_BUFFER, HEAPF32.subarray(ptr >> 2, (ptr >> 2) + count * 32), gl.STREAM_DRAW);
     gl.drawElements(gl.TRIANGLES, count * 6, gl.UNSIGNED_SHORT, 0);
   },
 
@@ -193,15 +200,23 @@ mergeInto(LibraryManager.library, {
     var url = URL.createObjectURL(new Blob([data], {type: svg ? 'image/svg+xml' : 'image/png'}));
     var img = new Image();
     img.src = url;
-    M3.pending.push(img.decode().then(function() {
-      var c = M3.canvas2d(w, h);
-      c.getContext('2d').drawImage(img, 0, 0, c.width, c.height);
-      M3.textures[id] = {t: M3.newTexture(c, c.width, c.height), w: c.width, h: c.height};
-    }, function() {
-      M3.placeholder(id);
-    }).then(function() {
-      URL.revokeObjectURL(url);
-    }));
+    M3.pending.push(img.decode()
+                        .then(
+                            function() {
+                              var c = M3.canvas2d(w, h);
+                              c.getContext('2d').drawImage(img, 0, 0, c.width, c.height);
+                              M3.textures[id] = {
+                                t: M3.newTexture(c, c.width, c.height),
+                                w: c.width,
+                                h: c.height
+                              };
+                            },
+                            function() {
+                              M3.placeholder(id);
+                            })
+                        .then(function() {
+                          URL.revokeObjectURL(url);
+                        }));
     return id;
   },
 
@@ -217,11 +232,13 @@ mergeInto(LibraryManager.library, {
     var fontReady = Promise.resolve();
     try {
       var face = new FontFace(M3.font, FS.readFile(fontPath).buffer);
-      fontReady = face.load().then(function(f) {
-        document.fonts.add(f);
-      }, function() {
-        console.warn('The font ' + fontPath + ' cannot be read; text uses the browser\'s own');
-      });
+      fontReady = face.load().then(
+          function(f) {
+            document.fonts.add(f);
+          },
+          function() {
+            console.warn('The font ' + fontPath + ' cannot be read; text uses the browser\'s own');
+          });
     } catch (e) {
       console.warn('The font ' + fontPath + ' is missing; text uses the browser\'s own');
     }
@@ -270,7 +287,9 @@ mergeInto(LibraryManager.library, {
     var lines = UTF8ToString(textPtr).split('\n');
     var ctx = M3.measure || M3.canvas2d(1, 1).getContext('2d');
     ctx.font = M3.fontCss(px, bold);
-    var widths = lines.map(function(l) { return ctx.measureText(l).width; });
+    var widths = lines.map(function(l) {
+      return ctx.measureText(l).width;
+    });
     var skip = Math.round(px * M3.lineSkip);
     var w = Math.ceil(Math.max.apply(null, widths)), h = skip * lines.length;
     var c = M3.canvas2d(w, h), g = c.getContext('2d');
@@ -294,14 +313,21 @@ mergeInto(LibraryManager.library, {
     var Offline = window.OfflineAudioContext || window.webkitOfflineAudioContext;
     if (!Ctx || !Offline) return 0;
     // Decoded buffers serve any context: decode now, sound later.
-    var a = M3.audio = {Ctx: Ctx, ctx: null, decoder: new Offline(2, 1, 44100), buffers: {},
-                        decoding: {}, sources: {}};
+    var a = M3.audio = {
+      Ctx: Ctx,
+      ctx: null,
+      decoder: new Offline(2, 1, 44100),
+      buffers: {},
+      decoding: {},
+      sources: {}
+    };
     ['pointerdown', 'touchend', 'keydown', 'mousedown'].forEach(function(type) {
       window.addEventListener(type, M3.unlockAudio, true);
     });
     Module['match3Audio'] = function() {
       var playing = 0;
-      for (var k in a.sources) if (a.sources[k].playing()) ++playing;
+      for (var k in a.sources)
+        if (a.sources[k].playing()) ++playing;
       return {state: a.ctx ? a.ctx.state : 'waiting for the first touch', playing: playing};
     };
     return 1;
@@ -320,11 +346,11 @@ mergeInto(LibraryManager.library, {
     }
     var copy = bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.length);
     a.decoding[path] = new Promise(function(resolve) {
-      a.decoder.decodeAudioData(copy, resolve, function() {
-        console.warn('Sound ' + path + ' cannot be decoded');
-        resolve(null);
-      });
-    }).then(function(b) {
+                         a.decoder.decodeAudioData(copy, resolve, function() {
+                           console.warn('Sound ' + path + ' cannot be decoded');
+                           resolve(null);
+                         });
+                       }).then(function(b) {
       if (b) a.buffers[path] = b;
       return b;
     });
@@ -339,10 +365,15 @@ mergeInto(LibraryManager.library, {
     var old = a.sources[id];
     if (old) old.stop();
     var s = {node: null, gain: null, volume: volume, buffer: null, ended: false, stopped: false};
-    s.playing = function() { return !s.stopped && !s.ended; };
+    s.playing = function() {
+      return !s.stopped && !s.ended;
+    };
     s.stop = function() {
       s.stopped = true;
-      if (s.node) try { s.node.stop(); } catch (e) {}
+      if (s.node) try {
+          s.node.stop();
+        } catch (e) {
+        }
       if (s.gain) s.gain.disconnect();
     };
     s.begin = function() {
@@ -353,7 +384,9 @@ mergeInto(LibraryManager.library, {
       s.node = a.ctx.createBufferSource();
       s.node.buffer = s.buffer;
       s.node.loop = !!loop;
-      s.node.onended = function() { s.ended = true; };
+      s.node.onended = function() {
+        s.ended = true;
+      };
       s.node.connect(s.gain);
       s.node.start();
     };
@@ -366,9 +399,12 @@ mergeInto(LibraryManager.library, {
       s.buffer = buffer;
       s.begin();
     }
-    if (a.buffers[path]) ready(a.buffers[path]);
-    else if (a.decoding[path]) a.decoding[path].then(ready);
-    else s.ended = true;
+    if (a.buffers[path])
+      ready(a.buffers[path]);
+    else if (a.decoding[path])
+      a.decoding[path].then(ready);
+    else
+      s.ended = true;
   },
 
   match3_audio_stop__deps: ['$M3'],
@@ -433,7 +469,9 @@ mergeInto(LibraryManager.library, {
 
   match3_page_touch: function() {
     return (navigator.maxTouchPoints > 0 && window.matchMedia &&
-            window.matchMedia('(pointer: coarse)').matches) ? 1 : 0;
+            window.matchMedia('(pointer: coarse)').matches) ?
+        1 :
+        0;
   },
 
   match3_page_hidden: function() {
@@ -454,15 +492,20 @@ mergeInto(LibraryManager.library, {
   // A sentence over the page, for what stops the game.
   match3_page_message: function(textPtr) {
     var t = UTF8ToString(textPtr);
-    if (Module['showMessage']) Module['showMessage'](t);
-    else console.error(t);
+    if (Module['showMessage'])
+      Module['showMessage'](t);
+    else
+      console.error(t);
   },
 
   match3_page_log: function(level, textPtr) {
     var t = UTF8ToString(textPtr);
-    if (level === 2) console.error(t);
-    else if (level === 1) console.warn(t);
-    else console.log(t);
+    if (level === 2)
+      console.error(t);
+    else if (level === 1)
+      console.warn(t);
+    else
+      console.log(t);
   },
 
   // What each display frame cost (game update and drawing, in ms), for bench/web.
@@ -470,7 +513,9 @@ mergeInto(LibraryManager.library, {
   match3_page_frame: function(updateMs, drawMs, quads) {
     if (!M3.frames) {
       M3.frames = [];
-      Module['match3FrameTimes'] = function() { return M3.frames.splice(0); };
+      Module['match3FrameTimes'] = function() {
+        return M3.frames.splice(0);
+      };
     }
     if (M3.frames.length >= 4000) M3.frames.shift();
     M3.frames.push({at: performance.now(), update: updateMs, draw: drawMs, quads: quads});

@@ -18,13 +18,15 @@ async function start() {
   }
   const {server, url} = await serve(PAGE_DIR, 0);
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'match3-chromium-'));
-  const args = ['--headless', '--use-gl=swiftshader', '--enable-unsafe-swiftshader',
-                '--disable-background-networking', '--disable-component-update',
-                '--disable-sync', '--no-first-run', `--user-data-dir=${profile}`];
+  const args = [
+    '--headless', '--use-gl=swiftshader', '--enable-unsafe-swiftshader',
+    '--disable-background-networking', '--disable-component-update', '--disable-sync',
+    '--no-first-run', `--user-data-dir=${profile}`
+  ];
   // The sandbox needs an unprivileged user; as root Chromium runs only without it.
   if (process.getuid?.() === 0) args.push('--no-sandbox');
-  const browser = await puppeteer.launch({executablePath: CHROMIUM, headless: true, args,
-                                          protocolTimeout: 600000});
+  const browser = await puppeteer.launch(
+      {executablePath: CHROMIUM, headless: true, args, protocolTimeout: 600000});
   return {
     url,
     browser,
@@ -47,8 +49,10 @@ async function openPage(env, query = '', {context, viewport, before} = {}) {
     if (m.type() === 'error') page.errors.push(m.text());
   });
   page.on('pageerror', (e) => page.errors.push(String(e)));
-  if (viewport) await page.emulate(viewport);
-  else await page.setViewport({width: 720, height: 1280});
+  if (viewport)
+    await page.emulate(viewport);
+  else
+    await page.setViewport({width: 720, height: 1280});
   if (before) await page.evaluateOnNewDocument(before);
   await page.goto(env.url + query);
   page.context_ = ctx;
@@ -71,7 +75,8 @@ async function until(page, test, what, timeoutMs = 30000) {
     if (last.page !== undefined && test(last)) return last;
     await new Promise((r) => setTimeout(r, 100));
   }
-  throw new Error(`Timed out waiting for ${what}; last probe: ${JSON.stringify(last).slice(0, 400)}`);
+  throw new Error(
+      `Timed out waiting for ${what}; last probe: ${JSON.stringify(last).slice(0, 400)}`);
 }
 
 // The page as the player sees it: {width, height, at(x, y) -> [r, g, b]} in CSS pixels.
@@ -87,8 +92,11 @@ async function pixels(page) {
     c.height = img.height;
     const g = c.getContext('2d');
     g.drawImage(img, 0, 0);
-    return {w: img.width, h: img.height,
-            rgba: Array.from(g.getImageData(0, 0, img.width, img.height).data)};
+    return {
+      w: img.width,
+      h: img.height,
+      rgba: Array.from(g.getImageData(0, 0, img.width, img.height).data)
+    };
   }, png);
   return {
     width: data.w / dpr,
@@ -108,8 +116,8 @@ async function drag(page, from, to, steps = 12) {
   await page.mouse.move(from.x, from.y);
   await page.mouse.down();
   for (let i = 1; i <= steps; ++i) {
-    await page.mouse.move(from.x + (to.x - from.x) * i / steps,
-                          from.y + (to.y - from.y) * i / steps);
+    await page.mouse.move(
+        from.x + (to.x - from.x) * i / steps, from.y + (to.y - from.y) * i / steps);
     await new Promise((r) => setTimeout(r, 16));
   }
   await page.mouse.up();
@@ -124,4 +132,13 @@ function keep(name, png) {
   }
 }
 
-module.exports = {start, openPage, probe, until, pixels, drag, keep, ROOT};
+module.exports = {
+  start,
+  openPage,
+  probe,
+  until,
+  pixels,
+  drag,
+  keep,
+  ROOT
+};

@@ -12,8 +12,12 @@ const {execFileSync} = require('child_process');
 const {start, openPage, probe, until, pixels, drag, keep, ROOT} = require('./browser.js');
 
 let env;
-test.before(async () => { env = await start(); });
-test.after(async () => { if (env) await env.stop(); });
+test.before(async () => {
+  env = await start();
+});
+test.after(async () => {
+  if (env) await env.stop();
+});
 
 const quietOn = (name) => (p) => p.page === name && p.uiAnimation === 0;
 
@@ -22,13 +26,15 @@ function noErrors(page) {
 }
 
 // The six chip colours by colour id, as the art paints their middle.
-const CHIP_COLOURS = [[242, 69, 63], [76, 200, 58], [61, 142, 240], [255, 213, 44],
-                      [187, 74, 228], [255, 138, 36]];
+const CHIP_COLOURS =
+    [[242, 69, 63], [76, 200, 58], [61, 142, 240], [255, 213, 44], [187, 74, 228], [255, 138, 36]];
 
 function hue([r, g, b]) {
   const mx = Math.max(r, g, b), mn = Math.min(r, g, b);
   if (mx === mn) return -1;
-  let h = mx === r ? (g - b) / (mx - mn) : mx === g ? 2 + (b - r) / (mx - mn) : 4 + (r - g) / (mx - mn);
+  let h = mx === r ? (g - b) / (mx - mn) :
+      mx === g     ? 2 + (b - r) / (mx - mn) :
+                     4 + (r - g) / (mx - mn);
   return ((h * 60) + 360) % 360;
 }
 
@@ -76,7 +82,7 @@ async function openBoard(query = '?level=1&seed=7') {
   let last = null;
   const board = await until(page, (p) => {
     const ready = p.page === 'Field' && p.quiet && p.move && p.cells.length > 0 &&
-                  p.cells.every((c) => c.x > 0 && c.x < 720 && c.y > 0 && c.y < 1280);
+        p.cells.every((c) => c.x > 0 && c.x < 720 && c.y > 0 && c.y < 1280);
     const still = ready && last && JSON.stringify(last.cells) === JSON.stringify(p.cells);
     last = ready ? p : null;
     return still;
@@ -84,129 +90,159 @@ async function openBoard(query = '?level=1&seed=7') {
   return {page, board};
 }
 
-test('the map is drawn with its level buttons, and a tap on the first opens its start page', async () => {
-  const page = await openPage(env, '');
-  const map = await until(page, quietOn('LevelList'), 'the map');
-  const shot = await pixels(page);
-  keep('map.png', shot.png);
-  assert.ok(distinctColours(shot) > 60, 'the map is not blank');
-  const one = map.buttons.find((b) => b.level === 1);
-  assert.ok(one && !one.locked, 'level 1 is open');
-  assert.ok(one.x > 0 && one.x < shot.width && one.y > 0 && one.y < shot.height,
-            'level 1\'s button is on screen');
-  // The open button is bright orange, where the probe says it is.
-  const [r, g, b] = around(shot, one.x, one.y, 4);
-  assert.ok(r > 180 && r > b + 60, `level 1's button is drawn at its place (${r}, ${g}, ${b})`);
+test(
+    'the map is drawn with its level buttons, and a tap on the first opens its start page',
+    async () => {
+      const page = await openPage(env, '');
+      const map = await until(page, quietOn('LevelList'), 'the map');
+      const shot = await pixels(page);
+      keep('map.png', shot.png);
+      assert.ok(distinctColours(shot) > 60, 'the map is not blank');
+      const one = map.buttons.find((b) => b.level === 1);
+      assert.ok(one && !one.locked, 'level 1 is open');
+      assert.ok(
+          one.x > 0 && one.x < shot.width && one.y > 0 && one.y < shot.height,
+          'level 1\'s button is on screen');
+      // The open button is bright orange, where the probe says it is.
+      const [r, g, b] = around(shot, one.x, one.y, 4);
+      assert.ok(r > 180 && r > b + 60, `level 1's button is drawn at its place (${r}, ${g}, ${b})`);
 
-  await page.mouse.click(one.x, one.y);
-  await until(page, (p) => p.page === 'LevelSelectedPopup', 'the level\'s start page', 10000);
-  noErrors(page);
-  await page.context_.close();
-});
+      await page.mouse.click(one.x, one.y);
+      await until(page, (p) => p.page === 'LevelSelectedPopup', 'the level\'s start page', 10000);
+      noErrors(page);
+      await page.context_.close();
+    });
 
-test('a new player\'s first card, then the board\'s chips drawn in their cells, and a real mouse drag swaps two of them', async () => {
-  const {page} = await openBoard();
-  // The first level explains the swap on a card; a click anywhere closes it.
-  await until(page, (p) => p.tip === 'first_level', 'the first level\'s card', 10000);
-  keep('tip.png', (await pixels(page)).png);
-  await page.mouse.click(360, 640);
-  const board = await until(page, (p) => p.tip === '' && p.quiet && p.move, 'the card closed', 10000);
-  const shot = await pixels(page);
-  keep('board.png', shot.png);
-  assert.ok(board.cells.length >= 25, 'the board has its cells');
-  const coloured = board.cells.filter((c) => c.color >= 0 && c.color < 6);
-  const right = coloured.filter((c) => nearestColour(around(shot, c.x, c.y - 4)) === c.color);
-  assert.ok(right.length >= coloured.length * 0.9,
-            `${right.length} of ${coloured.length} chips show their colour in their cell`);
+test(
+    'a new player\'s first card, then the board\'s chips drawn in their cells, and a real mouse drag swaps two of them',
+    async () => {
+      const {page} = await openBoard();
+      // The first level explains the swap on a card; a click anywhere closes it.
+      await until(page, (p) => p.tip === 'first_level', 'the first level\'s card', 10000);
+      keep('tip.png', (await pixels(page)).png);
+      await page.mouse.click(360, 640);
+      const board =
+          await until(page, (p) => p.tip === '' && p.quiet && p.move, 'the card closed', 10000);
+      const shot = await pixels(page);
+      keep('board.png', shot.png);
+      assert.ok(board.cells.length >= 25, 'the board has its cells');
+      const coloured = board.cells.filter((c) => c.color >= 0 && c.color < 6);
+      const right = coloured.filter((c) => nearestColour(around(shot, c.x, c.y - 4)) === c.color);
+      assert.ok(
+          right.length >= coloured.length * 0.9,
+          `${right.length} of ${coloured.length} chips show their colour in their cell`);
 
-  const moves = board.moves;
-  await drag(page, board.move.from, board.move.to);
-  await until(page, (p) => p.moves === moves - 1, 'the swap to use a move', 10000);
-  noErrors(page);
-  await page.context_.close();
-});
+      const moves = board.moves;
+      await drag(page, board.move.from, board.move.to);
+      await until(page, (p) => p.moves === moves - 1, 'the swap to use a move', 10000);
+      noErrors(page);
+      await page.context_.close();
+    });
 
 function desktopLine() {
-  const candidates = [process.env.MATCH3_DESKTOP_GAME, path.join(ROOT, 'build/release/app/match3'),
-                      path.join(ROOT, 'build/app/match3')].filter(Boolean);
+  const candidates = [
+    process.env.MATCH3_DESKTOP_GAME, path.join(ROOT, 'build/release/app/match3'),
+    path.join(ROOT, 'build/app/match3')
+  ].filter(Boolean);
   const game = candidates.find((p) => fs.existsSync(p));
   if (!game) return null;
   const data = fs.mkdtempSync(path.join(os.tmpdir(), 'match3-desktop-'));
   try {
-    const out = execFileSync(game, ['--headless', '--level', '1', '--autoplay', '--seed', '7',
-                                    '--data-dir', data, '--assets', path.join(ROOT, 'assets')],
-                             {env: {...process.env, SDL_VIDEODRIVER: 'dummy', SDL_AUDIODRIVER: 'dummy'},
-                              stdio: ['ignore', 'pipe', 'ignore']}).toString();
+    const out = execFileSync(
+                    game,
+                    [
+                      '--headless', '--level', '1', '--autoplay', '--seed', '7', '--data-dir', data,
+                      '--assets', path.join(ROOT, 'assets')
+                    ],
+                    {
+                      env: {...process.env, SDL_VIDEODRIVER: 'dummy', SDL_AUDIODRIVER: 'dummy'},
+                      stdio: ['ignore', 'pipe', 'ignore']
+                    })
+                    .toString();
     return out.trim().split('\n').pop();
   } finally {
     fs.rmSync(data, {recursive: true, force: true});
   }
 }
 
-test('a self-played level ends with the desktop\'s line, and a reload keeps its progress', async (t) => {
-  const expected = desktopLine();
-  if (!expected) return t.skip('no desktop build to compare with');
-  assert.match(expected, /^level 1: won /);
-  const page = await openPage(env, '?level=1&autoplay=1&seed=7');
-  // Generous: a loaded machine's software WebGL slows the display frames that step the game.
-  await page.waitForFunction(() => document.title.startsWith('level '), {timeout: 400000});
-  assert.strictEqual(await page.title(), expected);
-  assert.ok(page.lines.some((l) => l.type === 'log' && l.text === expected),
-            'the outcome line is in the console');
-  noErrors(page);
+test(
+    'a self-played level ends with the desktop\'s line, and a reload keeps its progress',
+    async (t) => {
+      const expected = desktopLine();
+      if (!expected) return t.skip('no desktop build to compare with');
+      assert.match(expected, /^level 1: won /);
+      const page = await openPage(env, '?level=1&autoplay=1&seed=7');
+      // Generous: a loaded machine's software WebGL slows the display frames that step the game.
+      await page.waitForFunction(() => document.title.startsWith('level '), {timeout: 400000});
+      assert.strictEqual(await page.title(), expected);
+      assert.ok(
+          page.lines.some((l) => l.type === 'log' && l.text === expected),
+          'the outcome line is in the console');
+      noErrors(page);
 
-  await page.goto(env.url);
-  const map = await until(page, quietOn('LevelList'), 'the map after a reload');
-  assert.ok(map.currentLevel >= 2, `the next level is open (current level ${map.currentLevel})`);
-  const one = map.buttons.find((b) => b.level === 1);
-  assert.ok(one.stars > 0, 'level 1 keeps its stars');
-  assert.ok(!map.buttons.find((b) => b.level === 2).locked, 'level 2 is open');
-  noErrors(page);
-  await page.context_.close();
-});
+      await page.goto(env.url);
+      const map = await until(page, quietOn('LevelList'), 'the map after a reload');
+      assert.ok(
+          map.currentLevel >= 2, `the next level is open (current level ${map.currentLevel})`);
+      const one = map.buttons.find((b) => b.level === 1);
+      assert.ok(one.stars > 0, 'level 1 keeps its stars');
+      assert.ok(!map.buttons.find((b) => b.level === 2).locked, 'level 2 is open');
+      noErrors(page);
+      await page.context_.close();
+    });
 
-test('a tap during the end-of-level bonus speeds it up four times until the result page, and the game ends the same', async (t) => {
-  const expected = desktopLine();
-  if (!expected) return t.skip('no desktop build to compare with');
-  const page = await openPage(env, '?level=1&autoplay=1&seed=7');
-  await until(page, (p) => p.bonus === true, 'the bonus after the win', 400000);
-  assert.strictEqual((await probe(page)).stepsPerFrame, 1, 'the bonus runs at its own pace first');
-  // A tap away from any button; then two looks at the game while the bonus
-  // still runs fast: it takes four steps for every frame the page runs.
-  let rate = null;
-  for (let i = 0; i < 50 && rate === null; ++i) {
-    await page.mouse.click(40, 640);
-    const a = await probe(page);
-    if (!a.bonus) break;
-    if (a.stepsPerFrame !== 4) continue;
-    const b = await probe(page);
-    if (b.bonus && b.stepsPerFrame === 4 && b.frames > a.frames)
-      rate = (b.steps - a.steps) / (b.frames - a.frames);
-  }
-  assert.strictEqual(rate, 4, 'game steps per frame once the bonus was tapped');
-  const result = await until(page, (p) => p.page === 'YouWin' || p.page === 'YouWinBestScore',
-                             'the result page', 60000);
-  assert.strictEqual(result.stepsPerFrame, 1, 'the result page comes at the normal pace');
-  await page.waitForFunction(() => document.title.startsWith('level '), {timeout: 60000});
-  assert.strictEqual(await page.title(), expected, 'the faster bonus changed the game');
-  noErrors(page);
-  await page.context_.close();
-});
+test(
+    'a tap during the end-of-level bonus speeds it up four times until the result page, and the game ends the same',
+    async (t) => {
+      const expected = desktopLine();
+      if (!expected) return t.skip('no desktop build to compare with');
+      const page = await openPage(env, '?level=1&autoplay=1&seed=7');
+      await until(page, (p) => p.bonus === true, 'the bonus after the win', 400000);
+      assert.strictEqual(
+          (await probe(page)).stepsPerFrame, 1, 'the bonus runs at its own pace first');
+      // A tap away from any button; then two looks at the game while the bonus
+      // still runs fast: it takes four steps for every frame the page runs.
+      let rate = null;
+      for (let i = 0; i < 50 && rate === null; ++i) {
+        await page.mouse.click(40, 640);
+        const a = await probe(page);
+        if (!a.bonus) break;
+        if (a.stepsPerFrame !== 4) continue;
+        const b = await probe(page);
+        if (b.bonus && b.stepsPerFrame === 4 && b.frames > a.frames)
+          rate = (b.steps - a.steps) / (b.frames - a.frames);
+      }
+      assert.strictEqual(rate, 4, 'game steps per frame once the bonus was tapped');
+      const result = await until(
+          page, (p) => p.page === 'YouWin' || p.page === 'YouWinBestScore', 'the result page',
+          60000);
+      assert.strictEqual(result.stepsPerFrame, 1, 'the result page comes at the normal pace');
+      await page.waitForFunction(() => document.title.startsWith('level '), {timeout: 60000});
+      assert.strictEqual(await page.title(), expected, 'the faster bonus changed the game');
+      noErrors(page);
+      await page.context_.close();
+    });
 
-const PHONE_AGENT = 'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) ' +
-                    'Chrome/120.0 Mobile Safari/537.36';
+const PHONE_AGENT =
+    'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) ' +
+    'Chrome/120.0 Mobile Safari/537.36';
 const phone = (width, height, deviceScaleFactor) => ({
-  viewport: {width, height, deviceScaleFactor, isMobile: true, hasTouch: true}, userAgent: PHONE_AGENT});
+  viewport: {width, height, deviceScaleFactor, isMobile: true, hasTouch: true},
+  userAgent: PHONE_AGENT
+});
 
 async function canvasLayout(page) {
   return page.evaluate(() => {
     const c = document.getElementById('canvas');
     const r = c.getBoundingClientRect();
-    return {box: [r.left, r.top, r.width, r.height], pixels: [c.width, c.height],
-            touchAction: getComputedStyle(c).touchAction,
-            scroll: [document.documentElement.scrollWidth, document.documentElement.scrollHeight],
-            inner: [innerWidth, innerHeight],
-            viewport: document.querySelector('meta[name=viewport]').content};
+    return {
+      box: [r.left, r.top, r.width, r.height],
+      pixels: [c.width, c.height],
+      touchAction: getComputedStyle(c).touchAction,
+      scroll: [document.documentElement.scrollWidth, document.documentElement.scrollHeight],
+      inner: [innerWidth, innerHeight],
+      viewport: document.querySelector('meta[name=viewport]').content
+    };
   });
 }
 
@@ -220,66 +256,75 @@ test('every game recorded by the desktop build plays back the same in the browse
   const context = await env.browser.createBrowserContext();
   for (const name of names) {
     const page = await openPage(env, `?replay=${name}`, {context});
-    await page.waitForFunction(() => document.title.startsWith('replay ') ||
-                                     document.title.startsWith('match3: --replay'),
-                               {timeout: 120000});
+    await page.waitForFunction(
+        () => document.title.startsWith('replay ') || document.title.startsWith('match3: --replay'),
+        {timeout: 120000});
     const title = await page.title();
-    assert.match(title, new RegExp(`^replay /replays/${name.replace(/\./g, '\\.')}: passed, level \\d+: `),
-                 title);
+    assert.match(
+        title, new RegExp(`^replay /replays/${name.replace(/\./g, '\\.')}: passed, level \\d+: `),
+        title);
     noErrors(page);
     await page.close();
   }
   await context.close();
 });
 
-test('on a phone the page fills the screen, never scrolls, stays portrait and sounds from the first touch', async () => {
-  const page = await openPage(env, '', {viewport: phone(390, 844, 1)});
-  const map = await until(page, quietOn('LevelList'), 'the map on a phone');
-  const layout = await canvasLayout(page);
-  assert.deepStrictEqual(layout.box, [0, 0, 390, 844]);
-  assert.deepStrictEqual(layout.pixels, [390, 844]);
-  assert.strictEqual(layout.touchAction, 'none');
-  assert.ok(layout.scroll[0] <= layout.inner[0] && layout.scroll[1] <= layout.inner[1],
-            'nothing to scroll');
-  assert.match(layout.viewport, /user-scalable=no/);
-  const silent = await page.evaluate(() => Module.match3Audio());
-  assert.notStrictEqual(silent.state, 'running', 'no sound before a touch');
+test(
+    'on a phone the page fills the screen, never scrolls, stays portrait and sounds from the first touch',
+    async () => {
+      const page = await openPage(env, '', {viewport: phone(390, 844, 1)});
+      const map = await until(page, quietOn('LevelList'), 'the map on a phone');
+      const layout = await canvasLayout(page);
+      assert.deepStrictEqual(layout.box, [0, 0, 390, 844]);
+      assert.deepStrictEqual(layout.pixels, [390, 844]);
+      assert.strictEqual(layout.touchAction, 'none');
+      assert.ok(
+          layout.scroll[0] <= layout.inner[0] && layout.scroll[1] <= layout.inner[1],
+          'nothing to scroll');
+      assert.match(layout.viewport, /user-scalable=no/);
+      const silent = await page.evaluate(() => Module.match3Audio());
+      assert.notStrictEqual(silent.state, 'running', 'no sound before a touch');
 
-  // Portrait: the map fills the width and its buttons stay on the screen.
-  const shot = await pixels(page);
-  assert.ok(distinctColours(shot) > 60, 'the map is drawn');
-  const one = map.buttons.find((b) => b.level === 1);
-  assert.ok(one.x > 0 && one.x < 390 && one.y > 0 && one.y < 844);
+      // Portrait: the map fills the width and its buttons stay on the screen.
+      const shot = await pixels(page);
+      assert.ok(distinctColours(shot) > 60, 'the map is drawn');
+      const one = map.buttons.find((b) => b.level === 1);
+      assert.ok(one.x > 0 && one.x < 390 && one.y > 0 && one.y < 844);
 
-  await page.touchscreen.tap(one.x, one.y);
-  await until(page, (p) => p.page === 'LevelSelectedPopup', 'the start page after a tap', 10000);
-  const audio = await page.evaluate(async () => {
-    for (let i = 0; i < 50 && Module.match3Audio().state !== 'running'; ++i) {
-      await new Promise((r) => setTimeout(r, 50));
-    }
-    return Module.match3Audio();
-  });
-  assert.strictEqual(audio.state, 'running', 'sound starts on the first touch');
-  assert.ok(audio.playing >= 1, 'the music plays');
-  noErrors(page);
-  await page.context_.close();
-});
+      await page.touchscreen.tap(one.x, one.y);
+      await until(
+          page, (p) => p.page === 'LevelSelectedPopup', 'the start page after a tap', 10000);
+      const audio = await page.evaluate(async () => {
+        for (let i = 0; i < 50 && Module.match3Audio().state !== 'running'; ++i) {
+          await new Promise((r) => setTimeout(r, 50));
+        }
+        return Module.match3Audio();
+      });
+      assert.strictEqual(audio.state, 'running', 'sound starts on the first touch');
+      assert.ok(audio.playing >= 1, 'the music plays');
+      noErrors(page);
+      await page.context_.close();
+    });
 
 test('the page follows the pixel ratio and turns from portrait to landscape', async () => {
   const page = await openPage(env, '', {viewport: phone(390, 844, 3)});
   await until(page, quietOn('LevelList'), 'the map on a phone');
-  assert.deepStrictEqual((await canvasLayout(page)).pixels, [1170, 2532], 'drawn for the pixel ratio');
+  assert.deepStrictEqual(
+      (await canvasLayout(page)).pixels, [1170, 2532], 'drawn for the pixel ratio');
   const shot = await pixels(page);
   keep('phone-map.png', shot.png);
   assert.ok(distinctColours(shot) > 60, 'the map is drawn');
 
   await page.emulate(phone(844, 390, 2));
-  await page.waitForFunction(() => document.getElementById('canvas').width === 1688, {timeout: 10000});
-  const turned = await until(page, (p) => p.buttons && p.buttons.length > 0, 'the map after turning');
+  await page.waitForFunction(
+      () => document.getElementById('canvas').width === 1688, {timeout: 10000});
+  const turned =
+      await until(page, (p) => p.buttons && p.buttons.length > 0, 'the map after turning');
   const layout = await canvasLayout(page);
   assert.deepStrictEqual(layout.pixels, [1688, 780]);
-  assert.ok(turned.buttons.some((b) => b.x > 0 && b.x < 844 && b.y > 0 && b.y < 390),
-            'level buttons on the turned screen');
+  assert.ok(
+      turned.buttons.some((b) => b.x > 0 && b.x < 844 && b.y > 0 && b.y < 390),
+      'level buttons on the turned screen');
   noErrors(page);
   await page.context_.close();
 });
@@ -311,11 +356,15 @@ test('an unknown option in the address is reported once and the game goes on', a
 });
 
 test('blocked storage lets the game play, with a one-line notice', async () => {
-  const page = await openPage(env, '', {before: () => {
-    Object.defineProperty(window, 'localStorage', {
-      get() { throw new DOMException('The page may not store data', 'SecurityError'); },
-    });
-  }});
+  const page = await openPage(env, '', {
+    before: () => {
+      Object.defineProperty(window, 'localStorage', {
+        get() {
+          throw new DOMException('The page may not store data', 'SecurityError');
+        },
+      });
+    }
+  });
   await until(page, quietOn('LevelList'), 'the map without storage');
   const notice = await page.$eval('#notice', (e) => ({hidden: e.hidden, text: e.textContent}));
   assert.strictEqual(notice.hidden, false);
@@ -326,13 +375,21 @@ test('blocked storage lets the game play, with a one-line notice', async () => {
 
 test('a browser without WebAssembly or WebGL gets a sentence, not a blank page', async () => {
   const cases = [
-    {before: () => { delete window.WebAssembly; }, says: /no WebAssembly/},
-    {before: () => {
-      const real = HTMLCanvasElement.prototype.getContext;
-      HTMLCanvasElement.prototype.getContext = function(kind, ...rest) {
-        return /webgl/.test(kind) ? null : real.call(this, kind, ...rest);
-      };
-    }, says: /no WebGL/},
+    {
+      before: () => {
+        delete window.WebAssembly;
+      },
+      says: /no WebAssembly/
+    },
+    {
+      before: () => {
+        const real = HTMLCanvasElement.prototype.getContext;
+        HTMLCanvasElement.prototype.getContext = function(kind, ...rest) {
+          return /webgl/.test(kind) ? null : real.call(this, kind, ...rest);
+        };
+      },
+      says: /no WebGL/
+    },
   ];
   for (const c of cases) {
     const page = await openPage(env, '', {before: c.before});
