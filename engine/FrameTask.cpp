@@ -16,9 +16,14 @@ namespace {
 constexpr std::size_t kGrain = 64;
 constexpr std::size_t kClasses = 32;
 
+// Set once a thread's kept frames are gone: a task freed later (by an object
+// that outlives them at exit) goes straight back to the heap.
+thread_local bool t_framesGone = false;
+
 struct FreeFrames {
     std::array<std::vector<void*>, kClasses> bySize;
     ~FreeFrames() {
+        t_framesGone = true;
         for (auto& list : bySize)
             for (void* p : list) ::operator delete(p);
     }
@@ -39,7 +44,7 @@ constexpr bool kKeepFrames = true;
 #endif
 
 std::vector<void*>* ListFor(std::size_t size) {
-    if (!kKeepFrames) return nullptr;
+    if (!kKeepFrames || t_framesGone) return nullptr;
     const std::size_t c = (size + kGrain - 1) / kGrain;
     if (c >= kClasses) return nullptr;
     thread_local FreeFrames frames;
