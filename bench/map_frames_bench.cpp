@@ -54,7 +54,12 @@ struct MapGame {
         scene.reset();
         shell.reset();
     }
-    void Frame() { shell->Frame(*scene, 1.0f / 60.0f); }
+    // A headless frame draws nothing unless a screenshot is asked for, so the
+    // drawing is asked for here: the frame a player's window would draw.
+    void Frame() {
+        shell->Frame(*scene, 1.0f / 60.0f);
+        shell->Draw(*scene);
+    }
 };
 
 void BM_MapFirstFrame(benchmark::State& state) {
