@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/Log.h"
+#include "engine/render/Sprite.h"
 #include "platform/ArtCache.h"
 #include "platform/ArtLibrary.h"
 
@@ -27,7 +28,10 @@ class ArtCacheTest : public ::testing::Test {
     int warnings = 0;
     int subscription = 0;
 
+    // The sprite registry is the process's: a manifest read before (the
+    // shipped art) would be rasterised again from this folder.
     void SetUp() override {
+        engine::SpriteRegistry::Clear();
         fs::remove_all(root);
         fs::create_directories(root / "art");
         std::ofstream(root / "art" / "art.json") << R"({"pixels_per_unit": 100, "sprites": {
@@ -40,6 +44,7 @@ class ArtCacheTest : public ::testing::Test {
     void TearDown() override {
         engine::Log::Unsubscribe(subscription);
         fs::remove_all(root);
+        engine::SpriteRegistry::Clear();
     }
     void Paint(const std::string& colour) {
         std::ofstream(root / "art" / "dot.svg")

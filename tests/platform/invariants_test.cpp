@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <functional>
 #include <string>
 
@@ -10,6 +12,7 @@
 #include "chips/Chip.h"
 #include "sim/GameRun.h"
 #include "sim/Invariants.h"
+#include "support/FreshGame.h"
 
 namespace {
 
@@ -35,6 +38,9 @@ std::unique_ptr<sim::PreparedGame> Level1() {
 }
 
 TEST_P(InvariantsTest, ABrokenBoardIsNamed) {
+    // Level 1 as shipped, whatever an earlier test in this program left registered.
+    support::FreshGame fresh(
+        "match3-invariants-" + std::to_string(::getpid()) + "-" + GetParam().name, 7);
     auto game = Level1();
     ASSERT_TRUE(game->ok());
     sim::InvariantChecker checker;

@@ -4,6 +4,7 @@
 #include "engine/Prefs.h"
 #include "engine/Random.h"
 #include "engine/Time.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/input/Application.h"
 #include "engine/input/Input.h"
 
@@ -19,6 +20,7 @@ FreshGame::FreshGame(const std::string& name, std::uint64_t seed)
     engine::Time::Reset();
     engine::Input::Reset();
     engine::Random::Seed(seed);
+    engine::AudioSource::ClearHistory();
 }
 
 FreshGame::~FreshGame() {

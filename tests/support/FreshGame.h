@@ -1,8 +1,8 @@
 #pragma once
 // What a program that builds the game more than once (a test, a benchmark)
 // does before each game, and undoes after it: the game keeps one scene per
-// process, so its statics, the engine's clock, input and application state
-// are forgotten and the random streams seeded, and the game gets a
+// process, so its statics, the engine's clock, input, application state and
+// the sounds heard are forgotten and the random streams seeded, and the game gets a
 // preferences store of its own in a fresh temporary folder, removed when it
 // goes. Construct it before the platform and the scene, destroy it after them.
 
