@@ -27,6 +27,9 @@ engine::FrameTask FieldAssistant::StartLevelRoutine() {
     // Generators make nothing while the session manager is inactive.
     if (session) session->gameObject()->SetActive(false);
     SessionAssistant::Reset();
+    // Out of sight before the first cell stands: on the game's first level the
+    // camera has not yet been parked by a board gliding away.
+    if (GameCamera::main) GameCamera::main->transform().setPosition(kStartCamera);
     co_await CreateField();
     session = SessionAssistant::main;
     if (!session) co_return;

@@ -13,6 +13,7 @@
 #include "chips/Chip.h"
 #include "content/AudioAssistant.h"
 #include "engine/GameObject.h"
+#include "engine/Log.h"
 #include "engine/Prefs.h"
 #include "engine/Time.h"
 #include "engine/audio/AudioSource.h"
@@ -20,6 +21,8 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "map/LevelButton.h"
+#include "map/LevelMap.h"
 #include "scene/ShippedGame.h"
 #include "session/SessionAssistant.h"
 #include "ui/ScoreBar.h"
@@ -241,6 +244,56 @@ TEST(LevelInTheGame, ANewSessionShowsItsOwnScoreFromItsFirstFrame) {
         EXPECT_EQ(barMost, 0) << "the bar shows the last session's score";
         EXPECT_EQ(litMost, 0) << "stars of the last session lit on the bar";
     }
+}
+
+// The board is built while the play page's bars come in, out of the camera's
+// sight, then glides in: on the first level started from the map as on a
+// restart, no cell of it is on screen before the session starts.
+TEST(LevelInTheGame, TheNewBoardIsBuiltOutOfSight) {
+    ShippedGame g;
+    int cellsBuilt = 0;
+    auto noCellInView = [&] {
+        if (SessionAssistant::main->gameObject()->activeInHierarchy()) return true;
+        const float w = static_cast<float>(engine::Screen::width());
+        const float h = static_cast<float>(engine::Screen::height());
+        const int width = LevelProfile::main ? LevelProfile::main->width : 0;
+        const int height = LevelProfile::main ? LevelProfile::main->height : 0;
+        for (int x = 0; x < width; ++x)
+            for (int y = 0; y < height; ++y)
+                if (Slot* cell = Slot::GetSlot(x, y)) {
+                    ++cellsBuilt;
+                    const engine::Vector2 at =
+                        ShippedGame::BoardToScreen(cell->transform().position());
+                    if (at.x > 0 && at.x < w && at.y > 0 && at.y < h) return false;
+                }
+        return true;
+    };
+    auto playingOrInView = [&] { return !noCellInView() || (Playing() && g.Settled("Field")); };
+
+    // From the map: the game's first level start.
+    ASSERT_TRUE(g.RunUntil([&] { return g.Settled("LevelList"); }, 5));
+    g.Frame();
+    LevelButton* button = nullptr;
+    for (LevelButton* b : g.scene->FindObjectsOfType<LevelButton>())
+        if (b->level == 1) button = b;
+    ASSERT_NE(button, nullptr);
+    const engine::Vector3 on =
+        LevelMap::main->mapCamera->WorldToScreenPoint(button->transform().position());
+    g.Tap({on.x, on.y});
+    ASSERT_TRUE(g.RunUntil([&] { return g.Settled("LevelSelectedPopup"); }, 3));
+    ASSERT_TRUE(g.TapElement("LevelSelectedPopup/Window/StartButton"));
+    ASSERT_TRUE(g.RunUntil(playingOrInView, 10));
+    EXPECT_TRUE(noCellInView()) << "the board stands in view while it is built";
+    EXPECT_GT(cellsBuilt, 0);
+
+    // A restart from the pause page.
+    ASSERT_TRUE(g.RunUntil([&] { return Playing() && g.Settled("Field"); }, 10));
+    ASSERT_TRUE(g.TapElement("Field/Portrait/Layout/TopBar/PauseButton"));
+    ASSERT_TRUE(g.RunUntil([&] { return g.Settled("Pause"); }, 3));
+    ASSERT_TRUE(g.TapElement("Pause/Window/RestartButton"));
+    ASSERT_TRUE(g.RunUntil([] { return !Playing(); }, 1));
+    ASSERT_TRUE(g.RunUntil(playingOrInView, 10));
+    EXPECT_TRUE(noCellInView()) << "the board stands in view while it is rebuilt";
 }
 
 }  // namespace
