@@ -64,7 +64,9 @@ int Count(const std::optional<Solution>& s) {
 }  // namespace
 
 void Chip::Swap(Chip* chip, Side side) {
-    if (!chip || !SessionAssistant::main) return;
+    // While the board is being built the session is switched off: a drag then
+    // makes no move, and says nothing.
+    if (!chip || !SessionAssistant::main || !SessionAssistant::main->isActiveAndEnabled()) return;
     Slot* cell = chip->slot.get();
     if (!cell) return;
     Slot* neighbour = (*cell)[side];

@@ -296,4 +296,28 @@ TEST(LevelInTheGame, TheNewBoardIsBuiltOutOfSight) {
     EXPECT_TRUE(noCellInView()) << "the board stands in view while it is rebuilt";
 }
 
+TEST(LevelInTheGame, ADragWhileTheSessionIsOffMakesNoMoveAndNoWarning) {
+    ShippedGame g;
+    ASSERT_TRUE(g.EnterLevel(1));
+    ASSERT_TRUE(g.RunUntil([&] { return Playing() && g.Settled("Field"); }, 10));
+    SessionAssistant* s = SessionAssistant::main;
+    const std::vector<Move> moves = s->FindMoves();
+    ASSERT_FALSE(moves.empty());
+    Chip* chip = Slot::GetSlot(moves.front().from)->chip();
+    ASSERT_NE(chip, nullptr);
+    const int before = s->GetMovesCount();
+    int warnings = 0;
+    const int subscription = engine::Log::Subscribe([&](const engine::LogEntry& e) {
+        if (e.level != engine::LogLevel::Message) ++warnings;
+    });
+    s->gameObject()->SetActive(false);  // as while the next board is built
+    Chip::Swap(chip, moves.front().to.x > moves.front().from.x ? Side::Right : Side::Top);
+    g.Frames(30);
+    s->gameObject()->SetActive(true);
+    g.Frames(30);
+    engine::Log::Unsubscribe(subscription);
+    EXPECT_EQ(warnings, 0);
+    EXPECT_EQ(s->GetMovesCount(), before);
+}
+
 }  // namespace
