@@ -21,6 +21,7 @@
 #include "engine/Scene.h"
 #include "platform/web/Browser.h"
 #include "platform/web/WebShell.h"
+#include "sim/GameRun.h"
 #include "sim/Replay.h"
 
 namespace {
@@ -82,8 +83,8 @@ int main() {
     web.dt = page.dt;
     if (page.autoplay) {
         // As headless on the desktop: fixed steps, and a cap for a board that never ends.
-        if (web.dt <= 0) web.dt = 1.0f / 60.0f;
-        if (web.frames < 0) web.frames = 60 * 60 * 15;
+        if (web.dt <= 0) web.dt = sim::kFixedStep;
+        if (web.frames < 0) web.frames = static_cast<int>(sim::kFrameCap);
     }
     gShell = new platform::web::WebShell(web);
     if (!gShell->Start()) {

@@ -20,6 +20,7 @@
 #include "engine/Random.h"
 #include "engine/Scene.h"
 #include "platform/Platform.h"
+#include "sim/GameRun.h"
 #include "sim/Replay.h"
 #include "sim/Report.h"
 #include "sim/Simulator.h"
@@ -238,12 +239,12 @@ int main(int argc, char** argv) {
             return sim::RecordGame(opt.assetsDir, level, gameSeed, bot, recordPath, std::cout,
                                    std::cerr);
         // A recorded game is one level played at the fixed step, so that its frames replay.
-        if (!opt.headless || (opt.dt > 0 && opt.dt != 1.0f / 60.0f)) {
+        if (!opt.headless || (opt.dt > 0 && opt.dt != sim::kFixedStep)) {
             std::cerr << "match3: --record with --autoplay plays one level headless at the fixed "
                          "step of 1/60 s: add --headless, leave out --dt\n";
             return 2;
         }
-        opt.dt = 1.0f / 60.0f;
+        opt.dt = sim::kFixedStep;
         if (seed < 0) seed = static_cast<long long>(gameSeed);
     }
 
@@ -263,7 +264,7 @@ int main(int argc, char** argv) {
         opt.height = 2560;
     }
     // The frame cap of a self-played level: a board that never ends is reported as stuck.
-    if (opt.headless && autoplay && opt.frames < 0) opt.frames = 60 * 60 * 15;
+    if (opt.headless && autoplay && opt.frames < 0) opt.frames = static_cast<int>(sim::kFrameCap);
     if (opt.headless && opt.frames < 0 && !opt.screenshot.empty() && monkey == 0) opt.frames = 1;
     if (opt.headless && opt.frames < 0 && monkey == 0) {
         std::cerr << "match3: --headless needs --frames N (or --screenshot)\n" << kUsage << "\n";
