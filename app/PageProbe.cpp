@@ -3,8 +3,10 @@
 #include <nlohmann/json.hpp>
 
 #include "board/Slot.h"
+#include "bot/BotPolicy.h"
 #include "chips/Chip.h"
 #include "engine/GameObject.h"
+#include "engine/Random.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
 #include "engine/render/Camera.h"
@@ -100,10 +102,12 @@ std::string ProbeGame(std::int64_t displayFrames) {
 
     out["move"] = nullptr;
     if (SessionAssistant* s = SessionAssistant::main; s && cam && s->isPlaying && s->CanIWait()) {
-        const Move* best = nullptr;
         std::vector<Move> moves = s->FindMoves();
-        for (const Move& m : moves)
-            if (!best || m.potencial > best->potencial) best = &m;
+        // The greedy bot's pick: the best-rated move, drawing nothing at random.
+        BotSettings greedy;
+        greedy.policy = BotPolicy::greedy;
+        const int pick = ChooseMove(moves, greedy, engine::Random::Bot());
+        const Move* best = pick < 0 ? nullptr : &moves[static_cast<std::size_t>(pick)];
         Slot* a = best ? Slot::GetSlot(best->from) : nullptr;
         Slot* b = best ? Slot::GetSlot(best->to) : nullptr;
         if (a && b)
