@@ -41,7 +41,7 @@ struct Shot {
 
 class ShippedScene : public ::testing::Test {
   protected:
-    static inline const std::string kAssets = std::string(MATCH3_SOURCE_DIR) + "/assets";
+    static inline const std::string kAssets = support::ShippedAssets();
 
     // Builds the game at this surface size and runs its first frames.
     void Open(int width, int height, int seed = 3) {

@@ -4,10 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -19,24 +16,16 @@
 #include "board/LevelProfile.h"
 #include "board/Slot.h"
 #include "chips/Chip.h"
-#include "engine/Prefs.h"
-#include "engine/Random.h"
 #include "engine/Scene.h"
-#include "engine/Time.h"
 #include "engine/anim/AnimationPlayer.h"
-#include "engine/input/Application.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "platform/Platform.h"
 #include "session/SessionAssistant.h"
 #include "ui/CPanel.h"
-#include "ui/ScoreBar.h"
 #include "ui/UIAssistant.h"
-#include "view/ControlAssistant.h"
 
 namespace {
-
-const std::string kAssets = std::string(MATCH3_SOURCE_DIR) + "/assets";
 
 // Three crates, three drops wanted.
 const char* kLevel = R"({

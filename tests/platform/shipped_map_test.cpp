@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -22,11 +20,7 @@
 #include "board/Slot.h"
 #include "chips/Chip.h"
 #include "content/MapTemplates.h"
-#include "engine/Prefs.h"
-#include "engine/Random.h"
 #include "engine/Scene.h"
-#include "engine/Time.h"
-#include "engine/input/Application.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "map/LevelButton.h"
@@ -34,13 +28,11 @@
 #include "map/MapLocation.h"
 #include "platform/Platform.h"
 #include "ui/CPanel.h"
-#include "ui/ScoreBar.h"
 #include "ui/UIAssistant.h"
-#include "view/ControlAssistant.h"
 
 namespace {
 
-const std::string kAssets = std::string(MATCH3_SOURCE_DIR) + "/assets";
+const std::string kAssets = support::ShippedAssets();
 constexpr int kEpisodeLevels = 15;
 
 class ShippedMap : public platform_test::ShippedScene {
