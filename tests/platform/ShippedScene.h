@@ -81,6 +81,10 @@ class ShippedScene : public ::testing::Test {
         }
         return done();
     }
+    // The page is current and no panel is animating.
+    static bool Settled(const std::string& page) {
+        return UIAssistant::main->GetCurrentPage() == page && CPanel::uiAnimation == 0;
+    }
     // Selects the level and starts it as its popup's button does, then waits
     // for the board to stand still in view.
     bool PlayLevel(int level) {
@@ -90,7 +94,7 @@ class ShippedScene : public ::testing::Test {
         return StepUntil(
             [] {
                 return SessionAssistant::main->isPlaying && SessionAssistant::main->CanIWait() &&
-                       CPanel::uiAnimation == 0 && UIAssistant::main->GetCurrentPage() == "Field";
+                       Settled("Field");
             },
             20);
     }

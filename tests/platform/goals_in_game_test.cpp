@@ -22,7 +22,6 @@
 #include "engine/ui/Text.h"
 #include "platform/Platform.h"
 #include "session/SessionAssistant.h"
-#include "ui/CPanel.h"
 #include "ui/UIAssistant.h"
 
 namespace {
@@ -49,9 +48,6 @@ class GoalsInGame : public platform_test::ShippedScene {
         ASSERT_TRUE(profile) << problems[0].ToString();
         profile->level = 1;
         Level::all[1] = profile;
-    }
-    bool Settled(const std::string& page) const {
-        return UIAssistant::main->GetCurrentPage() == page && CPanel::uiAnimation == 0;
     }
     engine::GameObject* Find(const std::string& path) const {
         return UIAssistant::main->gameObject()->Find(path);

@@ -91,7 +91,7 @@ TEST_F(KeptFrame, EveryFrameIsTheWholeRedrawsPicture) {
     FieldAssistant::main->StartLevel();
     auto quiet = [] {
         return SessionAssistant::main->isPlaying && SessionAssistant::main->CanIWait() &&
-               CPanel::uiAnimation == 0 && UIAssistant::main->GetCurrentPage() == "Field";
+               Settled("Field");
     };
     ASSERT_TRUE(FramesUntil(quiet, 20));
     for (int move = 0; move < 3; ++move) {

@@ -19,12 +19,7 @@ class MapWheel : public platform_test::ShippedScene {
   protected:
     void SetUp() override {
         Open(360, 640);
-        ASSERT_TRUE(StepUntil(
-            [] {
-                return UIAssistant::main->GetCurrentPage() == "LevelList" &&
-                       CPanel::uiAnimation == 0;
-            },
-            10));
+        ASSERT_TRUE(StepUntil([] { return Settled("LevelList"); }, 10));
         ASSERT_NE(LevelMap::main, nullptr);
         cam = LevelMap::main->mapCamera.get();
         ASSERT_NE(cam, nullptr);
