@@ -14,6 +14,7 @@
 #include "engine/DataDir.h"
 #include "engine/Log.h"
 #include "engine/Prefs.h"
+#include "support/ScratchFolder.h"
 
 #include <sqlite3.h>
 
@@ -25,11 +26,7 @@ namespace {
 class PrefsTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("match3-prefs-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        dir = support::ScratchFolder("prefs");
         file = (dir / "prefs.sqlite").string();
     }
     void TearDown() override { fs::remove_all(dir); }

@@ -12,6 +12,8 @@
 #include <sstream>
 #include <string>
 
+#include "support/ScratchFolder.h"
+
 namespace test {
 
 inline const std::string& GamePath() {
@@ -60,14 +62,8 @@ class GameTest : public ::testing::Test {
   protected:
     void SetUp() override {
         if (!std::filesystem::exists(GamePath())) GTEST_SKIP() << "match3 is not built";
-        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(test->test_suite_name()) + "-" + std::to_string(::getpid()) +
-                           "-" + test->name();
-        for (char& c : name)
-            if (c == '/') c = '_';
-        dir = std::filesystem::temp_directory_path() / ("match3-" + name);
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
+        dir = support::ScratchFolder(
+            ::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name());
     }
     void TearDown() override {
         if (!dir.empty()) std::filesystem::remove_all(dir);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/GameProcess.h"
+#include "support/ScratchFolder.h"
 
 namespace {
 
@@ -110,11 +111,7 @@ TEST_F(CommandLine, CheckingLevelsEndsWithOneSummaryLine) {
 class BrokenAssets {
   public:
     BrokenAssets() {
-        dir = std::filesystem::temp_directory_path() /
-              ("match3-cli-assets-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
+        dir = support::ScratchFolder("cli-assets");
         std::filesystem::copy(std::string(MATCH3_SOURCE_DIR) + "/assets", dir / "assets",
                               std::filesystem::copy_options::recursive);
     }

@@ -21,6 +21,7 @@
 #include "engine/render/Sprite.h"
 #include "game/TestWorld.h"
 #include "session/RuleFile.h"
+#include "support/ScratchFolder.h"
 #include "ui/PageFile.h"
 
 namespace fs = std::filesystem;
@@ -39,13 +40,7 @@ std::string Huge(std::size_t bytes) {
 // A scratch file per test.
 class Scratch {
   public:
-    Scratch() {
-        dir_ = fs::temp_directory_path() /
-               ("match3-bad-files-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
+    Scratch() { dir_ = support::ScratchFolder("bad-files"); }
     ~Scratch() { fs::remove_all(dir_); }
     std::string Write(const std::string& name, const std::string& text) const {
         std::ofstream(dir_ / name, std::ios::binary) << text;

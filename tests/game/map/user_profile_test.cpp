@@ -15,6 +15,7 @@
 #include "engine/Prefs.h"
 #include "map/UserProfile.h"
 #include "map/UserProfileUtils.h"
+#include "support/ScratchFolder.h"
 
 using engine::Prefs;
 namespace fs = std::filesystem;
@@ -282,11 +283,7 @@ class ProfileOnDisk : public ProfileStore {
   protected:
     void SetUp() override {
         ProfileStore::SetUp();
-        dir = fs::temp_directory_path() /
-              ("match3-profile-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        dir = support::ScratchFolder("profile");
         file = (dir / "prefs.sqlite").string();
     }
     void TearDown() override {
