@@ -28,9 +28,9 @@ bool WebArt::Load(const std::string& manifestPath, float rasterScale) {
         float scale = longest * rasterScale > 4096 ? 4096 / longest : rasterScale;
         int w = std::max(1, static_cast<int>(std::lround(info.width * scale)));
         int h = std::max(1, static_cast<int>(std::lround(info.height * scale)));
-        std::string path = folder + "/" + info.file;
-        entries_[name].texture = match3_art_load(path.c_str(), w, h);
-        files_[name] = path;
+        Entry& e = entries_[name];
+        e.file = folder + "/" + info.file;
+        e.texture = match3_art_load(e.file.c_str(), w, h);
     }
     return true;
 }
@@ -38,7 +38,7 @@ bool WebArt::Load(const std::string& manifestPath, float rasterScale) {
 void WebArt::ReportMissing() {
     for (auto& [name, e] : entries_) {
         e.missing = match3_art_missing(e.texture) != 0;
-        if (e.missing) WarnOnce(name, "could not be read from " + files_[name]);
+        if (e.missing) WarnOnce(name, "could not be read from " + e.file);
     }
 }
 

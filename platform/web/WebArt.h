@@ -21,12 +21,12 @@ class WebArt {
     struct Entry {
         int texture = 0;
         bool missing = false;
+        std::string file;  // where the picture is read from
     };
     const Entry& Get(const std::string& name);
 
   private:
     std::map<std::string, Entry> entries_;
-    std::map<std::string, std::string> files_;
     Entry placeholder_;
     bool placeholderMade_ = false;
 };
