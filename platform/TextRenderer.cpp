@@ -31,9 +31,8 @@ TextRenderer::TextRenderer(std::string fontPath) : path_(std::move(fontPath)) {
         }
         ttfInited_ = true;
     }
-    reference_ = TTF_OpenFont(path_.c_str(), kReferenceSize);
-    referenceBold_ = reference_ ? TTF_OpenFont(path_.c_str(), kReferenceSize) : nullptr;
-    if (referenceBold_) TTF_SetFontStyle(referenceBold_, TTF_STYLE_BOLD);
+    reference_ = Font(kReferenceSize, engine::FontStyle::Normal);
+    if (reference_) referenceBold_ = Font(kReferenceSize, engine::FontStyle::Bold);
     if (!reference_)
         engine::Log::Warning("Font " + path_ + " cannot be opened (" + TTF_GetError() +
                              "); text is not drawn");
@@ -42,8 +41,6 @@ TextRenderer::TextRenderer(std::string fontPath) : path_(std::move(fontPath)) {
 TextRenderer::~TextRenderer() {
     for (auto& [k, e] : cache_) SDL_DestroyTexture(e.texture);
     for (auto& [k, f] : fonts_) TTF_CloseFont(f);
-    if (reference_) TTF_CloseFont(reference_);
-    if (referenceBold_) TTF_CloseFont(referenceBold_);
     if (ttfInited_) TTF_Quit();
     if (reference_) engine::TextMetrics::SetMeasurer({});
 }

@@ -45,9 +45,9 @@ class TextRenderer {
   private:
     TTF_Font* Font(int pixelSize, engine::FontStyle style);
     std::string path_;
-    TTF_Font* reference_ = nullptr;  // size 64, for measuring
-    // The same in bold: a font's style is set once, since changing it empties
-    // the font's glyph cache.
+    // Size 64 in each style, for measuring; owned by fonts_, where a font's
+    // style is set once, since changing it empties the font's glyph cache.
+    TTF_Font* reference_ = nullptr;
     TTF_Font* referenceBold_ = nullptr;
     std::map<std::pair<int, int>, TTF_Font*> fonts_;
     std::map<std::tuple<SDL_Renderer*, std::string, int, int, int>, Entry> cache_;
