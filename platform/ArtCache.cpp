@@ -10,6 +10,8 @@
 #include <fstream>
 #include <vector>
 
+#include "platform/HashMix.h"
+
 namespace platform {
 
 namespace {
@@ -25,11 +27,6 @@ struct Header {
     std::uint64_t sum;
 };
 
-std::uint64_t Mix(std::uint64_t h, std::uint64_t v) {
-    h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
-    return h * 0xFF51AFD7ED558CCDull;
-}
-
 // A checksum of a block of bytes, eight at a time.
 std::uint64_t Sum(const unsigned char* p, std::size_t n) {
     std::uint64_t h = 0xCBF29CE484222325ull ^ n;
@@ -37,9 +34,9 @@ std::uint64_t Sum(const unsigned char* p, std::size_t n) {
     for (; i + 8 <= n; i += 8) {
         std::uint64_t v;
         std::memcpy(&v, p + i, 8);
-        h = Mix(h, v);
+        h = HashMix(h, v);
     }
-    for (; i < n; ++i) h = Mix(h, p[i]);
+    for (; i < n; ++i) h = HashMix(h, p[i]);
     return h;
 }
 
@@ -62,8 +59,8 @@ std::uint64_t ArtCache::Key(const std::string& sourceBytes, int w, int h, float 
         Sum(reinterpret_cast<const unsigned char*>(sourceBytes.data()), sourceBytes.size());
     std::uint32_t s;
     std::memcpy(&s, &scale, 4);
-    k = Mix(k, static_cast<std::uint64_t>(w) << 32 | static_cast<std::uint32_t>(h));
-    return Mix(Mix(k, s), kVersion);
+    k = HashMix(k, static_cast<std::uint64_t>(w) << 32 | static_cast<std::uint32_t>(h));
+    return HashMix(HashMix(k, s), kVersion);
 }
 
 std::string ArtCache::PathOf(const std::string& name, std::uint64_t key) const {

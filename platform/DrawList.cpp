@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/HashMix.h"
+
 namespace platform {
 
 namespace {
@@ -12,24 +14,22 @@ namespace {
 // rectangle walks the whole list.
 constexpr std::size_t kMaxAreas = 12;
 
-std::uint64_t Mix(std::uint64_t h, std::uint64_t v) {
-    h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
-    return h * 0xff51afd7ed558ccdull;
-}
-std::uint64_t Mix(std::uint64_t h, float f) {
+using platform::HashMix;
+std::uint64_t HashMix(std::uint64_t h, float f) {
     std::uint32_t bits = 0;
     std::memcpy(&bits, &f, sizeof bits);
-    return Mix(h, static_cast<std::uint64_t>(bits));
+    return HashMix(h, static_cast<std::uint64_t>(bits));
 }
-std::uint64_t Mix(std::uint64_t h, const SDL_Rect& r) {
-    return Mix(Mix(h, static_cast<std::uint64_t>(static_cast<std::uint32_t>(r.x)) << 32 |
-                          static_cast<std::uint32_t>(r.y)),
-               static_cast<std::uint64_t>(static_cast<std::uint32_t>(r.w)) << 32 |
-                   static_cast<std::uint32_t>(r.h));
+std::uint64_t HashMix(std::uint64_t h, const SDL_Rect& r) {
+    return HashMix(HashMix(h, static_cast<std::uint64_t>(static_cast<std::uint32_t>(r.x)) << 32 |
+                                  static_cast<std::uint32_t>(r.y)),
+                   static_cast<std::uint64_t>(static_cast<std::uint32_t>(r.w)) << 32 |
+                       static_cast<std::uint32_t>(r.h));
 }
-std::uint64_t Mix(std::uint64_t h, const SDL_Color& c) {
-    return Mix(h, static_cast<std::uint64_t>(c.r) << 24 | static_cast<std::uint64_t>(c.g) << 16 |
-                      static_cast<std::uint64_t>(c.b) << 8 | c.a);
+std::uint64_t HashMix(std::uint64_t h, const SDL_Color& c) {
+    return HashMix(h, static_cast<std::uint64_t>(c.r) << 24 |
+                          static_cast<std::uint64_t>(c.g) << 16 |
+                          static_cast<std::uint64_t>(c.b) << 8 | c.a);
 }
 
 // Whole pixels around a float box, with one to spare for rounding.
@@ -76,23 +76,23 @@ void DrawList::Add(Call& c, std::uint64_t content) {
     // A texture drawn in one frame lives on into the next, so between two
     // frames its address names its picture (fills have none).
     const std::uint64_t texture =
-        Mix(static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(c.texture)),
-            static_cast<std::uint64_t>(c.kind));
-    c.key = Mix(texture, static_cast<std::uint64_t>(counts_[texture]++));
+        HashMix(static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(c.texture)),
+                static_cast<std::uint64_t>(c.kind));
+    c.key = HashMix(texture, static_cast<std::uint64_t>(counts_[texture]++));
     c.clipped = clipped_;
     c.clip = clip_;
     if (clipped_ && !SDL_IntersectRect(&c.bounds, &clip_, &c.bounds)) c.bounds = {0, 0, 0, 0};
-    std::uint64_t h = Mix(static_cast<std::uint64_t>(c.kind), content);
-    h = Mix(h, static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(c.texture)));
-    h = Mix(Mix(h, static_cast<std::uint64_t>(c.blend)), c.color);
-    h = Mix(h, clipped_ ? clip_ : SDL_Rect{-1, -1, -1, -1});
-    h = Mix(h, c.src);
-    h = Mix(Mix(Mix(Mix(h, c.dst.x), c.dst.y), c.dst.w), c.dst.h);
-    h = Mix(h, static_cast<std::uint64_t>(c.flip));
+    std::uint64_t h = HashMix(static_cast<std::uint64_t>(c.kind), content);
+    h = HashMix(h, static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(c.texture)));
+    h = HashMix(HashMix(h, static_cast<std::uint64_t>(c.blend)), c.color);
+    h = HashMix(h, clipped_ ? clip_ : SDL_Rect{-1, -1, -1, -1});
+    h = HashMix(h, c.src);
+    h = HashMix(HashMix(HashMix(HashMix(h, c.dst.x), c.dst.y), c.dst.w), c.dst.h);
+    h = HashMix(h, static_cast<std::uint64_t>(c.flip));
     if (c.kind == Kind::Geometry)
         for (const SDL_Vertex& v : c.v) {
-            h = Mix(Mix(Mix(h, v.position.x), v.position.y), v.color);
-            h = Mix(Mix(h, v.tex_coord.x), v.tex_coord.y);
+            h = HashMix(HashMix(HashMix(h, v.position.x), v.position.y), v.color);
+            h = HashMix(HashMix(h, v.tex_coord.x), v.tex_coord.y);
         }
     c.signature = h;
     calls_.push_back(c);
