@@ -68,6 +68,7 @@ bool Platform::Start() {
     engine::Screen::SetTouchPlatform(touch);
     if (touch) SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
 
+    bool keepsPixels = false;  // the window's pixels stay between presents
     if (options_.headless) {
         surface_ = SDL_CreateRGBSurfaceWithFormat(0, options_.width, options_.height, 32,
                                                   SDL_PIXELFORMAT_ARGB8888);
@@ -96,7 +97,7 @@ bool Platform::Start() {
         }
         const WindowRenderer chosen = CreateWindowRenderer(window_);
         sdl_renderer_ = chosen.renderer;
-        keepsPixels_ = chosen.keepsPixels;
+        keepsPixels = chosen.keepsPixels;
         if (!sdl_renderer_) {
             engine::Log::Error(std::string("No renderer: ") + SDL_GetError());
             return false;
@@ -111,7 +112,7 @@ bool Platform::Start() {
     text_->InstallMeasurer();
     art_.Load(options_.assetsDir + "/art/art.json", RasterScale(engine::Screen::height()));
     scene_renderer_ = std::make_unique<SceneRenderer>(sdl_renderer_, art_, *text_);
-    scene_renderer_->setKeepsPixels(keepsPixels_);
+    scene_renderer_->setKeepsPixels(keepsPixels);
 
     if (options_.headless || !options_.audio) {
         // Headless runs stay silent on purpose; the sources still record.

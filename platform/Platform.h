@@ -85,7 +85,6 @@ class Platform {
     std::unique_ptr<EventPump> pump_;
     AudioDevice audio_;
     bool sdlStarted_ = false;
-    bool keepsPixels_ = false;  // the window's pixels stay between presents
     int frames_ = 0;
     Uint64 startTicks_ = 0;
     double startSeconds_ = 0;
