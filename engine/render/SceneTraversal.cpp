@@ -30,6 +30,15 @@ bool Invisible(float alpha) {
     return alpha * 255 < 0.5f;
 }
 
+// The box around four corners in output pixels.
+struct Box {
+    float x0, y0, x1, y1;
+};
+Box BoxOf(const PixelPoint p[4]) {
+    return {std::min({p[0].x, p[1].x, p[2].x, p[3].x}), std::min({p[0].y, p[1].y, p[2].y, p[3].y}),
+            std::max({p[0].x, p[1].x, p[2].x, p[3].x}), std::max({p[0].y, p[1].y, p[2].y, p[3].y})};
+}
+
 PixelRect Intersect(const PixelRect& a, const PixelRect& b) {
     int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
     int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
@@ -114,20 +123,14 @@ PixelPoint SceneTraversal::View::ToScreen(Vector3 w) const {
 PixelRect SceneTraversal::View::ScreenRect(const Rect& w) const {
     const PixelPoint p[4] = {ToScreen({w.x, w.y, 0}), ToScreen({w.xMax(), w.y, 0}),
                              ToScreen({w.xMax(), w.yMax(), 0}), ToScreen({w.x, w.yMax(), 0})};
-    float x0 = std::min({p[0].x, p[1].x, p[2].x, p[3].x});
-    float x1 = std::max({p[0].x, p[1].x, p[2].x, p[3].x});
-    float y0 = std::min({p[0].y, p[1].y, p[2].y, p[3].y});
-    float y1 = std::max({p[0].y, p[1].y, p[2].y, p[3].y});
-    int l = static_cast<int>(std::lround(x0)), t = static_cast<int>(std::lround(y0));
-    return {l, t, static_cast<int>(std::lround(x1)) - l, static_cast<int>(std::lround(y1)) - t};
+    const Box b = BoxOf(p);
+    int l = static_cast<int>(std::lround(b.x0)), t = static_cast<int>(std::lround(b.y0));
+    return {l, t, static_cast<int>(std::lround(b.x1)) - l, static_cast<int>(std::lround(b.y1)) - t};
 }
 
 bool SceneTraversal::View::Outside(const PixelPoint p[4]) const {
-    float x0 = std::min({p[0].x, p[1].x, p[2].x, p[3].x});
-    float x1 = std::max({p[0].x, p[1].x, p[2].x, p[3].x});
-    float y0 = std::min({p[0].y, p[1].y, p[2].y, p[3].y});
-    float y1 = std::max({p[0].y, p[1].y, p[2].y, p[3].y});
-    return x1 < clip.x || y1 < clip.y || x0 > clip.x + clip.w || y0 > clip.y + clip.h;
+    const Box b = BoxOf(p);
+    return b.x1 < clip.x || b.y1 < clip.y || b.x0 > clip.x + clip.w || b.y0 > clip.y + clip.h;
 }
 
 std::vector<Camera*> SceneTraversal::Cameras(Scene& scene) {
