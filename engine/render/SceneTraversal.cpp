@@ -86,6 +86,15 @@ void SliceBorders(const SpriteInfo& info, float pixelsPerUnit, float border[4], 
     uv[2] = info.slice[2] / info.width, uv[3] = info.slice[3] / info.height;
 }
 
+// The corners lower-left, lower-right, upper-right, upper-left of a quad's
+// mesh, which gives them as ll, ul, ur, (ur), lr, (ll); at least six vertices.
+struct QuadCorners {
+    explicit QuadCorners(const std::vector<UIVertex>& mesh)
+        : v{&mesh[0], &mesh[4], &mesh[2], &mesh[1]} {}
+    const UIVertex* operator[](int i) const { return v[i]; }
+    const UIVertex* v[4];
+};
+
 // The corner colours (lower-left, lower-right, upper-right, upper-left) of a
 // world text: its colour, reworked by the mesh effects on its object (a
 // gradient) as an interface text's would be.
@@ -106,7 +115,7 @@ void TextColors(const TextMesh& t, float x0, float y0, float x1, float y1, Color
         std::fill(out, out + 4, t.color);
         return;
     }
-    const UIVertex* q[4] = {&mesh[0], &mesh[4], &mesh[2], &mesh[1]};
+    const QuadCorners q(mesh);
     for (int i = 0; i < 4; ++i) {
         out[i] = q[i]->color.ToColor();
         out[i].a *= t.color.a;  // an effect recolours; the text's own fading stays
@@ -357,8 +366,7 @@ void SceneTraversal::DrawGraphic(Graphic& g, float k, int height, DrawTarget& ta
 
     std::vector<UIVertex> mesh = g.BuildMesh();
     if (mesh.size() < 6) return;
-    // The quad's corners in the order the mesh gives them: ll, ul, ur, (ur), lr.
-    const UIVertex* q[4] = {&mesh[0], &mesh[4], &mesh[2], &mesh[1]};
+    const QuadCorners q(mesh);
     PixelPoint p[4];
     Color c[4];
     bool visible = false;
