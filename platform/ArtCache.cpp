@@ -44,6 +44,15 @@ std::size_t PixelBytes(int w, int h) {
     return static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
 }
 
+// An RGBA32 surface's pixels, row after row without the pitch's padding.
+std::vector<unsigned char> Packed(const SDL_Surface* s) {
+    const std::size_t row = static_cast<std::size_t>(s->w) * 4;
+    std::vector<unsigned char> all(PixelBytes(s->w, s->h));
+    for (int y = 0; y < s->h; ++y)
+        std::memcpy(all.data() + y * row, static_cast<const char*>(s->pixels) + y * s->pitch, row);
+    return all;
+}
+
 }  // namespace
 
 std::string ArtCache::DefaultFolder() {
@@ -100,10 +109,7 @@ SDL_Surface* ArtCache::Read(const std::string& name, std::uint64_t key, int w, i
         if (static_cast<std::size_t>(s->pitch) == row) {
             sum = Sum(static_cast<const unsigned char*>(s->pixels), PixelBytes(w, h));
         } else {
-            std::vector<unsigned char> all(PixelBytes(w, h));
-            for (int y = 0; y < h; ++y)
-                std::memcpy(all.data() + y * row, static_cast<char*>(s->pixels) + y * s->pitch,
-                            row);
+            const std::vector<unsigned char> all = Packed(s);
             sum = Sum(all.data(), all.size());
         }
     }
@@ -121,11 +127,7 @@ void ArtCache::Write(const std::string& name, std::uint64_t key, SDL_Surface* pi
     std::filesystem::create_directories(folder_, ec);
     if (ec) return;
     const int w = pixels->w, h = pixels->h;
-    const std::size_t row = static_cast<std::size_t>(w) * 4;
-    std::vector<unsigned char> all(PixelBytes(w, h));
-    for (int y = 0; y < h; ++y)
-        std::memcpy(all.data() + y * row, static_cast<char*>(pixels->pixels) + y * pixels->pitch,
-                    row);
+    const std::vector<unsigned char> all = Packed(pixels);
     Header hd{};
     std::memcpy(hd.magic, kMagic, 4);
     hd.version = kVersion;
