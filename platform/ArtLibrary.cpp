@@ -169,7 +169,7 @@ bool ArtLibrary::Load(const std::string& manifestPath, float rasterScale) {
         const std::uint64_t key = ArtCache::Key(bytes, w, h, scale);
         sources_[name] = {path, w, h, scale, key};
         if (!bytes.empty() && cache_.Has(name, key, w, h)) {
-            deferred_[name] = {path, w, h, scale, key};
+            deferred_.insert(name);
             continue;
         }
         jobs.push_back({name, path, w, h, scale, nullptr, {}, std::move(bytes), {}, {}, key});
@@ -267,9 +267,8 @@ bool ArtLibrary::Load(const std::string& manifestPath, float rasterScale) {
 const SpritePixels& ArtLibrary::Get(const std::string& name) {
     auto it = pixels_.find(name);
     if (it != pixels_.end()) return it->second;
-    if (auto d = deferred_.find(name); d != deferred_.end()) {
-        const Deferred job = d->second;
-        deferred_.erase(d);
+    if (deferred_.erase(name) > 0) {
+        const Source& job = sources_.at(name);
         SDL_Surface* s = cache_.Read(name, job.key, job.w, job.h);
         if (!s) {
             // Changed or damaged since start-up: made again, and kept again.
@@ -293,11 +292,11 @@ void ArtLibrary::Release(const std::string& name) {
     auto it = pixels_.find(name);
     auto source = sources_.find(name);
     if (it == pixels_.end() || it->second.missing || source == sources_.end()) return;
-    const Deferred& d = source->second;
+    const Source& d = source->second;
     if (!cache_.Has(name, d.key, d.w, d.h)) return;
     SDL_FreeSurface(it->second.surface);
     pixels_.erase(it);
-    deferred_[name] = d;
+    deferred_.insert(name);
 }
 
 TextureCache::~TextureCache() {

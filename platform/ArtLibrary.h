@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "platform/ArtCache.h"
@@ -51,16 +52,17 @@ class ArtLibrary {
     int rasterisedCount() const { return rasterised_; }
 
   private:
-    // A picture the cache holds, read when first asked for.
-    struct Deferred {
+    // Where a picture comes from and the pixels it is made into.
+    struct Source {
         std::string path;
         int w = 0, h = 0;
         float scale = 1;
         std::uint64_t key = 0;
     };
     ArtCache cache_;
-    std::map<std::string, Deferred> deferred_;
-    std::map<std::string, Deferred> sources_;  // every picture of the manifest
+    std::map<std::string, Source> sources_;  // every picture of the manifest
+    // Pictures the cache holds, read when first asked for.
+    std::set<std::string> deferred_;
     int rasterised_ = 0;
     std::map<std::string, SpritePixels> pixels_;
     SpritePixels placeholder_;
