@@ -2,8 +2,6 @@
 
 #include <unordered_set>
 
-#include "chips/Chip.h"
-
 namespace {
 
 // Cells a chip can stand in: every cell without an obstacle (an obstacle's cell
@@ -32,15 +30,6 @@ bool HasMatchShape(const std::unordered_set<int2>& cells) {
 bool CheckPlayable(const LevelProfile& p, const std::string& path,
                    std::vector<LoadProblem>& problems) {
     const std::size_t before = problems.size();
-    if (p.colorCount < kLeastColours || p.colorCount > Chip::colorCount)
-        problems.push_back({path, "colorCount",
-                            "must be " + std::to_string(kLeastColours) + " to " +
-                                std::to_string(Chip::colorCount) + ", is " +
-                                std::to_string(p.colorCount)});
-    if (p.limit < 1 || p.limit > kMostMoves)
-        problems.push_back(
-            {path, "limit",
-             "must be 1 to " + std::to_string(kMostMoves) + ", is " + std::to_string(p.limit)});
     std::unordered_set<int2> cells = ChipCells(p);
     if (cells.empty())
         problems.push_back({path, "board", "has no cell a chip can stand in"});

@@ -1,8 +1,9 @@
 #pragma once
-// Refusals of levels that could be read but cannot be played or cannot end:
-// too few colours for the board ever to settle, a move limit so high that the
-// end-of-level bonus never finishes, no cell a chip can stand in, or no line of
-// three (nor square) that a full board could ever match.
+// Refusals of levels that could be read but cannot be played: no cell a chip
+// can stand in, or no line of three (nor square) that a full board could ever
+// match. The bounds below are those the level reader holds colorCount and limit
+// to: too few colours and the board never settles, too many moves and the
+// end-of-level bonus never finishes.
 
 #include <string>
 #include <vector>
@@ -15,5 +16,6 @@ constexpr int kLeastColours = 3;
 constexpr int kMostMoves = 500;
 
 // Adds one problem per reason the level cannot be played; true when there is none.
+// Asked of a level whose fields were all read within their bounds.
 bool CheckPlayable(const LevelProfile& profile, const std::string& path,
                    std::vector<LoadProblem>& problems);
