@@ -11,6 +11,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
+#include "session/BoardView.h"
 #include "session/SessionAssistant.h"
 
 namespace {
@@ -59,6 +60,15 @@ void Settle(Chip* c) {
 
 int Count(const std::optional<Solution>& s) {
     return s ? s->count : 0;
+}
+
+// The chips of the line and of the square match at `cell`, the swap's two cells
+// reading the board once.
+int MatchedAt(BoardView& view, const Slot* cell) {
+    const int i = view.IndexOf(cell);
+    if (i == BoardView::kNone) return 0;
+    return Count(MatchLine(view, static_cast<std::size_t>(i))) +
+           Count(MatchSquare(view, static_cast<std::size_t>(i)));
 }
 
 }  // namespace
@@ -170,8 +180,9 @@ engine::FrameTask SessionAssistant::SwapByPlayerRoutine(engine::Ref<Chip> a, eng
     Settle(b.get());
     move = 1;
 
-    const int total = Count(MatchAnaliz(slotA.get())) + Count(MatchSquareAnaliz(slotA.get())) +
-                      Count(MatchAnaliz(slotB.get())) + Count(MatchSquareAnaliz(slotB.get()));
+    BoardView& view = SearchView();
+    view.Read();
+    const int total = MatchedAt(view, slotA.get()) + MatchedAt(view, slotB.get());
 
     if (total == 0 && !onlyForMatching) {
         AudioAssistant::Shot("SwapFailed");
