@@ -140,9 +140,9 @@ void TipAssistant::Close() {
     // Game time goes on as the page on screen wants it.
     float scale = savedTimeScale_;
     if (UIAssistant::main)
-        for (const auto& page : UIAssistant::main->pages)
-            if (page.name == UIAssistant::main->GetCurrentPage() && page.setTimeScale)
-                scale = page.timeScale;
+        if (const auto* page = UIAssistant::main->FindPage(UIAssistant::main->GetCurrentPage());
+            page && page->setTimeScale)
+            scale = page->timeScale;
     engine::Time::setTimeScale(scale);
     // The key that closed the card is not also a press of a back button beneath.
     AndroidBackButton::keyTakenUntil = engine::Time::frameCount();

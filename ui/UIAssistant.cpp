@@ -87,12 +87,14 @@ void UIAssistant::ShowPage(const Page& page, bool immediate) {
     if (shown.setTimeScale) engine::Time::setTimeScale(shown.timeScale);
 }
 
-void UIAssistant::ShowPage(const std::string& page_name, bool immediate) {
+const UIAssistant::Page* UIAssistant::FindPage(const std::string& page_name) const {
     for (const Page& p : pages)
-        if (p.name == page_name) {
-            ShowPage(p, immediate);
-            return;
-        }
+        if (p.name == page_name) return &p;
+    return nullptr;
+}
+
+void UIAssistant::ShowPage(const std::string& page_name, bool immediate) {
+    if (const Page* p = FindPage(page_name)) ShowPage(*p, immediate);
 }
 
 void UIAssistant::ShowPreviousPage() {

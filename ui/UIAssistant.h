@@ -50,6 +50,8 @@ class UIAssistant : public engine::ComponentOf<UIAssistant> {
 
     void ArraysConvertation();
     const Page* GetDefaultPage() const;
+    // The page of that name, or null.
+    const Page* FindPage(const std::string& page_name) const;
 
     void ShowPage(const Page& page, bool immediate);
     void ShowPage(const std::string& page_name, bool immediate = false);
