@@ -7,6 +7,16 @@
 
 namespace engine {
 
+namespace {
+
+// An entry of either list: an object whose name is a text that is not empty.
+bool Named(const nlohmann::json& entry) {
+    return entry.is_object() && entry.contains("name") && entry["name"].is_string() &&
+           !entry["name"].get_ref<const std::string&>().empty();
+}
+
+}  // namespace
+
 bool SoundManifest::Load(const std::string& path) {
     nlohmann::json j;
     json::Error error;
@@ -35,8 +45,7 @@ bool SoundManifest::Load(const std::string& path) {
         for (std::size_t i = 0; i < j["tracks"].size(); ++i) {
             const nlohmann::json& t = j["tracks"][i];
             const std::string where = "tracks[" + std::to_string(i) + "]";
-            if (!t.is_object() || !t.contains("name") || !t["name"].is_string() ||
-                t["name"].get_ref<const std::string&>().empty())
+            if (!Named(t))
                 skip(where + ".name", "must be a text that is not empty");
             else if (!t.contains("file") || !json::FileInFolder(t["file"]))
                 skip(where + ".file", "must be a file name in the manifest's folder");
@@ -47,8 +56,7 @@ bool SoundManifest::Load(const std::string& path) {
         for (std::size_t i = 0; i < j["sounds"].size(); ++i) {
             const nlohmann::json& s = j["sounds"][i];
             const std::string where = "sounds[" + std::to_string(i) + "]";
-            if (!s.is_object() || !s.contains("name") || !s["name"].is_string() ||
-                s["name"].get_ref<const std::string&>().empty()) {
+            if (!Named(s)) {
                 skip(where + ".name", "must be a text that is not empty");
                 continue;
             }
