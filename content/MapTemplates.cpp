@@ -152,9 +152,15 @@ bool ReadMapPath(const std::string& path, engine::Vector2& pictureSize,
         for (const auto& p : j["pictures"]) {
             const std::string field = "pictures[" + std::to_string(k++) + "]";
             if (!p.is_object() || !p.contains("sprite") || !p["sprite"].is_string() ||
-                !p.contains("height") || !p["height"].is_number() ||
-                !(p["height"].get<float>() > 0)) {
-                problems.push_back({path, field, "needs a sprite name and a height above 0"});
+                !p.contains("height") || !p["height"].is_number()) {
+                problems.push_back({path, field, "needs a sprite name and a height"});
+                return false;
+            }
+            // Bounded like the map's own height, so the sum below stays a plain number.
+            if (!(p["height"].get<double>() > 0) || p["height"].get<double>() > 16384) {
+                problems.push_back({path, field + ".height",
+                                    "must be above 0 and at most 16384, is " +
+                                        engine::json::Preview(p["height"])});
                 return false;
             }
             read.push_back({p["sprite"].get<std::string>(), p["height"].get<float>()});

@@ -49,7 +49,9 @@ TEST(MapPath, MistakesInThePicturesNameTheField) {
         {R"("pictures": [{"sprite": "a", "height": 300}, {"height": 10}])", "pictures[1]",
          "sprite name"},
         {R"("pictures": [{"sprite": "a", "height": 0}, {"sprite": "b", "height": 300}])",
-         "pictures[0]", "above 0"},
+         "pictures[0].height", "above 0"},
+        {R"("pictures": [{"sprite": "a", "height": 1e36}, {"sprite": "b", "height": -1e36}])",
+         "pictures[0].height", "at most 16384, is 1e+36"},
         {R"("pictures": [{"sprite": "a", "height": 100}, {"sprite": "b", "height": 100}])",
          "pictures", "not the map's height 300"},
     };
