@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/Log.h"
+#include "engine/render/IdleTextures.h"
 #include "engine/render/Sprite.h"
 
 namespace platform {
@@ -326,19 +327,11 @@ const TextureCache::Entry& TextureCache::Get(const std::string& name) {
 }
 
 void TextureCache::EndFrame(std::uint64_t idleFrames) {
-    ++frame_;
-    if (frame_ % 60 != 0) return;
     // Small pictures (chips, cells, icons) cost little and come back often.
     constexpr long kBigBytes = 512 * 1024;
-    for (auto it = entries_.begin(); it != entries_.end();) {
-        const Entry& e = it->second;
-        if (e.texture && frame_ - e.lastUsed > idleFrames && 4L * e.w * e.h >= kBigBytes) {
-            SDL_DestroyTexture(e.texture);
-            it = entries_.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    engine::FreeIdleTextures(
+        entries_, frame_, idleFrames, [](const Entry& e) { SDL_DestroyTexture(e.texture); },
+        [](const Entry& e) { return e.texture && 4L * e.w * e.h >= kBigBytes; });
 }
 
 SDL_Texture* TextureCache::white() {

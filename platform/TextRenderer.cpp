@@ -3,12 +3,16 @@
 #include <algorithm>
 
 #include "engine/Log.h"
+#include "engine/render/IdleTextures.h"
 #include "engine/render/TextMetrics.h"
 
 namespace platform {
 
 namespace {
 constexpr int kReferenceSize = 64;
+// A text not drawn for two seconds is gone from the screen (a page closed, a
+// score changed): its texture is made again if it comes back.
+constexpr std::uint64_t kIdleFrames = 120;
 
 int HorizontalAlign(engine::TextAnchor a) {
     switch (static_cast<int>(a) % 3) {
@@ -109,16 +113,8 @@ const TextRenderer::Entry* TextRenderer::Get(SDL_Renderer* r, const std::string&
 }
 
 void TextRenderer::EndFrame() {
-    ++frame_;
-    if (frame_ % 60 != 0) return;
-    for (auto it = cache_.begin(); it != cache_.end();) {
-        if (frame_ - it->second.lastUsed > 120) {
-            SDL_DestroyTexture(it->second.texture);
-            it = cache_.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    engine::FreeIdleTextures(cache_, frame_, kIdleFrames,
+                             [](const Entry& e) { SDL_DestroyTexture(e.texture); });
 }
 
 void TextRenderer::ForgetRenderer(SDL_Renderer* r) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "engine/render/IdleTextures.h"
 #include "engine/render/TextMetrics.h"
 #include "platform/web/Browser.h"
 
@@ -10,7 +11,10 @@ namespace platform::web {
 
 namespace {
 constexpr int kReferenceSize = 64;
-}
+// A text not drawn for two seconds is gone from the screen (a page closed, a
+// score changed): its texture is made again if it comes back.
+constexpr std::uint64_t kIdleFrames = 120;
+}  // namespace
 
 void WebText::InstallMeasurer() {
     // Layout asks for the same texts every frame: keep what the browser said.
@@ -51,16 +55,8 @@ const WebText::Entry* WebText::Get(const std::string& text, int pixelSize, engin
 }
 
 void WebText::EndFrame() {
-    ++frame_;
-    if (frame_ % 60 != 0) return;
-    for (auto it = cache_.begin(); it != cache_.end();) {
-        if (frame_ - it->second.lastUsed > 120) {
-            match3_texture_free(it->second.texture);
-            it = cache_.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    engine::FreeIdleTextures(cache_, frame_, kIdleFrames,
+                             [](const Entry& e) { match3_texture_free(e.texture); });
 }
 
 }  // namespace platform::web
