@@ -126,14 +126,10 @@ bool Platform::Start() {
 void Platform::Frame(engine::Scene& scene, float dt) {
     engine::Input::BeginFrame();
     if (!options_.headless) pump_->Pump();
-    Step(scene, dt);
+    engine::StepFrame(scene, dt);
     // Headless, nobody sees a frame: only the one a screenshot saves is drawn.
     if (!options_.headless) Draw(scene);
     ++frames_;
-}
-
-void Platform::Step(engine::Scene& scene, float dt) {
-    engine::StepFrame(scene, dt);
 }
 
 void Platform::Draw(engine::Scene& scene) {

@@ -53,9 +53,6 @@ class Platform {
     // One frame: input, update, and in a window draw and present. A headless
     // run draws only the frame its screenshot saves.
     void Frame(engine::Scene& scene, float dt);
-    // The update part of a frame: as many scene updates of `dt` as
-    // engine::Time::stepsPerFrame asks for, the input of the frame seen by the first.
-    static void Step(engine::Scene& scene, float dt);
     // The drawing part of a frame (in a window, presented too).
     void Draw(engine::Scene& scene);
     // Draws the scene as it is now into an offscreen surface with the

@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include "engine/FrameStep.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Prefs.h"
@@ -61,7 +62,7 @@ void ShippedGame::Frame() {
     std::vector<std::function<void()>> now = std::move(queued_);
     queued_.clear();
     for (auto& f : now) f();
-    platform::Platform::Step(*scene, dt);
+    engine::StepFrame(*scene, dt);
 }
 
 void ShippedGame::Frames(int n) {
