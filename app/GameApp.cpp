@@ -57,14 +57,6 @@ void Report(const std::vector<LoadProblem>& problems) {
     for (const std::string& line : Summarize(problems)) engine::Log::Error(line);
 }
 
-bool HasRequiredKinds(const RuleTables& rules) {
-    for (const std::string& kind : RequiredChipKinds())
-        if (std::none_of(rules.chipInfos.begin(), rules.chipInfos.end(),
-                         [&](const ChipInfo& c) { return c.name == kind; }))
-            return false;
-    return true;
-}
-
 // Opens one level's start page once the first page is on screen (a tester's
 // shortcut: it works on a locked level and unlocks nothing).
 class OpenLevelAtStart : public engine::ComponentOf<OpenLevelAtStart> {
@@ -141,7 +133,7 @@ bool BuildGame(engine::Scene& scene, const GameOptions& options) {
     LoadRuleTables(assets + "/rules.json", rules, problems);
     // Files the game cannot run without; the first one found unusable is named.
     std::string unusable;
-    if (!HasRequiredKinds(rules)) unusable = assets + "/rules.json";
+    if (!MissingChipKinds(rules).empty()) unusable = assets + "/rules.json";
     LevelFileRules levelRules;
     for (const ChipInfo& info : rules.chipInfos) levelRules.chipKinds.insert(info.name);
     scene.CreateObject("SessionAssistant")->AddComponent<SessionAssistant>(std::move(rules));

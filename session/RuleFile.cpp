@@ -15,6 +15,15 @@ const std::vector<std::string>& RequiredChipKinds() {
     return kinds;
 }
 
+std::vector<std::string> MissingChipKinds(const RuleTables& tables) {
+    std::vector<std::string> missing;
+    for (const std::string& kind : RequiredChipKinds())
+        if (std::none_of(tables.chipInfos.begin(), tables.chipInfos.end(),
+                         [&](const ChipInfo& c) { return c.name == kind; }))
+            missing.push_back(kind);
+    return missing;
+}
+
 namespace {
 
 bool Contains(const std::vector<std::string>& list, const std::string& s) {
@@ -70,10 +79,9 @@ bool LoadRuleTables(const std::string& path, RuleTables& out, std::vector<LoadPr
             kinds.push_back(info.name);
             tables.chipInfos.push_back(info);
         }
-        for (const std::string& k : RequiredChipKinds())
-            if (!Contains(kinds, k))
-                problems.push_back({path, "chipInfos",
-                                    "lacks the kind " + engine::json::Preview(nlohmann::json(k))});
+        for (const std::string& k : MissingChipKinds(tables))
+            problems.push_back(
+                {path, "chipInfos", "lacks the kind " + engine::json::Preview(nlohmann::json(k))});
     }
 
     if (const nlohmann::json* list = Array(doc, "combinations", path, problems)) {
