@@ -89,9 +89,9 @@ void AddTips(engine::Scene& scene, UIAssistant& ui, const std::string& path) {
     TipList tips;
     std::vector<LoadProblem> problems;
     if (!LoadTips(path, tips, problems)) {
-        std::string more;
-        if (problems.size() > 1) more = " (and " + std::to_string(problems.size() - 1) + " more)";
-        engine::Log::Warning(problems.front().ToString() + more + "; the game shows no tips");
+        std::string line;
+        for (const std::string& part : Summarize(problems, 1)) line += part + "; ";
+        engine::Log::Warning(line + "the game shows no tips");
         return;
     }
     TipCard card = BuildTipCard(ui.gameObject());

@@ -25,6 +25,7 @@ inline std::vector<std::string> Summarize(const std::vector<LoadProblem>& proble
     for (const auto& [path, count] : seen)
         if (count > perFile)
             lines.push_back(path + ": file: " + std::to_string(count - perFile) +
-                            " more problems are not shown");
+                            (count - perFile == 1 ? " more problem is not shown"
+                                                  : " more problems are not shown"));
     return lines;
 }

@@ -236,6 +236,10 @@ TEST_F(TipsFileInTheGame, ABadFileIsOneWarningAndTheGamePlaysWithoutTips) {
          "tips.json: tips[0].text: "},
         {"{" + good + R"(, "tips": [{"id": "drops", "text": "a", "picture": "nothing"}]})",
          "tips.json: tips[0].picture: "},
+        {"{" + good +
+             R"(, "tips": [{"id": "surprise", "text": "a", "picture": "sugar"},)"
+             R"( {"id": "drops", "picture": "sugar"}]})",
+         "tips.json: file: 1 more problem is not shown; the game shows no tips"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.named + (c.file ? *c.file : "(no file)"));
