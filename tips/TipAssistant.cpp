@@ -5,6 +5,7 @@
 
 #include "board/LevelProfile.h"
 #include "board/Slot.h"
+#include "chips/Chip.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "engine/input/Input.h"
@@ -84,6 +85,7 @@ void TipAssistant::Update() {
     // A new board: what its level shows that is new is asked for once it is in view.
     if (Slot::folder.get() != checkedBoard_.get()) {
         due_.clear();
+        awaitingDrop_ = false;
         if (!BoardInPlay() || !LevelProfile::main) {
             inPlaySince_ = -1;
             return;
@@ -100,15 +102,45 @@ void TipAssistant::Update() {
                         [](const SlotSettings& s) { return !s.block_type.empty(); }))
             Due("crates");
         // Generators release drops only for the goal; a level may also start with some.
-        if (level.HasGoal("drops") ||
-            std::any_of(cells.begin(), cells.end(),
-                        [](const SlotSettings& s) { return s.chip == "Sugar"; }))
-            Due("drops");
+        // Either way the card waits for a drop the player can see.
+        awaitingDrop_ =
+            (level.HasGoal("drops") ||
+             std::any_of(cells.begin(), cells.end(),
+                         [](const SlotSettings& s) { return s.chip == "Sugar"; })) &&
+            !(ProfileAssistant::main && ProfileAssistant::main->local_profile.HasSeenTip("drops"));
+    }
+    if (awaitingDrop_ && DropOnTheBoard()) {
+        awaitingDrop_ = false;
+        Due("drops");
     }
     if (due_.empty() || !BoardInPlay()) return;
     const std::string id = due_.front();
     due_.erase(due_.begin());
     if (const Tip* tip = list.Find(id)) Show(*tip);
+}
+
+bool TipAssistant::DropOnTheBoard() {
+    // A new drop enters beyond its generator's cell: it is on the board once its
+    // centre is within the span of the cells' centres, so at least half of it shows.
+    std::vector<Slot*> cells = Slot::AllLive();
+    if (cells.empty()) return false;
+    const float inf = std::numeric_limits<float>::infinity();
+    float left = inf, bottom = inf, right = -inf, top = -inf;
+    for (Slot* s : cells) {
+        const engine::Vector3 p = s->transform().position();
+        left = std::min(left, p.x);
+        right = std::max(right, p.x);
+        bottom = std::min(bottom, p.y);
+        top = std::max(top, p.y);
+    }
+    constexpr float kSlack = 1e-4f;
+    return std::any_of(cells.begin(), cells.end(), [&](Slot* s) {
+        const Chip* c = s->chip();
+        if (!c || c->chipType != "Sugar") return false;
+        const engine::Vector3 p = c->transform().position();
+        return p.x >= left - kSlack && p.x <= right + kSlack && p.y >= bottom - kSlack &&
+               p.y <= top + kSlack;
+    });
 }
 
 void TipAssistant::Show(const Tip& tip) {

@@ -43,6 +43,8 @@ class TipAssistant : public engine::ComponentOf<TipAssistant> {
     // Closes the card; the board goes on.
     void Close();
     bool BoardInPlay() const;
+    // Whether a drop has come into view over the cells.
+    static bool DropOnTheBoard();
     std::string showing_;
     std::vector<std::string> due_;
     float savedTimeScale_ = 1;
@@ -50,4 +52,6 @@ class TipAssistant : public engine::ComponentOf<TipAssistant> {
     engine::Ref<engine::GameObject> checkedBoard_;
     // Real time at which the new board was first seen in play; -1 before.
     double inPlaySince_ = -1;
+    // The board's level has drops, and none has come into view yet.
+    bool awaitingDrop_ = false;
 };

@@ -16,6 +16,7 @@
 #include "board/Level.h"
 #include "board/LevelProfile.h"
 #include "board/Slot.h"
+#include "bot/BoardReadiness.h"
 #include "chips/Chip.h"
 #include "debug/DebugPanel.h"
 #include "engine/GameObject.h"
@@ -165,46 +166,119 @@ int FirstLevel(const std::function<bool(const LevelProfile&)>& has,
     return 0;
 }
 
-TEST(TipsInTheGame, ALevelWithCratesOrDropsExplainsThemOnceTheBoardIsInView) {
-    auto crates = [](const LevelProfile& l) {
-        return std::any_of(l.slots->begin(), l.slots->end(),
-                           [](const SlotSettings& s) { return !s.block_type.empty(); });
-    };
-    auto drops = [](const LevelProfile& l) { return l.HasGoal("drops"); };
-    struct Case {
-        const char* tip;
-        std::function<bool(const LevelProfile&)> has, hasNot;
-    };
-    const Case cases[] = {{"crates", crates, drops}, {"drops", drops, crates}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.tip);
-        int level = 0;
-        {
-            ShippedGame probe;
-            level = FirstLevel(c.has, c.hasNot);
-        }
-        ASSERT_GT(level, 0) << "no shipped level has them alone";
-        ShippedGame::Options o = WithTips();
-        o.level = level;
-        ShippedGame g(o);
-        ASSERT_TRUE(g.RunUntil([&] { return g.Settled("LevelSelectedPopup"); }, 5));
-        ASSERT_TRUE(g.TapElement("LevelSelectedPopup/Window/StartButton"));
-        ASSERT_TRUE(g.RunUntil([&] { return !Showing().empty(); }, 10));
-        EXPECT_EQ(Showing(), c.tip);
-        EXPECT_TRUE(GameCamera::main->playing);
-    }
+bool HasCrates(const LevelProfile& l) {
+    return std::any_of(l.slots->begin(), l.slots->end(),
+                       [](const SlotSettings& s) { return !s.block_type.empty(); });
 }
 
-// The shipped assets with another tips file (or none).
+bool HasDrops(const LevelProfile& l) {
+    return l.HasGoal("drops");
+}
+
+// Opens the popup of level `n` and presses Play.
+void StartLevel(ShippedGame& g) {
+    ASSERT_TRUE(g.RunUntil([&] { return g.Settled("LevelSelectedPopup"); }, 5));
+    ASSERT_TRUE(g.TapElement("LevelSelectedPopup/Window/StartButton"));
+}
+
+TEST(TipsInTheGame, ALevelWithCratesExplainsThemOnceTheBoardIsInView) {
+    int level = 0;
+    {
+        ShippedGame probe;
+        level = FirstLevel(HasCrates, HasDrops);
+    }
+    ASSERT_GT(level, 0) << "no shipped level has crates without drops";
+    ShippedGame::Options o = WithTips();
+    o.level = level;
+    ShippedGame g(o);
+    StartLevel(g);
+    ASSERT_TRUE(g.RunUntil([&] { return !Showing().empty(); }, 10));
+    EXPECT_EQ(Showing(), "crates");
+    EXPECT_TRUE(GameCamera::main->playing);
+}
+
+// The drops on the board, and whether one shows over the cells: its centre
+// within the span of the cells' centres.
+struct Drops {
+    int onTheBoard = 0;
+    bool inView = false;
+};
+
+Drops DropsNow() {
+    std::vector<Slot*> cells = Slot::AllLive();
+    Drops d;
+    if (cells.empty()) return d;
+    float top = cells.front()->transform().position().y, bottom = top;
+    float left = cells.front()->transform().position().x, right = left;
+    for (Slot* s : cells) {
+        const engine::Vector3 p = s->transform().position();
+        top = std::max(top, p.y);
+        bottom = std::min(bottom, p.y);
+        left = std::min(left, p.x);
+        right = std::max(right, p.x);
+    }
+    for (Slot* s : cells)
+        if (Chip* c = s->chip(); c && c->chipType == "Sugar") {
+            ++d.onTheBoard;
+            const engine::Vector3 p = c->transform().position();
+            if (p.y <= top + 1e-4f && p.y >= bottom - 1e-4f && p.x >= left - 1e-4f &&
+                p.x <= right + 1e-4f)
+                d.inView = true;
+        }
+    return d;
+}
+
+// Every other card already read, so that only the drops card can show.
+const char* kAllButDrops = "first_level;line_bomb;area_bomb;colour_bomb;crates";
+
+TEST(TipsInTheGame, TheDropsCardWaitsForTheFirstDropToComeIntoView) {
+    int level = 0;
+    {
+        ShippedGame probe;
+        level = FirstLevel(HasDrops, HasCrates);
+    }
+    ASSERT_GT(level, 0) << "no shipped level has drops without crates";
+    ShippedGame::Options o = WithTips();
+    o.level = level;
+    o.storedTexts = {{"Profile_tips", kAllButDrops}};
+    ShippedGame g(o);
+    StartLevel(g);
+    ASSERT_TRUE(g.RunUntil([] { return SessionAssistant::main->isPlaying; }, 10));
+    // Longer than the glide after which the level-start cards show.
+    g.Seconds(3);
+    ASSERT_EQ(DropsNow().onTheBoard, 0) << "the level starts without drops";
+    EXPECT_EQ(Showing(), "");
+
+    // Moves refill the board until the generators release a drop.
+    SessionAssistant* session = SessionAssistant::main;
+    bool droppedOutOfView = false;
+    for (int frame = 0; frame < 120 * 60 && Showing().empty(); ++frame) {
+        const Drops before = DropsNow();
+        if (before.onTheBoard > 0 && !before.inView) droppedOutOfView = true;
+        if (before.onTheBoard == 0 && BoardIsReadyForMove(*session)) DragAMove(g);
+        g.Frame();
+        if (!Showing().empty()) {
+            EXPECT_TRUE(before.inView) << "the card came before any drop showed";
+        } else {
+            EXPECT_FALSE(before.inView) << "a drop showed and the card did not follow";
+        }
+    }
+    ASSERT_EQ(Showing(), "drops");
+    EXPECT_TRUE(droppedOutOfView) << "a new drop enters from beyond the cells";
+    EXPECT_EQ(engine::Time::timeScale(), 0) << "the board waits under the card";
+    EXPECT_EQ(StoredTips(), kAllButDrops);
+    ASSERT_TRUE(g.TapElement("TipCard/Window"));
+    EXPECT_EQ(StoredTips(), std::string(kAllButDrops) + ";drops");
+    EXPECT_EQ(engine::Time::timeScale(), 1);
+}
+
+// The shipped assets with another tips file (or none), or other levels.
 class TipsFileInTheGame : public ::testing::Test {
   protected:
     void SetUp() override {
         dir = fs::temp_directory_path() / ("match3-tips-" + std::to_string(::getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir);
-        for (const auto& entry : fs::directory_iterator(std::string(MATCH3_SOURCE_DIR) + "/assets"))
-            if (entry.path().filename() != "tips.json")
-                fs::create_symlink(entry.path(), dir / entry.path().filename());
         logId = engine::Log::Subscribe([this](const engine::LogEntry& e) {
             if (e.level == engine::LogLevel::Warning && e.text.find("tips") != std::string::npos)
                 warnings.push_back(e.text);
@@ -214,12 +288,19 @@ class TipsFileInTheGame : public ::testing::Test {
         engine::Log::Unsubscribe(logId);
         fs::remove_all(dir);
     }
+    // Every shipped asset but `own`, which the test writes itself.
+    void ShippedAssetsBut(const std::string& own) {
+        for (const auto& entry : fs::directory_iterator(std::string(MATCH3_SOURCE_DIR) + "/assets"))
+            if (entry.path().filename() != own)
+                fs::create_symlink(entry.path(), dir / entry.path().filename());
+    }
     fs::path dir;
     int logId = 0;
     std::vector<std::string> warnings;
 };
 
 TEST_F(TipsFileInTheGame, ABadFileIsOneWarningAndTheGamePlaysWithoutTips) {
+    ShippedAssetsBut("tips.json");
     const std::string good = R"("title": "New!", "dismiss": "Tap")";
     struct Case {
         std::optional<std::string> file;  // none: no file at all
@@ -257,6 +338,29 @@ TEST_F(TipsFileInTheGame, ABadFileIsOneWarningAndTheGamePlaysWithoutTips) {
         EXPECT_TRUE(
             g.RunUntil([&] { return SessionAssistant::main->movesCount == before - 1; }, 2));
     }
+}
+
+TEST_F(TipsFileInTheGame, ADropTheLevelFilePlacesShowsTheDropsCardAtTheStart) {
+    ShippedAssetsBut("levels");
+    fs::create_directories(dir / "levels");
+    std::ofstream(dir / "levels" / "001.json") << R"({
+      "width": 5, "height": 5, "colorCount": 4,
+      "firstStarScore": 100, "secondStarScore": 200, "thirdStarScore": 300,
+      "limit": 20, "goals": ["drops"], "targetSugarDropsCount": 2,
+      "legend": {"s": {"chip": "Sugar"}},
+      "board": ["^^^^^", "oosoo", "ooooo", "ooooo", "ooooo"]
+    })";
+    ShippedGame::Options o = WithTips();
+    o.assetsDir = dir.string();
+    o.storedTexts = {{"Profile_tips", kAllButDrops}};
+    ShippedGame g(o);
+    ASSERT_TRUE(g.EnterLevel(1));
+    ASSERT_EQ(DropsNow().onTheBoard, 1);
+    const int moves = SessionAssistant::main->movesCount;
+    ASSERT_TRUE(g.RunUntil([] { return Showing() == "drops"; }, 3));
+    EXPECT_EQ(SessionAssistant::main->movesCount, moves) << "shown before any move";
+    g.Key(engine::KeyCode::Escape);
+    EXPECT_EQ(StoredTips(), std::string(kAllButDrops) + ";drops");
 }
 
 }  // namespace
