@@ -71,7 +71,7 @@ bool Monkey::ButtonPoint(engine::Vector2& at) {
     return true;
 }
 
-void Monkey::Start(int kind) {
+void Monkey::BeginGesture(int kind) {
     const engine::Vector2 s = ScreenSize();
     const bool onBoard =
         GameCamera::cam && UIAssistant::main && UIAssistant::main->GetCurrentPage() == "Field";
@@ -172,7 +172,7 @@ void Monkey::Update() {
         // The quit question may still be up, waiting for a quit that never
         // comes: answer it with the back key, which means stay.
         stayAfterQuit_ = false;
-        Start(Back);
+        BeginGesture(Back);
         return;
     }
     if (injected_ >= events) return;
@@ -186,7 +186,7 @@ void Monkey::Update() {
     for (int k = 0; k < KindCount; ++k) total += weights[k];
     int pick = random_.Range(0, total), kind = 0;
     while (pick >= weights[kind]) pick -= weights[kind++];
-    Start(kind);
+    BeginGesture(kind);
     ++injected_;
 }
 

@@ -35,7 +35,7 @@ class Monkey : public engine::ComponentOf<Monkey> {
 
   private:
     enum class Gesture { None, Hold, Drag, ReleaseKey };
-    void Start(int kind);
+    void BeginGesture(int kind);
     engine::Vector2 AnyPoint();
     bool ButtonPoint(engine::Vector2& at);
 
