@@ -218,6 +218,7 @@ void ForgetThePreviousGame() {
     FieldAssistant::ForgetTheBoard();
     DebugPanel::waitingCommands.clear();
     AndroidBackButton::keyTakenUntil = -1;
+    AndroidBackButton::answeredFrame = -1;
 }
 
 std::string BuildScene(engine::Scene& scene, const GameOptions& options) {

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -14,6 +15,7 @@
 
 #include "board/LevelProfile.h"
 #include "engine/GameObject.h"
+#include "engine/Time.h"
 #include "engine/input/Application.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Text.h"
@@ -90,6 +92,26 @@ TEST(MapInTheGame, TheBackKeyClosesThePopupThenAsksToQuitThenStays) {
     ASSERT_TRUE(Active(g, "ExitConfirm"));
     ASSERT_TRUE(g.TapElement("ExitConfirm/Window/QuitButton"));
     EXPECT_TRUE(engine::Application::quitRequested());
+}
+
+TEST(MapInTheGame, ABackKeyAnsweredInAnEarlierGameIsNotTakenForOneOfTheNext) {
+    std::int64_t answered = 0;
+    {
+        ShippedGame g;
+        ASSERT_TRUE(g.RunUntil([&] { return g.Settled("LevelList"); }, 5));
+        g.Frame();
+        ASSERT_TRUE(TapLevel(g, 1));
+        ASSERT_TRUE(g.RunUntil([&] { return g.Settled("LevelSelectedPopup"); }, 3));
+        g.Key(engine::KeyCode::Escape);
+        answered = engine::Time::frameCount() - 1;
+    }
+    ShippedGame g;
+    ASSERT_TRUE(g.RunUntil([&] { return g.Settled("LevelList"); }, 5));
+    // The key reaches the map in the frame of the same number as the press before.
+    ASSERT_LT(engine::Time::frameCount(), answered);
+    while (engine::Time::frameCount() < answered - 1) g.Frame();
+    g.Key(engine::KeyCode::Escape);
+    EXPECT_TRUE(Active(g, "ExitConfirm"));
 }
 
 TEST(MapInTheGame, ThePopupStatesTheGoalInPlainWords) {
