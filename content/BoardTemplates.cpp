@@ -9,6 +9,7 @@
 #include "chips/ParticleEffect.h"
 #include "content/ContentAssistant.h"
 #include "content/ProjectParameters.h"
+#include "content/TemplateParts.h"
 #include "content/Templates.h"
 #include "engine/Scene.h"
 #include "engine/anim/AnimationClip.h"
@@ -26,19 +27,6 @@ constexpr int kCellOrder = 0;
 constexpr int kOutlineOrder = 1;
 constexpr int kBlockOrder = 20;
 constexpr int kEffectOrder = 30;
-
-engine::GameObject* NewTemplate(ContentAssistant& content, const std::string& key) {
-    engine::GameObject* t = content.gameObject()->scene().CreateTemplate(key);
-    content.cItems.push_back({t, "Board"});
-    return t;
-}
-
-engine::SpriteRenderer* AddSprite(engine::GameObject* t, const char* sprite, int order) {
-    auto* sr = t->AddComponent<engine::SpriteRenderer>();
-    sr->sprite = sprite;
-    sr->sortingOrder = order;
-    return sr;
-}
 
 // A hit the obstacle survives: a quick jolt and a flash.
 engine::ClipPtr BlockCrushClip() {
@@ -67,7 +55,7 @@ void RegisterBoardTemplates(ContentAssistant& content) {
     const float cell = ProjectParameters::Current().slot_offset;
 
     // The cell. Its collider answers the point query of a touch with the cell.
-    engine::GameObject* slot = NewTemplate(content, "SlotEmpty");
+    engine::GameObject* slot = NewTemplate(content, "SlotEmpty", "Board");
     slot->AddComponent<Slot>();
     slot->AddComponent<SlotGravity>();
     AddSprite(slot, "cell", kCellOrder);
@@ -76,10 +64,10 @@ void RegisterBoardTemplates(ContentAssistant& content) {
     // A piece of the board's edge, standing upright; the construction turns
     // the top and bottom pieces.
     // The frame lies across the board's edge, so the board's clip leaves it whole.
-    engine::GameObject* outline = NewTemplate(content, "Outline");
+    engine::GameObject* outline = NewTemplate(content, "Outline", "Board");
     AddSprite(outline, "outline", kOutlineOrder)->clipped = false;
 
-    engine::GameObject* block = NewTemplate(content, "Block");
+    engine::GameObject* block = NewTemplate(content, "Block", "Board");
     auto* b = block->AddComponent<Block>();
     b->sprites = {"block_0", "block_1", "block_2"};
     b->crush_effect = "BlockCrushEffect";
@@ -89,7 +77,7 @@ void RegisterBoardTemplates(ContentAssistant& content) {
     anim->AddClip(BlockDestroyClip());
 
     // Shards flying off where an obstacle broke.
-    engine::GameObject* effect = NewTemplate(content, "BlockCrushEffect");
+    engine::GameObject* effect = NewTemplate(content, "BlockCrushEffect", "Board");
     auto* ps = effect->AddComponent<engine::ParticleSystem>();
     ps->sprite = "particle_shard";
     ps->duration = 0.2f;

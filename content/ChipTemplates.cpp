@@ -20,6 +20,7 @@
 #include "chips/SugarDrop.h"
 #include "content/ContentAssistant.h"
 #include "content/ProjectParameters.h"
+#include "content/TemplateParts.h"
 #include "content/Templates.h"
 #include "engine/Scene.h"
 #include "engine/anim/AnimationClip.h"
@@ -50,22 +51,8 @@ std::string Lower(std::string s) {
     return s;
 }
 
-engine::GameObject* NewTemplate(ContentAssistant& content, const std::string& key,
-                                const char* category) {
-    engine::GameObject* t = content.gameObject()->scene().CreateTemplate(key);
-    content.cItems.push_back({t, category});
-    return t;
-}
-
 engine::GameObject* AddChild(engine::GameObject* parent, const std::string& name) {
     return parent->scene().CreateObject(name, parent);
-}
-
-engine::SpriteRenderer* AddSprite(engine::GameObject* o, const std::string& sprite, int order) {
-    auto* sr = o->AddComponent<engine::SpriteRenderer>();
-    sr->sprite = sprite;
-    sr->sortingOrder = order;
-    return sr;
 }
 
 using ClipMaker = engine::ClipPtr (*)();

@@ -7,6 +7,7 @@
 
 #include "content/ContentAssistant.h"
 #include "content/JsonFields.h"
+#include "content/TemplateParts.h"
 #include "engine/Scene.h"
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/AnimationPlayer.h"
@@ -46,13 +47,6 @@ engine::GameObject* Child(engine::GameObject* parent, const std::string& name,
     return o;
 }
 
-engine::SpriteRenderer* Sprite(engine::GameObject* o, const char* name, int order) {
-    auto* sr = o->AddComponent<engine::SpriteRenderer>();
-    sr->sprite = name;
-    sr->sortingOrder = order;
-    return sr;
-}
-
 // The current level's button breathes and the pin over it bobs.
 engine::AnimationClip HighlightClip() {
     engine::AnimationClip clip("Highlight");
@@ -68,16 +62,15 @@ engine::AnimationClip HighlightClip() {
 }  // namespace
 
 void RegisterMapTemplates(ContentAssistant& content) {
-    engine::GameObject* t = content.gameObject()->scene().CreateTemplate("LevelButton");
+    engine::GameObject* t = NewTemplate(content, "LevelButton", "Map");
     t->tag = "LevelButton";
     t->layer = MapLayer();
-    content.cItems.push_back({t, "Map"});
     t->AddComponent<engine::CircleCollider2D>()->radius = 0.5f;
 
     engine::GameObject* bg = Child(t, "BG");
-    Sprite(bg, "level_button_bg", kButtonBackOrder);
+    AddSprite(bg, "level_button_bg", kButtonBackOrder);
     engine::GameObject* face = Child(bg, "Face");
-    Sprite(face, "level_button_unlocked", kButtonOrder);
+    AddSprite(face, "level_button_unlocked", kButtonOrder);
 
     engine::GameObject* number = Child(t, "Number", {0, 0.02f, 0});
     auto* text = number->AddComponent<engine::TextMesh>();
@@ -97,13 +90,13 @@ void RegisterMapTemplates(ContentAssistant& content) {
             Child(stars, "Star" + std::to_string(i + 1),
                   {(static_cast<float>(i) - 1) * 0.34f, i == 1 ? -0.06f : 0, 0});
         s->transform().localScale = {0.55f, 0.55f, 1};
-        Sprite(s, "star_empty", kStarOrder);
+        AddSprite(s, "star_empty", kStarOrder);
     }
 
     // Rays turning behind the current level's button (LevelButton::Initialize
     // shows them): over the map's picture, under the button.
     engine::GameObject* halo = Child(t, "Halo");
-    auto* rays = Sprite(halo, "star_glow", kPictureOrder);
+    auto* rays = AddSprite(halo, "star_glow", kPictureOrder);
     rays->color = {1, 1, 1, 0.9f};
     halo->transform().localScale = {1.9f, 1.9f, 1};
     auto* order = halo->AddComponent<SetSortingLayer>();
@@ -114,7 +107,7 @@ void RegisterMapTemplates(ContentAssistant& content) {
 
     // Shown over the current level only (LevelButton::Initialize).
     engine::GameObject* marker = Child(t, "Marker", {0, kMarkerHeight, 0});
-    Sprite(marker, "level_marker", kMarkerOrder);
+    AddSprite(marker, "level_marker", kMarkerOrder);
     marker->transform().localScale = {0.8f, 0.8f, 1};
     marker->SetActive(false);
 
@@ -197,19 +190,18 @@ bool ReadMapPath(const std::string& path, engine::Vector2& pictureSize,
 engine::GameObject* BuildMapLocationTemplate(ContentAssistant& content, engine::Vector2 pictureSize,
                                              const std::vector<engine::Vector2>& points,
                                              const std::vector<MapPicture>& pictures) {
-    engine::GameObject* t = content.gameObject()->scene().CreateTemplate("MapLocation");
+    engine::GameObject* t = NewTemplate(content, "MapLocation", "Map");
     t->layer = MapLayer();
-    content.cItems.push_back({t, "Map"});
     const float halfW = pictureSize.x * 0.5f / kPixelsPerUnit;
     const float halfH = pictureSize.y * 0.5f / kPixelsPerUnit;
 
     if (pictures.empty()) {
-        Sprite(Child(t, "map"), "map", kPictureOrder);
+        AddSprite(Child(t, "map"), "map", kPictureOrder);
     } else {
         float bottom = -halfH;
         for (const MapPicture& p : pictures) {
             const float h = p.height / kPixelsPerUnit;
-            Sprite(Child(t, p.sprite, {0, bottom + h * 0.5f, 0}), p.sprite.c_str(), kPictureOrder);
+            AddSprite(Child(t, p.sprite, {0, bottom + h * 0.5f, 0}), p.sprite, kPictureOrder);
             bottom += h;
         }
     }
