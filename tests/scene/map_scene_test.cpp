@@ -49,6 +49,13 @@ bool TapLevel(ShippedGame& g, int level) {
     return false;
 }
 
+// From the map on screen, level 1's popup settled.
+bool OpenLevelOnesPopup(ShippedGame& g) {
+    if (!g.RunUntil([&] { return g.Settled("LevelList"); }, 5)) return false;
+    g.Frame();  // the map's buttons are made on its first frame
+    return TapLevel(g, 1) && g.RunUntil([&] { return g.Settled("LevelSelectedPopup"); }, 3);
+}
+
 TEST(MapInTheGame, StayingAfterTheBackKeyLeavesTheMapAsItWas) {
     ShippedGame g;
     ASSERT_TRUE(g.RunUntil([&] { return g.Settled("LevelList"); }, 5));
@@ -69,10 +76,7 @@ TEST(MapInTheGame, StayingAfterTheBackKeyLeavesTheMapAsItWas) {
 
 TEST(MapInTheGame, TheBackKeyClosesThePopupThenAsksToQuitThenStays) {
     ShippedGame g;
-    ASSERT_TRUE(g.RunUntil([&] { return g.Settled("LevelList"); }, 5));
-    g.Frame();
-    ASSERT_TRUE(TapLevel(g, 1));
-    ASSERT_TRUE(g.RunUntil([&] { return g.Settled("LevelSelectedPopup"); }, 3));
+    ASSERT_TRUE(OpenLevelOnesPopup(g));
 
     g.Key(engine::KeyCode::Escape);
     EXPECT_TRUE(g.RunUntil([&] { return g.Settled("LevelList"); }, 3));
@@ -98,10 +102,7 @@ TEST(MapInTheGame, ABackKeyAnsweredInAnEarlierGameIsNotTakenForOneOfTheNext) {
     std::int64_t answered = 0;
     {
         ShippedGame g;
-        ASSERT_TRUE(g.RunUntil([&] { return g.Settled("LevelList"); }, 5));
-        g.Frame();
-        ASSERT_TRUE(TapLevel(g, 1));
-        ASSERT_TRUE(g.RunUntil([&] { return g.Settled("LevelSelectedPopup"); }, 3));
+        ASSERT_TRUE(OpenLevelOnesPopup(g));
         g.Key(engine::KeyCode::Escape);
         answered = engine::Time::frameCount() - 1;
     }
@@ -116,10 +117,7 @@ TEST(MapInTheGame, ABackKeyAnsweredInAnEarlierGameIsNotTakenForOneOfTheNext) {
 
 TEST(MapInTheGame, ThePopupStatesTheGoalInPlainWords) {
     ShippedGame g;
-    ASSERT_TRUE(g.RunUntil([&] { return g.Settled("LevelList"); }, 5));
-    g.Frame();
-    ASSERT_TRUE(TapLevel(g, 1));
-    ASSERT_TRUE(g.RunUntil([&] { return g.Settled("LevelSelectedPopup"); }, 3));
+    ASSERT_TRUE(OpenLevelOnesPopup(g));
     ASSERT_TRUE(LevelProfile::main);
     std::string text = g.Find("LevelSelectedPopup/Window/Goal")->GetComponent<engine::Text>()->text;
     std::replace(text.begin(), text.end(), '\n', ' ');  // wrapped to the popup's width
