@@ -1,5 +1,6 @@
 #include "debug/DebugPanel.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -272,6 +273,11 @@ void DebugPanel::Update() {
         fpsTime = now;
         FPSCounter = 0;
     }
+    // A turn of the screen changes the width the category buttons wrap in.
+    if (auto* row =
+            categoryContent ? categoryContent->GetComponent<engine::RectTransform>() : nullptr;
+        row && categoryContent->activeInHierarchy() && row->rect().width != laidOutWidth_)
+        layoutDirty_ = true;
     if (layoutDirty_) Relayout();
 }
 
@@ -291,13 +297,28 @@ void DebugPanel::Relayout() {
             y += h;
         }
     }
-    if (categoryContent) {
-        float x = 0;
-        for (engine::GameObject* child : categoryContent->children()) {
-            auto* rt = child->GetComponent<engine::RectTransform>();
-            if (!rt || !child->activeSelf()) continue;
-            rt->anchoredPosition = {x, rt->anchoredPosition.y};
-            x += rt->sizeDelta.x + kCategoryGap;
+    // Category buttons flow left to right and wrap onto as many rows as the
+    // width needs; the row band grows to hold them and the lines start below it.
+    auto* row = categoryContent ? categoryContent->GetComponent<engine::RectTransform>() : nullptr;
+    if (!row) return;
+    laidOutWidth_ = row->rect().width;
+    float x = kCategoryGap, y = kCategoryGap, rowHeight = 0;
+    for (engine::GameObject* child : categoryContent->children()) {
+        auto* rt = child->GetComponent<engine::RectTransform>();
+        if (!rt || !child->activeSelf()) continue;
+        if (x > kCategoryGap && x + rt->sizeDelta.x + kCategoryGap > laidOutWidth_) {
+            x = kCategoryGap;
+            y += rowHeight + kCategoryGap;
+            rowHeight = 0;
         }
+        rt->anchoredPosition = {x, -y};
+        x += rt->sizeDelta.x + kCategoryGap;
+        rowHeight = std::max(rowHeight, rt->sizeDelta.y);
+    }
+    row->sizeDelta.y = y + rowHeight + kCategoryGap;
+    if (auto* lines = logContent ? logContent->GetComponent<engine::RectTransform>() : nullptr) {
+        const float top = -row->anchoredPosition.y + row->sizeDelta.y + kCategoryGap;
+        lines->anchoredPosition.y = -top;
+        lines->sizeDelta.y = -top;
     }
 }

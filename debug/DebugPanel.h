@@ -148,4 +148,6 @@ class DebugPanel : public engine::ComponentOf<DebugPanel> {
 
     int logSubscription_ = 0;
     bool layoutDirty_ = true;
+    // The width of the category rows when they were last laid out.
+    float laidOutWidth_ = -1;
 };

@@ -22,6 +22,9 @@ namespace {
 constexpr int kFontSize = 18;
 constexpr float kRowHeight = 34;
 constexpr float kButtonWidth = 96;
+constexpr int kControlCount = 6;
+// Behind the rows of buttons: opaque, so no text of the game shows through a label.
+constexpr Color kHeaderColor{0.12f, 0.13f, 0.16f, 1};
 
 RectTransform* Rect(GameObject* o, Vector2 anchorMin, Vector2 anchorMax, Vector2 pivot,
                     Vector2 position, Vector2 size) {
@@ -53,11 +56,13 @@ engine::Button* MakeButton(engine::Scene& scene, GameObject* o, const std::strin
     return b;
 }
 
+// The control buttons share their row evenly, so all of them fit in any width.
 engine::Button* ControlButton(engine::Scene& scene, GameObject* row, const std::string& name,
                               int index) {
     GameObject* o = scene.CreateObject(name, row);
-    Rect(o, {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {index * (kButtonWidth + 4), 0},
-         {kButtonWidth, kRowHeight - 4});
+    const float left = static_cast<float>(index) / kControlCount;
+    const float right = static_cast<float>(index + 1) / kControlCount;
+    Rect(o, {left, 0.5f}, {right, 0.5f}, {0.5f, 0.5f}, {0, 0}, {-4, kRowHeight - 4});
     return MakeButton(scene, o, name);
 }
 
@@ -78,8 +83,9 @@ DebugPanel* BuildDebugPanel(engine::Scene& scene) {
     Rect(delegateT, {0, 1}, {0, 1}, {0, 1}, {8, 0}, {280, kRowHeight});
     MakeButton(scene, delegateT, "", Color(0.75f, 0.85f, 1, 1));
 
+    // The panel's relayout places the category buttons in rows from the top left.
     GameObject* categoryT = scene.CreateTemplate("DebugCategory");
-    Rect(categoryT, {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {0, 0}, {110, kRowHeight - 4});
+    Rect(categoryT, {0, 1}, {0, 1}, {0, 1}, {0, 0}, {110, kRowHeight - 4});
     MakeButton(scene, categoryT, "");
 
     // The see-through part.
@@ -89,11 +95,16 @@ DebugPanel* BuildDebugPanel(engine::Scene& scene) {
     auto* bg = body->AddComponent<engine::Image>();
     bg->sprite = "panel";
     bg->type = engine::ImageType::Sliced;
-    // Light enough that a locked panel (at half of this) hardly dims the board.
-    bg->color = Color(0, 0, 0, 0.4f);
+    // Dark enough that the lines read over the game's own texts; a locked
+    // panel drops it and leaves the board undimmed.
+    bg->color = Color(0, 0, 0, 0.7f);
 
+    // The control row and the category rows below it are one opaque band
+    // across the top; the relayout sizes the category rows and starts the
+    // lines under them.
     GameObject* control = scene.CreateObject("ControlPanel", body);
-    Rect(control, {0, 1}, {1, 1}, {0, 1}, {8, -4}, {-16, kRowHeight});
+    Rect(control, {0, 1}, {1, 1}, {0, 1}, {0, 0}, {0, kRowHeight + 4});
+    control->AddComponent<engine::Image>()->color = kHeaderColor;
     engine::Button* lock = ControlButton(scene, control, "Lock", 0);
     engine::Button* clear = ControlButton(scene, control, "Clear", 1);
     engine::Button* deflog = ControlButton(scene, control, "DefLog", 2);
@@ -102,7 +113,8 @@ DebugPanel* BuildDebugPanel(engine::Scene& scene) {
     engine::Button* close = ControlButton(scene, control, "Close", 5);
 
     GameObject* categoriesRow = scene.CreateObject("Categories", body);
-    Rect(categoriesRow, {0, 1}, {1, 1}, {0, 1}, {8, -4 - kRowHeight}, {-16, kRowHeight});
+    Rect(categoriesRow, {0, 1}, {1, 1}, {0, 1}, {0, -4 - kRowHeight}, {0, kRowHeight});
+    categoriesRow->AddComponent<engine::Image>()->color = kHeaderColor;
 
     GameObject* log = scene.CreateObject("Log", body);
     Rect(log, {0, 0}, {1, 1}, {0, 1}, {0, -8 - 2 * kRowHeight}, {0, -8 - 2 * kRowHeight});
