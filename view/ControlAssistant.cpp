@@ -51,6 +51,9 @@ void ControlAssistant::Update() {
 void ControlAssistant::DecktopUpdate() {
     const engine::Vector2 mouse = engine::Input::mousePosition().xy();
     if (engine::Input::GetMouseButtonDown(0)) {
+        // A new press ends the earlier one's drag even when it is refused, so a
+        // press beside the board never drags the chip pressed before.
+        pressedSlot = nullptr;
         if (engine::EventSystem::IsPointerOverGameObject(-1) ||
             engine::EventSystem::IsPointerOverGameObject(0))
             return;
@@ -63,6 +66,7 @@ void ControlAssistant::MobileUpdate() {
     if (engine::Input::touchCount() == 0) return;
     const engine::Touch touch = engine::Input::GetTouch(0);
     if (touch.phase == engine::TouchPhase::Began) {
+        pressedSlot = nullptr;  // as on the desktop
         if (!engine::EventSystem::current()) return;
         if (engine::EventSystem::IsPointerOverGameObject(-1) ||
             engine::EventSystem::IsPointerOverGameObject(0))

@@ -2,7 +2,9 @@
 // Board input: a press on a cell remembers it, and a drag far enough from the
 // press point asks for a swap of that cell's chip in the drag's straight
 // direction. Touch 0 on touch platforms, the left mouse button elsewhere.
-// Whether the swap may happen is the session's decision, not this one's.
+// A press that is refused (over the interface, or on nothing) ends the
+// tracking of the earlier one. Whether the swap may happen is the session's
+// decision, not this one's.
 
 #include "board/Side.h"
 #include "engine/Callback.h"

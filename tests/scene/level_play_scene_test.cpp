@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +30,7 @@
 #include "ui/ScoreBar.h"
 #include "ui/ScoreBarStar.h"
 #include "ui/ScoreCounter.h"
+#include "view/ControlAssistant.h"
 #include "view/GameCamera.h"
 
 namespace {
@@ -127,6 +130,29 @@ TEST(LevelInTheGame, AMoveEndsTheHintAtOnce) {
             EXPECT_FLOAT_EQ(sprite->color.a, 1);
         }
     }
+}
+
+TEST(LevelInTheGame, APressBesideTheBoardNeverDragsTheChipTappedBefore) {
+    ShippedGame g;
+    ASSERT_TRUE(g.EnterLevel(1));
+    ASSERT_TRUE(g.RunUntil([&] { return Playing() && g.Settled("Field"); }, 10));
+    g.Seconds(1);  // the board glides in
+    auto asked = std::make_shared<int>(0);
+    ControlAssistant::swap += [asked](Chip*, Side) { ++*asked; };
+    const engine::Vector2 chip =
+        ShippedGame::BoardToScreen(Slot::GetSlot(3, 3)->transform().position());
+    const std::optional<engine::Vector2> bar = g.ElementCentre("Field/Portrait/Layout/TopBar");
+    ASSERT_TRUE(bar);
+    // Pressed on the score bar, and on the screen's edge where nothing is.
+    for (const engine::Vector2 at : {*bar, engine::Vector2{1, chip.y}}) {
+        g.Tap(chip);  // a press that tracks the chip, then no drag
+        g.Drag(at, at + engine::Vector2{0, 60});
+        g.Frames(2);
+        EXPECT_EQ(*asked, 0) << "pressed at " << at.x << ", " << at.y;
+    }
+    // A drag from the chip itself still asks.
+    g.Drag(chip, chip + engine::Vector2{0, 60});
+    EXPECT_GT(*asked, 0);
 }
 
 TEST(LevelInTheGame, ThePausePagesSoundIconMutesTheEffectsAndIsRemembered) {

@@ -158,28 +158,29 @@ TEST_F(ControlTest, TimeScaleZeroBlocksInputButKeepsThePressTracked) {
     EXPECT_EQ(requests, (Requests{{a, Side::Top}}));
 }
 
-TEST_F(ControlTest, APressOverTheInterfaceNeverStartsTracking) {
+TEST_F(ControlTest, APressOverTheInterfaceNeverTracksAndEndsTheTrackingBefore) {
     Create(false, true);
-    CoverScreen();
     const Vector2 p = ScreenOf(1, 0);
+    Mouse(p, true);
+    Mouse(p, false, true);
+    ASSERT_TRUE(control->pressedSlot);
+    CoverScreen();
     Mouse(p, true);
     Mouse(p + Vector2(0, 100));
     EXPECT_FALSE(control->pressedSlot);
     EXPECT_TRUE(requests.empty());
 }
 
-TEST_F(ControlTest, APressThatHitsNothingKeepsTheTrackedPressAndOneOnAnotherObjectEndsIt) {
+TEST_F(ControlTest, APressThatHitsNothingOrAnotherObjectEndsTheTrackedPress) {
     Create();
-    Chip* a = w.ChipAt(1, 0);
     const Vector2 p = ScreenOf(1, 0);
     Mouse(p, true);
     Mouse(p, false, true);
     Mouse({2, 2}, true);  // off the board
-    EXPECT_EQ(control->pressedSlot.get(), w.SlotAt(1, 0));
-    // Still measured from the first press point.
+    EXPECT_FALSE(control->pressedSlot);
+    // Dragged on from there, it moves no chip.
     Mouse(p + Vector2(0, 70));
-    EXPECT_EQ(requests, (Requests{{a, Side::Top}}));
-    FinishSwap();
+    EXPECT_TRUE(requests.empty());
 
     Mouse(p + Vector2(0, 70), false, true);
     Mouse(p, true);
