@@ -61,6 +61,20 @@ void AddArea(std::vector<SDL_Rect>& areas, SDL_Rect r, const SDL_Rect& screen) {
 
 }  // namespace
 
+void DrawList::CopyPixelInto(SDL_Renderer* r, const Call& c, const SDL_Rect& area) {
+    // The software renderer cuts a scaled copy to the clip by cutting its
+    // source in proportion, and one source pixel cut to a small area comes to
+    // nothing: a dimming veil would vanish where a label under it changed. So
+    // the destination is cut instead, in the whole pixels the renderer fills.
+    const SDL_Rect whole{static_cast<int>(c.dst.x), static_cast<int>(c.dst.y),
+                         static_cast<int>(c.dst.w), static_cast<int>(c.dst.h)};
+    SDL_Rect cut{};
+    if (!SDL_IntersectRect(&whole, &area, &cut)) return;
+    const SDL_FRect dst{static_cast<float>(cut.x), static_cast<float>(cut.y),
+                        static_cast<float>(cut.w), static_cast<float>(cut.h)};
+    SDL_RenderCopyF(r, c.texture, &c.src, &dst);
+}
+
 void DrawList::Clear() {
     calls_.clear();
     counts_.clear();
@@ -210,7 +224,9 @@ void DrawList::Replay(SDL_Renderer* r, const std::vector<SDL_Rect>& areas) const
                     SDL_SetTextureBlendMode(c.texture, c.blend);
                     SDL_SetTextureColorMod(c.texture, c.color.r, c.color.g, c.color.b);
                     SDL_SetTextureAlphaMod(c.texture, c.color.a);
-                    if (c.flip == SDL_FLIP_NONE)
+                    if (c.src.w == 1 && c.src.h == 1)
+                        CopyPixelInto(r, c, clip);
+                    else if (c.flip == SDL_FLIP_NONE)
                         SDL_RenderCopyF(r, c.texture, &c.src, &c.dst);
                     else
                         SDL_RenderCopyExF(r, c.texture, &c.src, &c.dst, 0, nullptr, c.flip);

@@ -57,6 +57,8 @@ class DrawList {
         SDL_Vertex v[4]{};
     };
     void Add(Call& c, std::uint64_t content);
+    // A copy of one pixel of a texture over the part of its place within `area`.
+    static void CopyPixelInto(SDL_Renderer* r, const Call& c, const SDL_Rect& area);
 
     std::vector<Call> calls_;
     std::unordered_map<std::uint64_t, int> counts_;  // calls so far per texture

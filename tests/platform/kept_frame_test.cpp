@@ -1,7 +1,8 @@
 // A window whose pixels stay from one frame to the next redraws only where the
 // frame changed; on the scene the game builds, every such frame must be the
 // picture a whole redraw gives: while a level's board is built and glides in,
-// through moves, cascades, score bubbles and particles, and under a page.
+// through moves, cascades, score bubbles and particles, and under a page, also
+// where a label beneath it changes.
 
 #include <gtest/gtest.h>
 
@@ -105,6 +106,11 @@ TEST_F(KeptFrame, EveryFrameIsTheWholeRedrawsPicture) {
     for (int i = 0; i < 60 * 6; ++i) ASSERT_TRUE(Frame());
     UIAssistant::main->ShowPage("Pause");
     for (int i = 0; i < 90; ++i) ASSERT_TRUE(Frame());
+    // A label that changes under the page's veil redraws a small area of it.
+    for (int change = 0; change < 3; ++change) {
+        SessionAssistant::main->score += 100;
+        for (int i = 0; i < 30; ++i) ASSERT_TRUE(Frame());
+    }
     // Drawing only the changes is what was meant: most frames of a quiet board
     // redraw little.
     EXPECT_GT(smallRedraws, frames / 2);
