@@ -199,42 +199,48 @@ void TiltOnClick(engine::Button* button, GameObject* icon) {
     button->AddPersistentListener(icon, "Hit");
 }
 
+// What tells the pause window's two sounds (the music, the effects) apart.
+struct SoundParts {
+    const char* button;
+    const char* iconOn;
+    const char* iconOff;
+    bool effects;
+    const char* muteOperation;
+    const char* slider;
+    const char* volumeOperation;
+    const char* volumeKey;
+};
+
+// A sound's row: its mute toggle doubles as the row's icon and shows whether
+// it is muted, and the slider beside it sets its volume, which the store keeps.
+void SoundRow(GameObject* window, float y, const SoundParts& row) {
+    engine::Button* mute = IconButton(window, row.button, row.iconOn, {0.5f, 0.5f}, {-220, y}, 96);
+    GameObject* icon = mute->gameObject()->Find("Icon");
+    auto* muteIcon = icon->AddComponent<MuteIcon>();
+    muteIcon->on = row.iconOn;
+    muteIcon->off = row.iconOff;
+    muteIcon->effects = row.effects;
+    Bind(mute, "AudioAssistant", row.muteOperation);
+    mute->AddPersistentListener(icon, "UpdateIcon");
+    TiltOnClick(mute, icon);
+    VolumeSlider(window, row.slider, {50, y}, 340, "AudioAssistant", row.volumeOperation)
+        ->gameObject()
+        ->AddComponent<SliderValueFromMemory>()
+        ->key = row.volumeKey;
+}
+
 }  // namespace
 
 CPanel* Pause(GameObject* root) {
     CPanel* panel = NewPanel(root, "Pause");
     GameObject* window = Window(panel->gameObject(), "Window", {600, 700}, "Paused");
 
-    // The music row: the mute toggle doubles as the row's icon.
-    engine::Button* mute =
-        IconButton(window, "MuteButton", "icon_music_on", {0.5f, 0.5f}, {-220, 170}, 96);
-    GameObject* icon = mute->gameObject()->Find("Icon");
-    auto* muteIcon = icon->AddComponent<MuteIcon>();
-    muteIcon->on = "icon_music_on";
-    muteIcon->off = "icon_music_off";
-    Bind(mute, "AudioAssistant", "MuteButton");
-    mute->AddPersistentListener(icon, "UpdateIcon");
-    TiltOnClick(mute, icon);
-    VolumeSlider(window, "MusicSlider", {50, 170}, 340, "AudioAssistant", "ChangeMusicVolume")
-        ->gameObject()
-        ->AddComponent<SliderValueFromMemory>()
-        ->key = "Music Volume";
-
-    // The effects row likewise: its icon mutes and unmutes the sound effects.
-    engine::Button* sound =
-        IconButton(window, "SoundButton", "icon_sound_on", {0.5f, 0.5f}, {-220, 56}, 96);
-    GameObject* soundIcon = sound->gameObject()->Find("Icon");
-    auto* sfxIcon = soundIcon->AddComponent<MuteIcon>();
-    sfxIcon->on = "icon_sound_on";
-    sfxIcon->off = "icon_sound_off";
-    sfxIcon->effects = true;
-    Bind(sound, "AudioAssistant", "SFXMuteButton");
-    sound->AddPersistentListener(soundIcon, "UpdateIcon");
-    TiltOnClick(sound, soundIcon);
-    VolumeSlider(window, "SoundSlider", {50, 56}, 340, "AudioAssistant", "ChangeSFXVolume")
-        ->gameObject()
-        ->AddComponent<SliderValueFromMemory>()
-        ->key = "SFX Volume";
+    SoundRow(window, 170,
+             {"MuteButton", "icon_music_on", "icon_music_off", false, "MuteButton", "MusicSlider",
+              "ChangeMusicVolume", "Music Volume"});
+    SoundRow(window, 56,
+             {"SoundButton", "icon_sound_on", "icon_sound_off", true, "SFXMuteButton",
+              "SoundSlider", "ChangeSFXVolume", "SFX Volume"});
 
     engine::Button* resume =
         TextButton(window, "ResumeButton", "Resume", "button", {0, -86}, {340, 108});
