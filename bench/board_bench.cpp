@@ -10,6 +10,7 @@
 #include <ctime>
 #include <memory>
 #include <new>
+#include <vector>
 
 #include "board/FieldAssistant.h"
 #include "board/LevelProfile.h"
@@ -140,12 +141,15 @@ class BoardWorld {
         return f;
     }
 
-    // Takes the chips of the lower half off the board at once.
+    // Takes the chips of the lower half off the board at once, as the end of
+    // their destruction does: marked as destroying, so their motion tasks
+    // leave them alone until they go.
     void ClearLowerHalf() {
         for (int y = 0; y < kSize / 2; ++y)
             for (int x = 0; x < kSize; ++x)
                 if (Slot* s = Slot::GetSlot(x, y))
                     if (Chip* c = s->chip()) {
+                        c->destroying = true;
                         c->ParentRemove();
                         scene.Destroy(c->gameObject());
                     }
@@ -160,6 +164,7 @@ class BoardWorld {
 void BM_BoardFrameDuringACascade(benchmark::State& state) {
     BoardWorld w;
     BoardWorld::Frames total;
+    std::vector<double> worstOfEach;
     double worst = 0;
     int worstFrame = 0;
     int cascades = 0;
@@ -174,17 +179,28 @@ void BM_BoardFrameDuringACascade(benchmark::State& state) {
         total.allocationsWithoutNewChips += f.allocationsWithoutNewChips;
         total.framesWithoutNewChips += f.framesWithoutNewChips;
         // The first cascade also warms the caches; the worst of the rest counts.
-        if (++cascades > 1 && f.worstSeconds > worst) {
-            worst = f.worstSeconds;
-            worstFrame = f.worstFrame;
+        if (++cascades > 1) {
+            worstOfEach.push_back(f.worstSeconds);
+            if (f.worstSeconds > worst) {
+                worst = f.worstSeconds;
+                worstFrame = f.worstFrame;
+            }
         }
         state.ResumeTiming();
     }
     state.counters["frame"] =
         benchmark::Counter(static_cast<double>(total.count),
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    // Processor time of the worst frame, and which frame of its cascade it was.
-    state.counters["worst_frame_us"] = worst * 1e6;
+    // Processor time of the worst frame of a cascade: that of a typical one (the
+    // median over the cascades of each one's worst), and the worst of all, which
+    // on a shared machine also holds whatever interrupted that frame; and which
+    // frame of its cascade the worst of all was.
+    if (!worstOfEach.empty()) {
+        auto middle = worstOfEach.begin() + static_cast<std::ptrdiff_t>(worstOfEach.size() / 2);
+        std::nth_element(worstOfEach.begin(), middle, worstOfEach.end());
+        state.counters["worst_frame_us"] = *middle * 1e6;
+    }
+    state.counters["worst_frame_max_us"] = worst * 1e6;
     state.counters["worst_frame_index"] = worstFrame;
     state.counters["frames_per_cascade"] =
         static_cast<double>(total.count) / static_cast<double>(state.iterations());
