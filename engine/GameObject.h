@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/KindCast.h"
 #include "engine/Object.h"
 #include "engine/Ref.h"
 #include "engine/Transform.h"
@@ -59,14 +60,14 @@ class GameObject final : public Object {
     template <class T>
     T* GetComponent() const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) return t;
+            if (auto* t = KindCast<T>(c.get()); t && !c->destroyed_) return t;
         return nullptr;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) out.push_back(t);
+            if (auto* t = KindCast<T>(c.get()); t && !c->destroyed_) out.push_back(t);
         return out;
     }
     template <class T>

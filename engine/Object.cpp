@@ -1,16 +1,9 @@
 #include "engine/Object.h"
 
 namespace engine {
-namespace {
-std::vector<std::uint32_t>& freeList() {
-    static std::vector<std::uint32_t> f;
-    return f;
-}
-}  // namespace
-
 Handle Liveness::Acquire() {
     auto& g = generations_;
-    auto& f = freeList();
+    auto& f = free_;
     if (g.empty()) g.push_back(0);  // the null handle
     if (!f.empty()) {
         std::uint32_t i = f.back();
@@ -26,7 +19,7 @@ void Liveness::Release(Handle h) {
     if (!Alive(h)) return;
     ++g[h.index];
     if (g[h.index] == 0) g[h.index] = 1;  // skip 0 so a stale handle never matches again
-    freeList().push_back(h.index);
+    free_.push_back(h.index);
 }
 
 }  // namespace engine

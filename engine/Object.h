@@ -27,6 +27,8 @@ class Liveness {
   private:
     // Index 0 is the null handle; constant-initialised, so usable at any time.
     static inline std::vector<std::uint32_t> generations_;
+    // Released indices, for reuse.
+    static inline std::vector<std::uint32_t> free_;
 };
 
 class Object {

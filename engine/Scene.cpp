@@ -91,6 +91,8 @@ GameObject* Scene::CloneTree(const GameObject& original, GameObject* parent) {
     o->transform_.localPosition = original.transform_.localPosition;
     o->transform_.localEulerAngles = original.transform_.localEulerAngles;
     o->transform_.localScale = original.transform_.localScale;
+    o->components_.reserve(original.components_.size());
+    o->children_.reserve(original.children_.size());
     for (auto& c : original.components_) {
         if (c->destroyed_) continue;
         auto copy = c->Clone();
@@ -124,12 +126,17 @@ void Scene::RegisterComponent(Component* c) {
 // the objects and their components.
 void Scene::AddToKinds(Component* c) {
     c->order_ = ++nextOrder_;
-    for (auto& kind : kinds_)
-        if (void* p = kind->cast(c)) {
-            KindEntry e{c, p, c->owner_->creationOrder_, c->order_};
-            if (!kind->entries.empty() && e < kind->entries.back()) kind->sorted = false;
-            kind->entries.push_back(e);
-        }
+    // Which kinds a class belongs to is asked of its first component only: a
+    // failed cast searches the whole class hierarchy, for every kind.
+    TypeKinds& type = typeKinds_[&typeid(*c)];
+    for (; type.known < kinds_.size(); ++type.known)
+        if (kinds_[type.known]->cast(c)) type.kinds.push_back(type.known);
+    for (std::size_t k : type.kinds) {
+        KindList& kind = *kinds_[k];
+        KindEntry e{c, kind.cast(c), c->owner_->creationOrder_, c->order_};
+        if (!kind.entries.empty() && e < kind.entries.back()) kind.sorted = false;
+        kind.entries.push_back(e);
+    }
 }
 
 const Scene::KindList& Scene::Kind(const std::type_info& type, void* (*cast)(Component*)) const {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/FrameTask.h"
@@ -120,6 +121,13 @@ class Scene {
     // Above 0 while Update walks the components' Start and Update.
     int walkingComponents_ = 0;
     mutable std::vector<std::unique_ptr<KindList>> kinds_;
+    // Per class of component, the kinds (positions in kinds_) it belongs to,
+    // of the first `known` kinds.
+    struct TypeKinds {
+        std::size_t known = 0;
+        std::vector<std::size_t> kinds;
+    };
+    std::unordered_map<const std::type_info*, TypeKinds> typeKinds_;
     std::uint64_t nextOrder_ = 0;
     std::uint64_t nextObjectOrder_ = 0;
 };
