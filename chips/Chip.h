@@ -5,7 +5,6 @@
 #include <array>
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -49,10 +48,8 @@ class Chip : public engine::ComponentOf<Chip>, public IAnimateChip {
     // --- Clips (chips/ChipAnimation.cpp)
     // The template's name/clip pairs; registered with the player at set-up.
     std::vector<Clip> clips_serialized;
-    // The animation player on the chip object, found at set-up.
+    // The animation player on the chip object, found at set-up; it holds the clips.
     engine::Ref<engine::AnimationPlayer> anim;
-    // The registered clips by name.
-    std::map<std::string, engine::ClipPtr> clips;
 
     // Chips whose busy is true, in the order they became busy. The board is quiet
     // exactly when it is empty.
@@ -108,6 +105,7 @@ class Chip : public engine::ComponentOf<Chip>, public IAnimateChip {
     // Clips (chips/ChipAnimation.cpp). A name the template does not supply makes
     // these do nothing and read as not playing.
     void AnimationInitialize();
+    bool HasClip(const std::string& name) const;
     void Play(const std::string& name);
     void Stop(const std::string& name);
     bool IsPlaying(const std::string& name) const;

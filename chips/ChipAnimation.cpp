@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 
 #include "chips/Chip.h"
@@ -12,30 +13,39 @@
 
 void Chip::AnimationInitialize() {
     anim = GetComponent<engine::AnimationPlayer>();
-    for (const Clip& c : clips_serialized) {
-        if (!c.clip) continue;
-        if (!clips.emplace(c.name, c.clip).second)
-            engine::Log::Warning("chip \"" + gameObject()->name + "\" lists the clip \"" + c.name +
-                                 "\" twice; the first is kept");
+    // The player lists them by name, the first of two of a name kept.
+    std::vector<const Clip*> listed;
+    listed.reserve(clips_serialized.size());
+    for (const Clip& c : clips_serialized)
+        if (c.clip) listed.push_back(&c);
+    std::stable_sort(listed.begin(), listed.end(),
+                     [](const Clip* a, const Clip* b) { return a->name < b->name; });
+    engine::AnimationPlayer* player = anim.get();
+    for (std::size_t i = 0; i < listed.size(); ++i) {
+        if (i > 0 && listed[i]->name == listed[i - 1]->name) {
+            engine::Log::Warning("chip \"" + gameObject()->name + "\" lists the clip \"" +
+                                 listed[i]->name + "\" twice; the first is kept");
+            continue;
+        }
+        if (player) player->AddClip(listed[i]->clip, listed[i]->name);
     }
-    if (engine::AnimationPlayer* player = anim.get())
-        for (const auto& [name, clip] : clips) player->AddClip(clip, name);
+}
+
+bool Chip::HasClip(const std::string& name) const {
+    const engine::AnimationPlayer* player = anim.get();
+    return player && player->HasClip(name);
 }
 
 void Chip::Play(const std::string& name) {
-    if (!clips.contains(name)) return;
-    if (engine::AnimationPlayer* player = anim.get()) player->Play(name);
+    if (HasClip(name)) anim->Play(name);
 }
 
 void Chip::Stop(const std::string& name) {
-    if (!clips.contains(name)) return;
-    if (engine::AnimationPlayer* player = anim.get()) player->Stop(name);
+    if (HasClip(name)) anim->Stop(name);
 }
 
 bool Chip::IsPlaying(const std::string& name) const {
-    if (!clips.contains(name)) return false;
-    engine::AnimationPlayer* player = anim.get();
-    return player && player->IsPlaying(name);
+    return HasClip(name) && anim->IsPlaying(name);
 }
 
 bool Chip::IsPlaying() const {
@@ -44,8 +54,7 @@ bool Chip::IsPlaying() const {
 }
 
 void Chip::Complete(const std::string& name) {
-    if (!clips.contains(name)) return;
-    StartTask(CompleteRoutine(name));
+    if (HasClip(name)) StartTask(CompleteRoutine(name));
 }
 
 engine::FrameTask Chip::CompleteRoutine(std::string name) {

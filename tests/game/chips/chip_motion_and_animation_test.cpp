@@ -224,7 +224,7 @@ TEST(ChipClips, RegistrationSkipsEmptyEntriesAndKeepsTheFirstOfTwoNames) {
     Chip* c = w.Put(0, 0, "ClipProbe");
     engine::Log::Unsubscribe(sub);
 
-    EXPECT_EQ(c->clips.size(), 1u);
+    EXPECT_EQ(c->anim->clipCount(), 1);
     EXPECT_EQ(c->anim->GetClip("Hit"), first);
     EXPECT_FALSE(c->anim->HasClip("Empty"));
     EXPECT_EQ(warnings.size(), 1u);
