@@ -109,17 +109,39 @@ std::array<int, 4> BoardView::Runs(std::size_t i, std::int32_t id) const {
 }
 
 bool BoardView::MayStartAMatch(std::size_t i) const {
-    const std::int32_t id = cells[i].colour;
+    return MayStartAs(i, cells[i].colour, i, cells[i].colour);
+}
+
+bool BoardView::MayStartAs(std::size_t i, std::int32_t id, std::size_t other,
+                           std::int32_t otherColour) const {
     if (id == kNoMatch) return false;
     if (!Masked(id)) return true;
-    const std::array<int, 4> run = Runs(i, id);
-    if (run[0] + run[1] >= 2 || run[2] + run[3] >= 2) return true;
+    // The five rows around the cell, moved so that bit 2 is the cell's column
+    // (columns off the board read as empty).
+    const int x = place_[i] % kSide;
+    const int y = place_[i] / kSide;
+    std::array<unsigned, 5> near{};
+    for (int dy = -2; dy <= 2; ++dy)
+        near[static_cast<std::size_t>(dy + 2)] = (Row(id, y + dy) << 2) >> x;
+    // The other cell as it would be with `otherColour`.
+    const int dx = place_[other] % kSide - x;
+    const int dy = place_[other] / kSide - y;
+    if (dx >= -2 && dx <= 2 && dy >= -2 && dy <= 2) {
+        unsigned& row = near[static_cast<std::size_t>(dy + 2)];
+        const unsigned bit = 1u << (dx + 2);
+        const bool matches = otherColour == id || otherColour == kUniversal;
+        row = matches ? row | bit : row & ~bit;
+    }
+    auto at = [&](int dx, int dy) {
+        return (near[static_cast<std::size_t>(dy + 2)] >> (dx + 2) & 1u) != 0;
+    };
+    // Two in a line with the cell: both on one side, or one on each.
+    const bool left = at(-1, 0), right = at(1, 0), up = at(0, 1), down = at(0, -1);
+    if ((left && (at(-2, 0) || right)) || (right && at(2, 0))) return true;
+    if ((down && (at(0, -2) || up)) || (up && at(0, 2))) return true;
     // A square needs two straight neighbours and the corner between them.
-    for (const auto& sides : SquareCorners())
-        if (MatchesBeside(i, sides[0], id) && MatchesBeside(i, sides[1], id) &&
-            MatchesBeside(i, sides[2], id))
-            return true;
-    return false;
+    return (up && right && at(1, 1)) || (down && left && at(-1, -1)) ||
+           (right && down && at(1, -1)) || (left && up && at(-1, 1));
 }
 
 bool BoardView::MarkOrigins() {

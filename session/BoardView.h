@@ -79,6 +79,9 @@ class BoardView {
     // Whether cell i can start a line or a square with the colours as they
     // stand; false only when the masks tell for sure.
     bool MayStartAMatch(std::size_t i) const;
+    // The same, were cell i of colour `id` and cell `other` of `otherColour`.
+    bool MayStartAs(std::size_t i, std::int32_t id, std::size_t other,
+                    std::int32_t otherColour) const;
     // Whether nothing moved when the board was read (Chip::busyList empty).
     bool quiet = true;
     // With a grid: the cell d steps from cell i along `side`, or kNone.

@@ -61,14 +61,9 @@ void TrialSwap(BoardView& view, std::size_t i, std::size_t j) {
 // Whether exchanging the chips of cells i and j can make a match. Only on a
 // quiet board: then a chip can match wherever it stands, so the exchange is
 // one of colours; otherwise the trial exchange must tell.
-bool Worth(BoardView& view, std::size_t i, std::size_t j) {
+bool Worth(const BoardView& view, std::size_t i, std::size_t j) {
     const std::int32_t a = view.cells[i].colour, b = view.cells[j].colour;
-    view.SetColour(i, b);
-    view.SetColour(j, a);
-    const bool worth = view.MayStartAMatch(i) || view.MayStartAMatch(j);
-    view.SetColour(i, a);
-    view.SetColour(j, b);
-    return worth;
+    return view.MayStartAs(i, b, j, a) || view.MayStartAs(j, a, i, b);
 }
 
 // Scale and tilt of the board root while it shuffles; nothing once the board is gone.
@@ -95,6 +90,16 @@ std::vector<Move> SessionAssistant::FindMoves() {
     BoardView& view = SearchView();
     view.Read();
     const std::size_t listed = Slot::all.size();
+    // Two chips mix only if the table names both kinds; most boards hold no
+    // such kind, so the table is asked once per cell instead of once per pair.
+    std::vector<signed char> mixable(listed, -1);
+    auto mixes = [&](std::size_t i, std::size_t j, const Chip* a, const Chip* b) {
+        for (auto [k, c] : {std::pair{i, a}, std::pair{j, b}}) {
+            if (mixable[k] < 0) mixable[k] = Mix::AnyMixOf(c->chipType) ? 1 : 0;
+            if (mixable[k] == 0) return false;
+        }
+        return Mix::ContainsThisMix(a->chipType, b->chipType);
+    };
     for (Side side : {Side::Right, Side::Top}) {
         for (std::size_t i = 0; i < listed; ++i) {
             const BoardView::Cell& cell = view.cells[i];
@@ -114,7 +119,7 @@ std::vector<Move> SessionAssistant::FindMoves() {
             const std::int32_t colourCell = cell.colour, colourNear = n.colour;
             if (view.quiet && !Worth(view, i, j)) {
                 // No match either way: only a mix can make the move useful.
-                if (Mix::ContainsThisMix(a->chipType, b->chipType)) {
+                if (mixes(i, j, a, b)) {
                     move.potencial = 100;
                     moves.push_back(std::move(move));
                 }
@@ -138,7 +143,7 @@ std::vector<Move> SessionAssistant::FindMoves() {
             view.SetColour(j, colourNear);
             view.trial = false;
 
-            if (Mix::ContainsThisMix(a->chipType, b->chipType)) move.potencial += 100;
+            if (mixes(i, j, a, b)) move.potencial += 100;
             if (move.potencial > 0) moves.push_back(std::move(move));
         }
     }

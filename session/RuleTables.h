@@ -49,6 +49,8 @@ struct Mix {
     static bool ContainsThisMix(const std::string& _a, const std::string& _b) {
         return FindMix(_a, _b) != nullptr;
     }
+    // Whether some mix of SessionAssistant::main's table names the kind.
+    static bool AnyMixOf(const std::string& kind);
 };
 
 struct RuleTables {

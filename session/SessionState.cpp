@@ -59,6 +59,13 @@ const ChipInfo* SessionAssistant::FindChipInfo(const std::string& name) const {
     return nullptr;
 }
 
+bool Mix::AnyMixOf(const std::string& kind) {
+    if (!SessionAssistant::main) return false;
+    for (const Mix& m : SessionAssistant::main->mixes)
+        if (m.pair.a == kind || m.pair.b == kind) return true;
+    return false;
+}
+
 const Mix* Mix::FindMix(const std::string& _a, const std::string& _b) {
     if (!SessionAssistant::main) return nullptr;
     for (const Mix& m : SessionAssistant::main->mixes)
