@@ -158,14 +158,6 @@ TEST(TipsInTheGame, ALineBombMadeForTheFirstTimeRaisesItsTipMidLevel) {
     EXPECT_EQ(StoredTips(), "first_level;line_bomb");
 }
 
-// The first shipped level that `has` what a card is about, and not `hasNot`.
-int FirstLevel(const std::function<bool(const LevelProfile&)>& has,
-               const std::function<bool(const LevelProfile&)>& hasNot) {
-    for (const auto& [n, level] : Level::all)
-        if (n > 1 && has(*level) && !hasNot(*level)) return n;
-    return 0;
-}
-
 bool HasCrates(const LevelProfile& l) {
     return std::any_of(l.slots->begin(), l.slots->end(),
                        [](const SlotSettings& s) { return !s.block_type.empty(); });
@@ -175,21 +167,29 @@ bool HasDrops(const LevelProfile& l) {
     return l.HasGoal("drops");
 }
 
-// Opens the popup of level `n` and presses Play.
+// A game with the cards that opens the popup of the first shipped level that
+// `has` what a card is about and not `hasNot`; level 0 if there is none.
+ShippedGame::Options AtTheFirstLevel(const std::function<bool(const LevelProfile&)>& has,
+                                     const std::function<bool(const LevelProfile&)>& hasNot) {
+    ShippedGame::Options o = WithTips();
+    ShippedGame probe;  // the shipped levels, read as the game reads them
+    for (const auto& [n, level] : Level::all)
+        if (n > 1 && has(*level) && !hasNot(*level)) {
+            o.level = n;
+            break;
+        }
+    return o;
+}
+
+// Presses Play on the popup the game opened at the start.
 void StartLevel(ShippedGame& g) {
     ASSERT_TRUE(g.RunUntil([&] { return g.Settled("LevelSelectedPopup"); }, 5));
     ASSERT_TRUE(g.TapElement("LevelSelectedPopup/Window/StartButton"));
 }
 
 TEST(TipsInTheGame, ALevelWithCratesExplainsThemOnceTheBoardIsInView) {
-    int level = 0;
-    {
-        ShippedGame probe;
-        level = FirstLevel(HasCrates, HasDrops);
-    }
-    ASSERT_GT(level, 0) << "no shipped level has crates without drops";
-    ShippedGame::Options o = WithTips();
-    o.level = level;
+    const ShippedGame::Options o = AtTheFirstLevel(HasCrates, HasDrops);
+    ASSERT_GT(o.level, 0) << "no shipped level has crates without drops";
     ShippedGame g(o);
     StartLevel(g);
     ASSERT_TRUE(g.RunUntil([&] { return !Showing().empty(); }, 10));
@@ -232,14 +232,8 @@ Drops DropsNow() {
 const char* kAllButDrops = "first_level;line_bomb;area_bomb;colour_bomb;crates";
 
 TEST(TipsInTheGame, TheDropsCardWaitsForTheFirstDropToComeIntoView) {
-    int level = 0;
-    {
-        ShippedGame probe;
-        level = FirstLevel(HasDrops, HasCrates);
-    }
-    ASSERT_GT(level, 0) << "no shipped level has drops without crates";
-    ShippedGame::Options o = WithTips();
-    o.level = level;
+    ShippedGame::Options o = AtTheFirstLevel(HasDrops, HasCrates);
+    ASSERT_GT(o.level, 0) << "no shipped level has drops without crates";
     o.storedTexts = {{"Profile_tips", kAllButDrops}};
     ShippedGame g(o);
     StartLevel(g);
