@@ -193,6 +193,14 @@ bool BuildGame(engine::Scene& scene, const GameOptions& options) {
     LevelSet levels = ReadLevelDirectory(assets + "/levels", levelRules);
     problems.insert(problems.end(), levels.problems.begin(), levels.problems.end());
     RegisterLevels(scene, levels);
+    // The map has one button a place on its road, level 1 at the first: a level
+    // past its end could never be opened.
+    if (!Level::all.empty() && Level::all.rbegin()->first > static_cast<int>(road.size()))
+        problems.push_back({assets + "/art/map_path.json", "points",
+                            "has " + std::to_string(road.size()) + " places for " +
+                                std::to_string(Level::all.size()) + " levels: levels " +
+                                std::to_string(road.size() + 1) +
+                                " and on have no button on the map"});
     if (unusable.empty() &&
         std::none_of(levels.profiles.begin(), levels.profiles.end(), [](auto& p) { return p; }))
         unusable = assets + "/levels";

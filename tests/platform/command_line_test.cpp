@@ -175,6 +175,17 @@ TEST_F(CommandLine, BadOptionalFilesAndABadLevelAreReportedAndTheGameGoesOn) {
     EXPECT_LT(r.output.size(), 8000u) << r.output.substr(0, 8000);
 }
 
+TEST_F(CommandLine, AMapRoadShorterThanTheLevelsIsNamedAndTheGameGoesOn) {
+    BrokenAssets a;
+    a.Write("art/map_path.json",
+            R"({"width": 1024, "height": 3072, "points": [[300, 200], [500, 400]]})");
+    Result r = a.Run();
+    EXPECT_EQ(r.code, 0) << r.output;
+    for (const char* part : {"map_path.json: points: has 2 places for ",
+                             " levels: levels 3 and on have no button on the map"})
+        EXPECT_NE(r.output.find(part), std::string::npos) << part << "\n" << r.output;
+}
+
 TEST_F(CommandLine, CheckingLevelsOutsideTheRepositoryUsesTheGamesOwnRules) {
     BrokenAssets a;
     std::filesystem::path levels = a.dir / "only-levels";
