@@ -295,6 +295,10 @@ void AnimationPlayer::FireEvents(AnimationState& s, float from, float to) {
 }
 
 void AnimationPlayer::Advance(float seconds) {
+    // Most players rest most of the time (every chip of a quiet board).
+    if (std::none_of(states_.begin(), states_.end(),
+                     [](const std::unique_ptr<AnimationState>& s) { return s->enabled; }))
+        return;
     Ref<AnimationPlayer> alive(this);
     // Names, not pointers: an event may add or remove clips.
     std::vector<std::string>& names = advancing_;
