@@ -29,8 +29,9 @@ export ASAN_OPTIONS=${ASAN_OPTIONS:-}:detect_leaks=0
 geometry() {  # the game window's size as X has it, e.g. 800x1000
     xwininfo -root -tree | awk '/"match3": \("match3"/ {print $(NF-1)}' | head -1 | sed 's/+.*//'
 }
-wait_for() {  # wait_for SIZE: until the window has that size, at most 90 s (a loaded machine)
-    for _ in $(seq 900); do [ "$(geometry)" = "$1" ] && return 0; sleep 0.1; done
+wait_for() {  # wait_for SIZE: until the window has that size, at most 240 s (the
+    # sanitizer build on a loaded machine has taken over 90 s to start)
+    for _ in $(seq 2400); do [ "$(geometry)" = "$1" ] && return 0; sleep 0.1; done
     echo "window is $(geometry), expected $1"; exit 1
 }
 
@@ -40,7 +41,7 @@ game=$!
 wait_for 800x1000
 id=$(xdotool search --name '^match3$' | head -1)
 # Wait until the map's page is up (frames run, keys are read) before pressing F11.
-for _ in $(seq 900); do grep -q "LevelList" "$work/game.log" && break; sleep 0.1; done
+for _ in $(seq 2400); do grep -q "LevelList" "$work/game.log" && break; sleep 0.1; done
 sleep 1
 for size in 300x500 800x1000 300x500; do
     xdotool key --window "$id" F11
