@@ -1,11 +1,13 @@
 #include "tips/TipAssistant.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "board/LevelProfile.h"
 #include "board/Slot.h"
 #include "chips/Chip.h"
+#include "content/ProjectParameters.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "engine/input/Input.h"
@@ -79,6 +81,8 @@ void TipAssistant::Update() {
         }
         // A page shown meanwhile (the pause page on the way back) may have set it.
         engine::Time::setTimeScale(0);
+        // The screen may change size under the card: the board moves, the window follows.
+        if (showing_ == "drops") ClearTheDrop();
         if (engine::Input::GetKeyDown(engine::KeyCode::Escape)) Dismiss();
         return;
     }
@@ -109,7 +113,7 @@ void TipAssistant::Update() {
                          [](const SlotSettings& s) { return s.chip == "Sugar"; })) &&
             !(ProfileAssistant::main && ProfileAssistant::main->local_profile.HasSeenTip("drops"));
     }
-    if (awaitingDrop_ && DropOnTheBoard()) {
+    if (awaitingDrop_ && DropInView()) {
         awaitingDrop_ = false;
         Due("drops");
     }
@@ -119,11 +123,11 @@ void TipAssistant::Update() {
     if (const Tip* tip = list.Find(id)) Show(*tip);
 }
 
-bool TipAssistant::DropOnTheBoard() {
+const Chip* TipAssistant::DropInView() {
     // A new drop enters beyond its generator's cell: it is on the board once its
     // centre is within the span of the cells' centres, so at least half of it shows.
     std::vector<Slot*> cells = Slot::AllLive();
-    if (cells.empty()) return false;
+    if (cells.empty()) return nullptr;
     const float inf = std::numeric_limits<float>::infinity();
     float left = inf, bottom = inf, right = -inf, top = -inf;
     for (Slot* s : cells) {
@@ -134,13 +138,29 @@ bool TipAssistant::DropOnTheBoard() {
         top = std::max(top, p.y);
     }
     constexpr float kSlack = 1e-4f;
-    return std::any_of(cells.begin(), cells.end(), [&](Slot* s) {
+    for (Slot* s : cells) {
         const Chip* c = s->chip();
-        if (!c || c->chipType != "Sugar") return false;
+        if (!c || c->chipType != "Sugar") continue;
         const engine::Vector3 p = c->transform().position();
-        return p.x >= left - kSlack && p.x <= right + kSlack && p.y >= bottom - kSlack &&
-               p.y <= top + kSlack;
-    });
+        if (p.x >= left - kSlack && p.x <= right + kSlack && p.y >= bottom - kSlack &&
+            p.y <= top + kSlack)
+            return c;
+    }
+    return nullptr;
+}
+
+void TipAssistant::ClearTheDrop() {
+    const Chip* drop = DropInView();
+    if (!drop || !GameCamera::cam) {
+        CentreWindow(card);
+        return;
+    }
+    const engine::Vector3 at = drop->transform().position();
+    const float half = ProjectParameters::Current().slot_offset / 2;
+    const engine::Vector3 centre = GameCamera::cam->WorldToScreenPoint(at);
+    const engine::Vector3 edge =
+        GameCamera::cam->WorldToScreenPoint(at + engine::Vector3{half, 0, 0});
+    KeepClearOf(card, {centre.x, centre.y}, std::abs(edge.x - centre.x));
 }
 
 void TipAssistant::Show(const Tip& tip) {
@@ -148,6 +168,11 @@ void TipAssistant::Show(const Tip& tip) {
     engine::Log::Message("First-time card: " + tip.id);
     SetText(card.text, tip.text);
     if (card.picture) card.picture->sprite = tip.picture;
+    // Placed before the card wakes, so that the window fits its room from the first frame.
+    if (tip.id == "drops")
+        ClearTheDrop();
+    else
+        CentreWindow(card);
     if (card.root) card.root->SetActive(true);
     SessionAssistant::main->onHold = true;
     SessionAssistant::main->EndHint();

@@ -16,6 +16,8 @@
 #include "tips/TipCard.h"
 #include "tips/TipFile.h"
 
+class Chip;
+
 class TipAssistant : public engine::ComponentOf<TipAssistant> {
   public:
     static TipAssistant* main;
@@ -43,8 +45,10 @@ class TipAssistant : public engine::ComponentOf<TipAssistant> {
     // Closes the card; the board goes on.
     void Close();
     bool BoardInPlay() const;
-    // Whether a drop has come into view over the cells.
-    static bool DropOnTheBoard();
+    // A drop that has come into view over the cells, or null.
+    static const Chip* DropInView();
+    // Keeps the drops card's window off the drop it explains.
+    void ClearTheDrop();
     std::string showing_;
     std::vector<std::string> due_;
     float savedTimeScale_ = 1;

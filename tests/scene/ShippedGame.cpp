@@ -4,6 +4,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+
 #include "engine/FrameStep.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -125,12 +127,23 @@ std::optional<engine::Vector2> ShippedGame::ElementCentre(const std::string& pat
 }
 
 std::optional<engine::Vector2> ShippedGame::ElementCentre(engine::GameObject* o) {
+    const std::optional<engine::Rect> r = ElementRect(o);
+    if (!r) return std::nullopt;
+    return r->center();
+}
+
+std::optional<engine::Rect> ShippedGame::ElementRect(const engine::GameObject* o) {
     if (!o || !o->activeInHierarchy()) return std::nullopt;
     const engine::Vector2 screen{static_cast<float>(engine::Screen::width()),
                                  static_cast<float>(engine::Screen::height())};
-    engine::Vector2 c{0, 0};
-    for (engine::Vector2 p : engine::RectTransform::ScreenCorners(o, screen)) c = c + p;
-    return c * 0.25f;
+    float left = 1e9f, bottom = 1e9f, right = -1e9f, top = -1e9f;
+    for (engine::Vector2 p : engine::RectTransform::ScreenCorners(o, screen)) {
+        left = std::min(left, p.x);
+        right = std::max(right, p.x);
+        bottom = std::min(bottom, p.y);
+        top = std::max(top, p.y);
+    }
+    return engine::Rect{left, bottom, right - left, top - bottom};
 }
 
 bool ShippedGame::TapElement(const std::string& path) {

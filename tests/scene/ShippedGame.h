@@ -70,6 +70,9 @@ class ShippedGame {
     bool TapElement(engine::GameObject* element);
     std::optional<engine::Vector2> ElementCentre(const std::string& path) const;
     static std::optional<engine::Vector2> ElementCentre(engine::GameObject* element);
+    // The screen rectangle (pixels, origin bottom-left) an element covers; none
+    // when it is not active.
+    static std::optional<engine::Rect> ElementRect(const engine::GameObject* element);
 
     std::string Page() const;
     // The page is current and no panel is animating.

@@ -54,16 +54,7 @@ TEST(DebugPanelInTheGame, APlayerWithoutTheDebugFlagHasNoPanelAndNoCheats) {
 
 // The element's rectangle on screen, in pixels.
 engine::Rect OnScreen(const engine::GameObject* o) {
-    const engine::Vector2 screen{static_cast<float>(engine::Screen::width()),
-                                 static_cast<float>(engine::Screen::height())};
-    float left = 1e9f, bottom = 1e9f, right = -1e9f, top = -1e9f;
-    for (engine::Vector2 p : engine::RectTransform::ScreenCorners(o, screen)) {
-        left = std::min(left, p.x);
-        right = std::max(right, p.x);
-        bottom = std::min(bottom, p.y);
-        top = std::max(top, p.y);
-    }
-    return {left, bottom, right - left, top - bottom};
+    return ShippedGame::ElementRect(o).value_or(engine::Rect{});
 }
 
 bool Overlap(const engine::Rect& a, const engine::Rect& b) {

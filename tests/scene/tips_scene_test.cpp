@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -23,6 +24,7 @@
 #include "engine/Log.h"
 #include "engine/Prefs.h"
 #include "engine/Time.h"
+#include "engine/render/Screen.h"
 #include "scene/ShippedGame.h"
 #include "session/SessionAssistant.h"
 #include "tips/TipAssistant.h"
@@ -84,7 +86,7 @@ TEST(TipsInTheGame, ATipIsShownOnceStoredAndShownAgainAfterClearData) {
         ASSERT_TRUE(g.RunUntil([] { return Showing() == "first_level"; }, 3));
         EXPECT_TRUE(g.Find("TipCard")->activeSelf());
         EXPECT_EQ(StoredTips(), "") << "stored only once the player has read it";
-        ASSERT_TRUE(g.TapElement("TipCard/Window"));
+        ASSERT_TRUE(g.TapElement("TipCard/Room/Window"));
         EXPECT_EQ(Showing(), "");
         EXPECT_FALSE(g.Find("TipCard")->activeSelf());
         stored = StoredTips();
@@ -154,7 +156,7 @@ TEST(TipsInTheGame, ALineBombMadeForTheFirstTimeRaisesItsTipMidLevel) {
     ASSERT_TRUE(g.RunUntil([] { return Showing() == "line_bomb"; }, 3));
     EXPECT_TRUE(LineBombOnTheBoard());
     EXPECT_TRUE(SessionAssistant::main->isPlaying);
-    ASSERT_TRUE(g.TapElement("TipCard/Window"));
+    ASSERT_TRUE(g.TapElement("TipCard/Room/Window"));
     EXPECT_EQ(StoredTips(), "first_level;line_bomb");
 }
 
@@ -261,7 +263,7 @@ TEST(TipsInTheGame, TheDropsCardWaitsForTheFirstDropToComeIntoView) {
     EXPECT_TRUE(droppedOutOfView) << "a new drop enters from beyond the cells";
     EXPECT_EQ(engine::Time::timeScale(), 0) << "the board waits under the card";
     EXPECT_EQ(StoredTips(), kAllButDrops);
-    ASSERT_TRUE(g.TapElement("TipCard/Window"));
+    ASSERT_TRUE(g.TapElement("TipCard/Room/Window"));
     EXPECT_EQ(StoredTips(), std::string(kAllButDrops) + ";drops");
     EXPECT_EQ(engine::Time::timeScale(), 1);
 }
@@ -334,16 +336,21 @@ TEST_F(TipsFileInTheGame, ABadFileIsOneWarningAndTheGamePlaysWithoutTips) {
     }
 }
 
-TEST_F(TipsFileInTheGame, ADropTheLevelFilePlacesShowsTheDropsCardAtTheStart) {
-    ShippedAssetsBut("levels");
-    fs::create_directories(dir / "levels");
-    std::ofstream(dir / "levels" / "001.json") << R"({
+// A level 1 of 5 by 5 cells with a drop placed on its second row.
+void PlaceADropOnLevelOne(const fs::path& assets) {
+    fs::create_directories(assets / "levels");
+    std::ofstream(assets / "levels" / "001.json") << R"({
       "width": 5, "height": 5, "colorCount": 4,
       "firstStarScore": 100, "secondStarScore": 200, "thirdStarScore": 300,
       "limit": 20, "goals": ["drops"], "targetSugarDropsCount": 2,
       "legend": {"s": {"chip": "Sugar"}},
       "board": ["^^^^^", "oosoo", "ooooo", "ooooo", "ooooo"]
     })";
+}
+
+TEST_F(TipsFileInTheGame, ADropTheLevelFilePlacesShowsTheDropsCardAtTheStart) {
+    ShippedAssetsBut("levels");
+    PlaceADropOnLevelOne(dir);
     ShippedGame::Options o = WithTips();
     o.assetsDir = dir.string();
     o.storedTexts = {{"Profile_tips", kAllButDrops}};
@@ -355,6 +362,78 @@ TEST_F(TipsFileInTheGame, ADropTheLevelFilePlacesShowsTheDropsCardAtTheStart) {
     EXPECT_EQ(SessionAssistant::main->movesCount, moves) << "shown before any move";
     g.Key(engine::KeyCode::Escape);
     EXPECT_EQ(StoredTips(), std::string(kAllButDrops) + ";drops");
+}
+
+// The screen rectangle of the card's window with its header.
+engine::Rect CardOnScreen(ShippedGame& g) {
+    const engine::Rect w = ShippedGame::ElementRect(g.Find("TipCard/Room/Window")).value();
+    const engine::Rect h = ShippedGame::ElementRect(g.Find("TipCard/Room/Window/Header")).value();
+    const float left = std::min(w.x, h.x), bottom = std::min(w.y, h.y);
+    return {left, bottom, std::max(w.xMax(), h.xMax()) - left,
+            std::max(w.yMax(), h.yMax()) - bottom};
+}
+
+// The drop's screen rectangle: a cell wide and tall around its centre (cells
+// (0, 0) and (1, 0) give the spacing).
+engine::Rect DropOnScreen() {
+    for (Slot* s : Slot::AllLive())
+        if (Chip* c = s->chip(); c && c->chipType == "Sugar") {
+            const engine::Vector2 at = ShippedGame::BoardToScreen(c->transform().position());
+            const float half = std::abs(CellOnScreen({1, 0}).x - CellOnScreen({0, 0}).x) / 2;
+            return {at.x - half, at.y - half, 2 * half, 2 * half};
+        }
+    ADD_FAILURE() << "no drop on the board";
+    return {};
+}
+
+bool Overlap(const engine::Rect& a, const engine::Rect& b) {
+    return a.x < b.xMax() && b.x < a.xMax() && a.y < b.yMax() && b.y < a.yMax();
+}
+
+std::string Shape(engine::Vector2 size) {
+    return std::to_string(int(size.x)) + "x" + std::to_string(int(size.y));
+}
+
+TEST_F(TipsFileInTheGame, TheDropsCardLeavesItsDropInViewOnEveryScreenAndOtherCardsStayCentred) {
+    ShippedAssetsBut("levels");
+    PlaceADropOnLevelOne(dir);
+    const engine::Vector2 shapes[] = {{720, 1280}, {1280, 720}, {360, 640}};
+    for (engine::Vector2 size : shapes) {
+        SCOPED_TRACE(Shape(size));
+        ShippedGame::Options o = WithTips();
+        o.assetsDir = dir.string();
+        o.width = int(size.x);
+        o.height = int(size.y);
+        // No move is made: the line bomb's card shows only when the test asks for it.
+        o.storedTexts = {{"Profile_tips", "area_bomb;colour_bomb;crates"}};
+        ShippedGame g(o);
+        ASSERT_TRUE(g.EnterLevel(1));
+        ASSERT_TRUE(g.RunUntil([] { return Showing() == "first_level"; }, 3));
+        const engine::Rect centred = CardOnScreen(g);
+        EXPECT_TRUE(Overlap(centred, DropOnScreen())) << "the drop is under a centred card";
+        g.Key(engine::KeyCode::Escape);
+
+        ASSERT_TRUE(g.RunUntil([] { return Showing() == "drops"; }, 1));
+        g.Frame();
+        EXPECT_FALSE(Overlap(CardOnScreen(g), DropOnScreen()));
+        // The screen turns while the card shows; the board glides to its new place.
+        for (engine::Vector2 turned : shapes)
+            if (turned != size) {
+                SCOPED_TRACE("turned to " + Shape(turned));
+                engine::Screen::SetSize(int(turned.x), int(turned.y));
+                g.Seconds(2);
+                ASSERT_EQ(Showing(), "drops");
+                EXPECT_FALSE(Overlap(CardOnScreen(g), DropOnScreen()));
+            }
+        engine::Screen::SetSize(int(size.x), int(size.y));
+        g.Seconds(2);
+        g.Key(engine::KeyCode::Escape);
+
+        // The next card is back in the middle.
+        TipAssistant::main->Due("line_bomb");
+        ASSERT_TRUE(g.RunUntil([] { return Showing() == "line_bomb"; }, 1));
+        EXPECT_EQ(CardOnScreen(g), centred);
+    }
 }
 
 }  // namespace
