@@ -108,10 +108,6 @@ std::array<int, 4> BoardView::Runs(std::size_t i, std::int32_t id) const {
     return run;
 }
 
-bool BoardView::MayStartAMatch(std::size_t i) const {
-    return MayStartAs(i, cells[i].colour, i, cells[i].colour);
-}
-
 bool BoardView::MayStartAs(std::size_t i, std::int32_t id, std::size_t other,
                            std::int32_t otherColour) const {
     if (id == kNoMatch) return false;

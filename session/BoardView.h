@@ -76,10 +76,8 @@ class BoardView {
         const int y = place_[i] / kSide + Utils::SideOffsetY(side);
         return x >= 0 && x < kSide && ((Row(id, y) >> x) & 1u);
     }
-    // Whether cell i can start a line or a square with the colours as they
-    // stand; false only when the masks tell for sure.
-    bool MayStartAMatch(std::size_t i) const;
-    // The same, were cell i of colour `id` and cell `other` of `otherColour`.
+    // Whether cell i can start a line or a square were it of colour `id` and
+    // cell `other` of `otherColour`; false only when the masks tell for sure.
     bool MayStartAs(std::size_t i, std::int32_t id, std::size_t other,
                     std::int32_t otherColour) const;
     // Whether nothing moved when the board was read (Chip::busyList empty).
