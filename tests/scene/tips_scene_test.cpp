@@ -200,7 +200,9 @@ TEST(TipsInTheGame, ALevelWithCratesExplainsThemOnceTheBoardIsInView) {
 }
 
 // The drops on the board, and whether one shows over the cells: its centre
-// within the span of the cells' centres.
+// within the span of the cells' centres. Reckoned here from the positions, not
+// asked of the tip assistant, so that the card's timing is checked against a
+// view of its own.
 struct Drops {
     int onTheBoard = 0;
     bool inView = false;
