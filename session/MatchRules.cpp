@@ -35,7 +35,8 @@ bool ObstacleBeside(const Slot* cell) {
 }
 
 // The chips of the longest straight line of a line match: its row through the
-// origin, or its column. A square match has no line.
+// origin, or its column. A square match has no line. Read while every chip of
+// the match still stands in its cell.
 int LongestLine(const Solution& s) {
     if (s.q) return 0;
     int row = 0;
@@ -284,6 +285,9 @@ void SessionAssistant::MatchSolutions(std::vector<Solution>& solutions) {
         for (auto& ref : s->chips)
             if (!ref || !ref->IsMatcheble()) return;
 
+        // The shape is what was matched: a bomb among the chips leaves its cell
+        // as soon as its destruction starts, so the line is counted first.
+        const int line = LongestLine(*s);
         const float share = std::ldexp(1.0f, s->count - 3) / static_cast<float>(s->count);
         for (auto& ref : s->chips) {
             Chip* c = ref.get();
@@ -310,7 +314,6 @@ void SessionAssistant::MatchSolutions(std::vector<Solution>& solutions) {
             }
         if (!plain) continue;
 
-        const int line = LongestLine(*s);
         for (const Combinations& rule : combinations) {
             const bool applies = rule.square
                                      ? s->q

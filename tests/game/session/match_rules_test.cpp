@@ -278,6 +278,59 @@ TEST(MatchResolution, TheLOfFiveMakesTheBombOfTheFirstApplyingRule) {
     EXPECT_EQ(bombs, 1);
 }
 
+// A match's bomb comes from the shape that was matched: a bomb among its chips
+// counts like a plain chip of its colour, wherever it stands.
+struct ShapeCase {
+    const char* name;
+    std::vector<std::string> board;
+    const char* born;
+};
+
+class ShapeWithBombs : public ::testing::TestWithParam<ShapeCase> {};
+
+TEST_P(ShapeWithBombs, MakesTheBombOfTheShapeMatched) {
+    TestWorld w;
+    w.Board(GetParam().board);
+    w.Play();
+    SearchAndResolve(w);
+    // The bombs of the match have gone off; what stays is the one just born.
+    std::vector<std::string> born;
+    for (Slot* s : Slot::AllLive())
+        if (Chip* c = s->chip(); c && !c->destroying && c->chipType != "SimpleChip")
+            born.push_back(c->chipType);
+    EXPECT_EQ(born, std::vector<std::string>{GetParam().born});
+    // The bombs of the match go off around it, and it stays for the player.
+    w.StepSeconds(1);
+    std::vector<std::string> left;
+    for (Chip* c : w.session->FindPowerups()) left.push_back(c->chipType);
+    EXPECT_EQ(left, std::vector<std::string>{GetParam().born});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, ShapeWithBombs,
+    ::testing::Values(
+        ShapeCase{"Five", {"RRRRR"}, "ColorBomb"},
+        ShapeCase{"FiveLineBombAtTheEnd", {"RRRR+"}, "ColorBomb"},
+        ShapeCase{"FiveLineBombsAtBothEnds", {"+RRR+"}, "ColorBomb"},
+        ShapeCase{"FiveLineBombInTheMiddle", {"RR+RR"}, "ColorBomb"},
+        ShapeCase{"FiveAreaBombAtTheEnd", {"*RRRR"}, "ColorBomb"},
+        ShapeCase{"FiveAreaBombInTheMiddle", {"R*RRR"}, "ColorBomb"},
+        ShapeCase{"ColumnOfFiveLineBombAtTheBottom", {"R", "R", "R", "R", "+"}, "ColorBomb"},
+        ShapeCase{"ColumnOfFiveLineBombInTheMiddle", {"R", "R", "+", "R", "R"}, "ColorBomb"},
+        ShapeCase{"TWithARowOfFiveLineBombAtTheEnd", {"RRRR+", "..R..", "..R.."}, "ColorBomb"},
+        ShapeCase{"TWithARowOfFiveLineBombInTheStem", {"RRRRR", "..+..", "..R.."}, "ColorBomb"},
+        ShapeCase{"T", {"RRR", ".R.", ".R."}, "SimpleBomb"},
+        ShapeCase{"TLineBombAtTheEnd", {"RR+", ".R.", ".R."}, "SimpleBomb"},
+        ShapeCase{"TLineBombAtTheCrossing", {"R+R", ".R.", ".R."}, "SimpleBomb"},
+        ShapeCase{"TLineBombAtTheFoot", {"RRR", ".R.", ".+."}, "SimpleBomb"},
+        ShapeCase{"TAreaBombInTheStem", {"RRR", ".*.", ".R."}, "SimpleBomb"},
+        ShapeCase{"L", {"R..", "R..", "RRR"}, "SimpleBomb"},
+        ShapeCase{"LLineBombAtTheCorner", {"R..", "R..", "+RR"}, "SimpleBomb"},
+        ShapeCase{"LLineBombsAtTheEnds", {"+..", "R..", "RR+"}, "SimpleBomb"},
+        ShapeCase{"LAreaBombInAnArm", {"R..", "*..", "RRR"}, "SimpleBomb"},
+        ShapeCase{"LongLLineBombAtTheEnd", {"R....", "R....", "RRRR+"}, "ColorBomb"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(MatchResolution, ASquareIsFoundFromEachCellAndScoresTwenty) {
     TestWorld w(Rules({Rule("SimpleBomb", true, true, 99, true)}));
     w.Board({"GBY", "RRG", "RRB"});
