@@ -74,7 +74,7 @@ void Autoplayer::OnPage(const std::string& page) {
         o.level = level_;
         o.won = page != "YouLose";
         o.score = s->score;
-        o.stars = o.won ? std::max(1, s->stars) : 0;
+        o.stars = s->result.stars;
         o.movesLeft = std::max(0, movesAtEnd_);
         outcomes.push_back(o);
         movesAtEnd_ = -1;

@@ -3,6 +3,7 @@
 #include "board/Level.h"
 #include "engine/GameObject.h"
 #include "map/ProfileAssistant.h"
+#include "session/LevelResult.h"
 
 void ScoreStarFromMemory::Awake() {
     image = GetComponent<engine::Image>();
@@ -22,10 +23,8 @@ int ScoreStarFromMemory::HowManyStars(int level) {
     const LevelProfile& p = *it->second;
     const int s =
         ProfileAssistant::main ? ProfileAssistant::main->local_profile.GetScore(level) : 0;
-    int stars = 0;
-    for (int threshold : {p.firstStarScore, p.secondStarScore, p.thirdStarScore})
-        if (s > threshold) ++stars;
-    return stars;
+    // Only a won game stores its score, so the stored best has met the goals.
+    return LevelResult::StarsOf(p, s);
 }
 
 void ScoreStarFromMemory::Resresh() {

@@ -13,6 +13,7 @@
 #include "engine/Component.h"
 #include "engine/FrameTask.h"
 #include "engine/Ref.h"
+#include "session/LevelResult.h"
 #include "session/Move.h"
 #include "session/RuleTables.h"
 #include "session/Solution.h"
@@ -54,8 +55,8 @@ class SessionAssistant : public engine::ComponentOf<SessionAssistant> {
     static engine::CallbackList<const std::string&> onBombMade;
     // Drops that have left the board through an exit this session.
     std::int32_t sugarDropsCollected = 0;
-    // The crates on the board when the level was lost, for the lose page.
-    std::int32_t cratesLeft = 0;
+    // How the level ended, taken as its result page comes.
+    LevelResult result;
 
     SessionAssistant() = default;
     explicit SessionAssistant(RuleTables rules)
@@ -168,6 +169,8 @@ class SessionAssistant : public engine::ComponentOf<SessionAssistant> {
     int bonusBombsLeft = 0;
     std::vector<Chip*> FindPowerups();
     engine::FrameTask YouWin();
+    // Fills `result` from the score and the board; `won` is the branch taken.
+    void TakeResult(bool won);
     void ShowLosePopup();
     void ShowYouWinPopup();
     // Ends the session and returns to the level list.

@@ -23,6 +23,7 @@
 #include "engine/input/Input.h"
 #include "map/ProfileAssistant.h"
 #include "map/UserProfileUtils.h"
+#include "session/LevelResult.h"
 #include "session/SessionAssistant.h"
 #include "ui/CPanel.h"
 #include "ui/UIAssistant.h"
@@ -91,21 +92,18 @@ engine::FrameTask SessionAssistant::TargetSession(std::function<bool()> success,
     reachedTheTarget = false;
     co_await engine::NextFrame();
     Status(kTarget, "Began.");
-    // A level with a goal beyond the score ends as soon as its goals are met
-    // with the first star; a score level plays on to the third star.
     const LevelProfile* level = LevelProfile::main.get();
-    const int target = !level                  ? 0
-                       : level->HasBoardGoal() ? level->firstStarScore
-                                               : level->thirdStarScore;
-    auto firstStar = [] { return LevelProfile::main ? LevelProfile::main->firstStarScore : 0; };
-    auto hasFailed = [&failed] { return failed && failed(); };
-    while (!outOfLimit && !(score >= target && success()) && !hasFailed()) {
+    auto goalsMet = [&success, &failed] { return success() && !(failed && failed()); };
+    auto wins = [&] { return level ? LevelResult::Wins(*level, score, goalsMet()) : goalsMet(); };
+    while (!outOfLimit && !(!level || LevelResult::EndsEarly(*level, score, goalsMet())) &&
+           !(failed && failed())) {
         Status(kTarget, "Playing.");
         co_await engine::WaitSeconds(0.33);
-        if (GetResource() == 0 && score >= firstStar() && success() && !hasFailed())
-            reachedTheTarget = true;
+        // Decided as soon as the moves are gone: the hint, the shuffle and the
+        // bot stop on it while the move-limit task lets the board settle.
+        if (GetResource() == 0 && wins()) reachedTheTarget = true;
     }
-    if (score >= firstStar() && success() && !hasFailed()) reachedTheTarget = true;
+    if (wins()) reachedTheTarget = true;
     targetRoutineIsOver = true;
     Status(kTarget, "Complete.");
 }
@@ -222,6 +220,7 @@ engine::FrameTask SessionAssistant::YouWin() {
     engine::Prefs::Shared().SetInt("FirstPass", 1);
     isPlaying = false;
 
+    TakeResult(true);
     const int level = LevelNumber();
     // Decided before the score is stored, which would make it equal the best.
     bool newBest = false;
@@ -248,12 +247,22 @@ engine::FrameTask SessionAssistant::YouWin() {
 }
 
 void SessionAssistant::ShowLosePopup() {
-    // The board is still there within this frame, even after RemoveField.
-    cratesLeft = CratesLeft();
+    TakeResult(false);
     AudioAssistant::Shot("YouLose");
     isPlaying = false;
     if (GameCamera::main) GameCamera::main->HideField();
     ShowPage("YouLose");
+}
+
+void SessionAssistant::TakeResult(bool won) {
+    // The board is still there within this frame, even after RemoveField.
+    const LevelProfile* level = LevelProfile::main.get();
+    result = level ? LevelResult::Of(*level, score, CratesLeft(), DropsLeft()) : LevelResult{};
+    // Only the tester's commands end a level against what its board says.
+    if (result.won != won && level) {
+        result.won = won;
+        result.stars = LevelResult::Stars(*level, score, won);
+    }
 }
 
 void SessionAssistant::ShowYouWinPopup() {

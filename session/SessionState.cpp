@@ -41,7 +41,7 @@ void SessionAssistant::Reset() {
     s->limitationRoutineIsOver = false;
     s->iteraction = true;
     s->sugarDropsCollected = 0;
-    s->cratesLeft = 0;
+    s->result = LevelResult{};
 }
 
 float SessionAssistant::GetResource() const {

@@ -16,6 +16,5 @@ void GoalsLeftLabel::OnEnable() {
     SessionAssistant* session = SessionAssistant::main;
     const LevelProfile* level = LevelProfile::main.get();
     if (!session || !level) return;
-    t->text =
-        goaltext::Left(level->HasGoal("crates") ? session->cratesLeft : 0, session->DropsLeft());
+    t->text = goaltext::Left(session->result.cratesLeft, session->result.dropsLeft);
 }

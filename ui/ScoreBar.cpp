@@ -5,6 +5,7 @@
 #include "engine/GameObject.h"
 #include "engine/Math.h"
 #include "engine/Time.h"
+#include "session/LevelResult.h"
 #include "session/SessionAssistant.h"
 
 engine::CallbackList<StarType> ScoreBar::onStarGet;
@@ -30,16 +31,13 @@ void ScoreBar::Update() {
         current, target, engine::Time::unscaledDeltaTime() * static_cast<float>(third) * 0.3f);
     if (slider && third != 0) slider->setValue(current / static_cast<float>(third));
 
-    if (session->stars <= 0 && current >= static_cast<float>(level->firstStarScore)) {
-        session->stars = 1;
-        onStarGet(StarType::First);
-    }
-    if (session->stars <= 1 && current >= static_cast<float>(level->secondStarScore)) {
-        session->stars = 2;
-        onStarGet(StarType::Second);
-    }
-    if (session->stars <= 2 && current >= static_cast<float>(third)) {
-        session->stars = 3;
-        onStarGet(StarType::Third);
+    // The shown value earns what the final score would: nothing while a goal
+    // of the board is still open, then every threshold it has reached.
+    const int shown = static_cast<int>(current);
+    if (session->stars >= 3 || LevelResult::StarsOf(*level, shown) <= session->stars) return;
+    const int earned = LevelResult::Stars(*level, shown, session->GoalsMet());
+    while (session->stars < earned) {
+        session->stars += 1;
+        onStarGet(static_cast<StarType>(session->stars - 1));
     }
 }

@@ -3,6 +3,7 @@
 #include "engine/GameObject.h"
 #include "engine/Time.h"
 #include "map/ProfileAssistant.h"
+#include "session/LevelResult.h"
 #include "session/SessionAssistant.h"
 
 void ScoreStar::Awake() {
@@ -28,15 +29,17 @@ void ScoreStar::Update() {
     if (now < lastUpdate + 0.5f) return;
     lastUpdate = now;
 
-    int value = 0;
+    int stars = 0;
     if (fromCurrentScore) {
         if (!SessionAssistant::main) return;
-        value = SessionAssistant::main->score;
+        stars = SessionAssistant::main->result.stars;
     } else {
         if (!ProfileAssistant::main || !LevelProfile::main) return;
-        value = ProfileAssistant::main->local_profile.GetScore(LevelProfile::main->level);
+        stars = LevelResult::StarsOf(
+            *LevelProfile::main,
+            ProfileAssistant::main->local_profile.GetScore(LevelProfile::main->level));
     }
-    filled = StarThreshold(starType) <= value;
+    filled = stars > static_cast<int>(starType);
     if (anim) anim->setEnabled(filled);
     if (filled && image) {
         image->sprite = fullStar;

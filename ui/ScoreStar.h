@@ -1,7 +1,7 @@
 #pragma once
-// A star picture that fills once a score reaches its threshold: the running
-// session's score, or the stored best of the selected level. Checked at most
-// twice a second of real time; once filled it stays so until it shows again.
+// A star picture that fills once its star is earned: by the game just ended,
+// or by the stored best of the selected level. Checked at most twice a second
+// of real time; once filled it stays so until it shows again.
 
 #include "engine/Component.h"
 #include "engine/Ref.h"

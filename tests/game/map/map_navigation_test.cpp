@@ -139,10 +139,10 @@ TEST(MapButtons, LevelsAboveTheCurrentOneAreLockedAndATapOnThemDoesNothing) {
     EXPECT_EQ(LevelProfile::main, nullptr);
 }
 
-TEST(MapButtons, OnlyAScoreAboveAThresholdEarnsItsStar) {
+TEST(MapButtons, AStoredBestOnAThresholdEarnsItsStar) {
     MapWorld m;
     for (auto [score, stars] :
-         {std::pair{0, 0}, {100, 0}, {101, 1}, {200, 1}, {250, 2}, {301, 3}}) {
+         {std::pair{0, 0}, {99, 0}, {100, 1}, {199, 1}, {200, 2}, {299, 2}, {300, 3}, {301, 3}}) {
         m.profiles->local_profile.SetScore(1, score);
         EXPECT_EQ(ScoreStarFromMemory::HowManyStars(1), stars) << score;
     }

@@ -207,6 +207,7 @@ TEST_F(ScoreWidgetsTest, StarsFillFromTheSessionOrTheStoredBestAtMostTwiceASecon
     w.StepSeconds(1);  // profile read; unscaled time past the first half second
     profile->local_profile.SetScore(3, 1200);
     session->score = 2500;
+    session->result = LevelResult::Of(*LevelProfile::main, session->score, 0, 0);
 
     auto makeStar = [&](StarType type, bool fromCurrent) {
         engine::GameObject* o = Object("Star");
