@@ -7,6 +7,7 @@
 #include "engine/ui/RectTransform.h"
 #include "ui/AndroidBackButton.h"
 #include "ui/AnimationSpeed.h"
+#include "ui/DefaultButton.h"
 #include "ui/GoalCounter.h"
 #include "ui/LinearAnimatior.h"
 #include "ui/PanelBuilders.h"
@@ -213,6 +214,7 @@ CPanel* LevelSelectedPopup(GameObject* root) {
         TextButton(window, "StartButton", "Play", "button", {0, -250}, {300, 104});
     // The level start listens for this on the button itself.
     BindSelf(play, "OnClick");
+    play->gameObject()->AddComponent<DefaultButton>();
     Pulse(play->gameObject(), 0.03f, 4);
 
     engine::Button* close = IconButton(window, "CloseButton", "icon_close", {1, 1}, {-16, -18}, 84);

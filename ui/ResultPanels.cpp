@@ -1,6 +1,7 @@
 // The end of a level: won, won with a new best score, lost.
 
 #include "ui/AndroidBackButton.h"
+#include "ui/DefaultButton.h"
 #include "ui/GoalsLeftLabel.h"
 #include "ui/LinearAnimatior.h"
 #include "ui/PanelBuilders.h"
@@ -49,11 +50,15 @@ CPanel* Result(GameObject* root, const std::string& name, Outcome outcome) {
     if (won) {
         Bind(IconButton(window, "RestartButton", "icon_restart", {0.5f, 0.5f}, {-76, row}, 104),
              "SessionAssistant", "RestartLevel");
-        Bind(TextButton(window, "NextButton", "Next", "button", {112, row}, {240, 108}),
-             "SessionAssistant", "PlayNextLevel");
+        engine::Button* next =
+            TextButton(window, "NextButton", "Next", "button", {112, row}, {240, 108});
+        Bind(next, "SessionAssistant", "PlayNextLevel");
+        next->gameObject()->AddComponent<DefaultButton>();
     } else {
-        Bind(TextButton(window, "RetryButton", "Try again", "button", {60, row}, {280, 108}),
-             "SessionAssistant", "RestartLevel");
+        engine::Button* retry =
+            TextButton(window, "RetryButton", "Try again", "button", {60, row}, {280, 108});
+        Bind(retry, "SessionAssistant", "RestartLevel");
+        retry->gameObject()->AddComponent<DefaultButton>();
     }
     panelclips::Pop(panel);
     return panel;

@@ -6,15 +6,20 @@
 #include "board/Utils.h"
 #include "chips/Chip.h"
 #include "engine/GameObject.h"
+#include "engine/Scene.h"
 #include "engine/Time.h"
 #include "engine/input/Input.h"
 #include "engine/render/Screen.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/ui/EventSystem.h"
 
 ControlAssistant* ControlAssistant::main = nullptr;
 engine::CallbackList<Chip*, Side> ControlAssistant::swap;
 
 namespace {
+
+// Over the cells, under the chips.
+constexpr int kHighlightOrder = 5;
 
 // Whether `delta` lies within 45 degrees of the side's direction, the bound
 // included. Compared as the parts along and across the direction, so a drag
@@ -40,6 +45,7 @@ void ControlAssistant::OnDestroy() {
 }
 
 void ControlAssistant::Update() {
+    FollowSelection();
     // A page that stops game time (pause) stops board input with it.
     if (engine::Time::timeScale() == 0) return;
     if (isMobilePlatform)
@@ -55,11 +61,14 @@ void ControlAssistant::DecktopUpdate() {
         // press beside the board never drags the chip pressed before.
         pressedSlot = nullptr;
         if (engine::EventSystem::IsPointerOverGameObject(-1) ||
-            engine::EventSystem::IsPointerOverGameObject(0))
+            engine::EventSystem::IsPointerOverGameObject(0)) {
+            Deselect();
             return;
+        }
         if (!Press(mouse)) return;
     }
     if (engine::Input::GetMouseButton(0) && pressedSlot) Drag(mouse);
+    if (engine::Input::GetMouseButtonUp(0) && pressedSlot) Tap();
 }
 
 void ControlAssistant::MobileUpdate() {
@@ -69,19 +78,89 @@ void ControlAssistant::MobileUpdate() {
         pressedSlot = nullptr;  // as on the desktop
         if (!engine::EventSystem::current()) return;
         if (engine::EventSystem::IsPointerOverGameObject(-1) ||
-            engine::EventSystem::IsPointerOverGameObject(0))
+            engine::EventSystem::IsPointerOverGameObject(0)) {
+            Deselect();
             return;
+        }
         if (!Press(touch.position)) return;
     }
     if (pressedSlot) Drag(touch.position);
+    if (touch.phase == engine::TouchPhase::Ended && pressedSlot) Tap();
 }
 
 bool ControlAssistant::Press(engine::Vector2 position) {
     Slot* slot = QuerySlot(position);
+    if (!hit || !slot) Deselect();
     if (!hit) return false;
+    // The second tap of a tap-tap swap: done on the press, so it feels as quick as a drag.
+    if (SwapWithSelected(slot)) {
+        pressedSlot = nullptr;
+        return true;
+    }
     pressedSlot = slot;
     pressPoint = position;
     return true;
+}
+
+void ControlAssistant::Tap() {
+    Slot* slot = pressedSlot.get();
+    pressedSlot = nullptr;
+    Chip* chip = slot ? slot->chip() : nullptr;
+    // A second tap on the selected chip lets it go.
+    if (!chip || (selectedSlot.get() == slot && selectedChip.get() == chip)) {
+        Deselect();
+        return;
+    }
+    selectedSlot = slot;
+    selectedChip = chip;
+    FollowSelection();
+}
+
+bool ControlAssistant::SwapWithSelected(Slot* slot) {
+    Slot* from = selectedSlot.get();
+    Chip* chip = selectedChip.get();
+    if (!from || !chip || !slot || slot == from) return false;
+    for (Side side : Utils::straightSides) {
+        if ((*from)[side] != slot) continue;
+        Deselect();
+        swap(chip, side);
+        return true;
+    }
+    return false;
+}
+
+void ControlAssistant::Deselect() {
+    selectedSlot = nullptr;
+    selectedChip = nullptr;
+    if (engine::GameObject* h = highlight_.get()) h->SetActive(false);
+}
+
+void ControlAssistant::FollowSelection() {
+    Slot* slot = selectedSlot.get();
+    Chip* chip = selectedChip.get();
+    if (!slot && !chip && !highlight_) return;
+    if (!slot || !chip || chip->slot.get() != slot || chip->destroying) {
+        Deselect();
+        return;
+    }
+    if (!highlight_ || highlight_->parent() != Slot::folder.get()) {
+        if (engine::GameObject* old = highlight_.get()) old->scene().Destroy(old);
+        engine::GameObject* folder = Slot::folder.get();
+        if (!folder) return;
+        engine::GameObject* h = folder->scene().CreateObject("Selection", folder);
+        auto* sprite = h->AddComponent<engine::SpriteRenderer>();
+        sprite->sprite = "selection";
+        // Over the cell, under the chip.
+        sprite->sortingOrder = kHighlightOrder;
+        highlight_ = h;
+    }
+    engine::GameObject* h = highlight_.get();
+    h->SetActive(true);
+    h->transform().localPosition = slot->transform().localPosition;
+    // A slow breath, so the eye finds the chosen chip.
+    const float pulse =
+        1.0f + 0.06f * std::sin(static_cast<float>(engine::Time::unscaledTime()) * 6.0f);
+    h->transform().localScale = {pulse, pulse, 1};
 }
 
 void ControlAssistant::Drag(engine::Vector2 position) {
@@ -99,6 +178,7 @@ void ControlAssistant::Drag(engine::Vector2 position) {
         if (Chip* chip = slot ? slot->chip() : nullptr) swap(chip, side);
     }
     pressedSlot = nullptr;
+    Deselect();
 }
 
 Slot* ControlAssistant::QuerySlot(engine::Vector2 screenPoint) {

@@ -833,6 +833,52 @@ def make_outline():
     return svg
 
 
+def make_selection():
+    """The ring round a chip chosen with a tap: gold, glowing out into the cell."""
+    svg = Svg(78, 78)
+    glow = svg.rad(39, 39, 39, [(0, "#fff3b0", 0.0), (0.7, "#fff3b0", 0.35), (1, "#ffd25a", 0.0)])
+    svg.el("rect", x="0", y="0", width="78", height="78", rx="16", fill=glow)
+    svg.el("rect", x="5", y="5", width="68", height="68", rx="12", fill="none", stroke="#ffe27a",
+           stroke_width="4")
+    svg.el("rect", x="8", y="8", width="62", height="62", rx="10", fill="none", stroke="#ffffff",
+           stroke_opacity="0.8", stroke_width="1.5")
+    return svg
+
+
+def make_exit_arrow():
+    """Under a cell where drops leave the board: a soft glow and a downward chevron."""
+    svg = Svg(70, 70)
+    glow = svg.lin(0, 0, 0, 70, [(0, "#7ff0ff", 0.0), (1, "#7ff0ff", 0.55)])
+    svg.el("rect", x="4", y="8", width="62", height="58", rx="10", fill=glow)
+    for y, op in ((20, "0.55"), (36, "0.95")):
+        d = "M20,%d L35,%d L50,%d" % (y, y + 13, y)
+        svg.el("path", d=d, fill="none", stroke="#0d4a66", stroke_opacity="0.5", stroke_width="9",
+               stroke_linecap="round", stroke_linejoin="round")
+        svg.el("path", d=d, fill="none", stroke="#ffffff", stroke_opacity=op, stroke_width="5.5",
+               stroke_linecap="round", stroke_linejoin="round")
+    return svg
+
+
+def make_hand():
+    """A pointing hand, fingertip at the top centre, for the first move on the board."""
+    svg = Svg(64, 84)
+    ink = "#5a2f12"
+    svg.el("ellipse", cx="34", cy="80", rx="18", ry="4", fill="#000000", fill_opacity="0.2")
+    skin = svg.lin(0, 0, 64, 0, [(0, "#fff1df"), (1, "#f2c9a0")])
+    # The pointing finger, then the fist below it.
+    svg.el("rect", x="24", y="2", width="16", height="46", rx="8", fill=skin, stroke=ink, stroke_width="2.5")
+    svg.el("path", d=rounded_path([(12, 36), (52, 36), (56, 58), (48, 78), (18, 78), (8, 58)], 8),
+           fill=skin, stroke=ink, stroke_width="2.5")
+    for x in (38, 46):
+        svg.el("path", d="M%d,38 V50" % x, stroke=ink, stroke_width="2", stroke_linecap="round",
+               stroke_opacity="0.7")
+    svg.el("path", d="M12,46 Q20,52 24,46", fill="none", stroke=ink, stroke_width="2", stroke_linecap="round",
+           stroke_opacity="0.7")
+    svg.el("path", d="M28,10 Q32,6 36,10", fill="none", stroke="#ffffff", stroke_width="2", stroke_opacity="0.8",
+           stroke_linecap="round")
+    return svg
+
+
 def make_field_background():
     svg = Svg(512, 512)
     g = svg.rad(256, 220, 380, [(0, "#3d4fa0", 0.78), (1, "#1c2458", 0.82)])
@@ -1994,6 +2040,9 @@ def build():
     sprites.append(("cell", make_cell(False), None, None))
     sprites.append(("cell_alt", make_cell(True), None, None))
     sprites.append(("outline", make_outline(), None, None))
+    sprites.append(("selection", make_selection(), None, None))
+    sprites.append(("exit_arrow", make_exit_arrow(), None, None))
+    sprites.append(("hand", make_hand(), [0.5, 1], None))
     sprites.append(("field_background", make_field_background(), None, [48, 48, 48, 48]))
     sprites.append(("particle_spark", make_particle_spark(), None, None))
     sprites.append(("particle_star", make_particle_star(), None, None))

@@ -161,13 +161,16 @@ TEST_F(ControlTest, TimeScaleZeroBlocksInputButKeepsThePressTracked) {
 TEST_F(ControlTest, APressOverTheInterfaceNeverTracksAndEndsTheTrackingBefore) {
     Create(false, true);
     const Vector2 p = ScreenOf(1, 0);
+    // Held: the press is tracked; let go: the tap has selected the chip.
     Mouse(p, true);
-    Mouse(p, false, true);
     ASSERT_TRUE(control->pressedSlot);
+    Mouse(p, false, true);
+    ASSERT_TRUE(control->selectedChip);
     CoverScreen();
     Mouse(p, true);
     Mouse(p + Vector2(0, 100));
     EXPECT_FALSE(control->pressedSlot);
+    EXPECT_FALSE(control->selectedChip);
     EXPECT_TRUE(requests.empty());
 }
 
