@@ -30,6 +30,9 @@ namespace app {
 
 namespace {
 
+// The one finger the player uses.
+constexpr int kFinger = 0;
+
 engine::Vector2 ScreenSize() {
     return {static_cast<float>(engine::Screen::width()),
             static_cast<float>(engine::Screen::height())};
@@ -92,24 +95,36 @@ void Autoplayer::Begin(engine::Vector2 from, engine::Vector2 to, int holdFrames)
     step_ = 0;
 }
 
-// One step of the gesture under way; false when none is.
+// One step of the gesture under way; false when none is. A touch platform
+// reads fingers and ignores the mouse, so there the gesture is a finger's.
 bool Autoplayer::Gesturing() {
+    const bool finger = engine::Screen::isTouchPlatform();
     switch (gesture_) {
         case Gesture::None:
             return false;
         case Gesture::Press:
-            engine::Input::OnMouseButton(0, true, from_);
+            if (finger)
+                engine::Input::OnTouchDown(kFinger, from_);
+            else
+                engine::Input::OnMouseButton(0, true, from_);
             gesture_ = Gesture::Drag;
             return true;
         case Gesture::Drag: {
             ++step_;
             const float k = static_cast<float>(step_) / static_cast<float>(steps_);
-            engine::Input::OnMouseMove(from_ + (to_ - from_) * k);
+            const engine::Vector2 at = from_ + (to_ - from_) * k;
+            if (finger)
+                engine::Input::OnTouchMove(kFinger, at);
+            else
+                engine::Input::OnMouseMove(at);
             if (step_ >= steps_) gesture_ = Gesture::Release;
             return true;
         }
         case Gesture::Release:
-            engine::Input::OnMouseButton(0, false, to_);
+            if (finger)
+                engine::Input::OnTouchUp(kFinger, to_);
+            else
+                engine::Input::OnMouseButton(0, false, to_);
             gesture_ = Gesture::None;
             wait_ = gap;
             return true;

@@ -52,6 +52,22 @@ namespace {
 
 Autoplayer* gAutoplayer = nullptr;
 Monkey* gMonkey = nullptr;
+std::string gBuildFailure;
+
+// The same sentence as a line of its own: a capital first letter.
+std::string Sentence(std::string s) {
+    if (!s.empty() && s[0] >= 'a' && s[0] <= 'z') s[0] = static_cast<char>(s[0] - 'a' + 'A');
+    return s;
+}
+
+LevelFileRules RulesForLevels(const RuleTables& rules) {
+    LevelFileRules levelRules;
+    for (const ChipInfo& info : rules.chipInfos) levelRules.chipKinds.insert(info.name);
+    // Without a usable chip table every kind a level names would be reported
+    // as unknown, burying the one line that matters: the rule file's.
+    levelRules.checkChipKinds = MissingChipKinds(rules).empty();
+    return levelRules;
+}
 
 void Report(const std::vector<LoadProblem>& problems) {
     for (const std::string& line : Summarize(problems)) engine::Log::Error(line);
@@ -66,10 +82,7 @@ class OpenLevelAtStart : public engine::ComponentOf<OpenLevelAtStart> {
         if (!UIAssistant::main || UIAssistant::main->GetCurrentPage().empty() ||
             CPanel::uiAnimation > 0)
             return;
-        if (!Level::all.contains(level))
-            engine::Log::Error("There is no level " + std::to_string(level));
-        else
-            Level::LoadLevel(level);
+        Level::LoadLevel(level);
         gameObject()->scene().Destroy(gameObject());
     }
 };
@@ -102,6 +115,7 @@ void AddTips(engine::Scene& scene, UIAssistant& ui, const std::string& path) {
 
 bool BuildGame(engine::Scene& scene, const GameOptions& options) {
     const std::string& assets = options.assetsDir;
+    gBuildFailure.clear();
     gAutoplayer = nullptr;
     // First, so that its injected input is in place before anything reads it.
     if (options.autoplay) {
@@ -134,8 +148,7 @@ bool BuildGame(engine::Scene& scene, const GameOptions& options) {
     // Files the game cannot run without; the first one found unusable is named.
     std::string unusable;
     if (!MissingChipKinds(rules).empty()) unusable = assets + "/rules.json";
-    LevelFileRules levelRules;
-    for (const ChipInfo& info : rules.chipInfos) levelRules.chipKinds.insert(info.name);
+    const LevelFileRules levelRules = RulesForLevels(rules);
     scene.CreateObject("SessionAssistant")->AddComponent<SessionAssistant>(std::move(rules));
     scene.CreateObject("FieldAssistant")->AddComponent<FieldAssistant>();
     scene.CreateObject("AnimationAssistant")->AddComponent<AnimationAssistant>();
@@ -206,7 +219,14 @@ bool BuildGame(engine::Scene& scene, const GameOptions& options) {
         unusable = assets + "/levels";
     Report(problems);
     if (!unusable.empty()) {
-        engine::Log::Error("The game cannot start: " + unusable + " is unusable (see above)");
+        gBuildFailure = "The game cannot start: " + unusable + " is unusable (see above)";
+        engine::Log::Error(gBuildFailure);
+        return false;
+    }
+    // Asked for a level that is not there, the game must not play another.
+    if (options.level > 0 && !Level::all.contains(options.level)) {
+        gBuildFailure = Sentence(NoSuchLevel(options.level, levels.Numbers()));
+        engine::Log::Error(gBuildFailure);
         return false;
     }
 
@@ -227,6 +247,18 @@ void ForgetThePreviousGame() {
     DebugPanel::waitingCommands.clear();
     AndroidBackButton::keyTakenUntil = -1;
     AndroidBackButton::answeredFrame = -1;
+}
+
+std::string BuildFailure() {
+    return gBuildFailure;
+}
+
+std::string MissingLevel(const std::string& assetsDir, int level) {
+    std::vector<LoadProblem> problems;
+    RuleTables rules;
+    LoadRuleTables(assetsDir + "/rules.json", rules, problems);
+    const LevelSet set = ReadLevelDirectory(assetsDir + "/levels", RulesForLevels(rules));
+    return set.IndexOf(level) >= 0 ? "" : NoSuchLevel(level, set.Numbers());
 }
 
 std::string BuildScene(engine::Scene& scene, const GameOptions& options) {

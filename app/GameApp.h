@@ -50,6 +50,13 @@ std::string BuildScene(engine::Scene& scene, const GameOptions& options);
 // rule tables, the page list, or a level folder without one good level.
 bool BuildGame(engine::Scene& scene, const GameOptions& options);
 
+// Why the last BuildGame returned false, as one sentence for the player.
+std::string BuildFailure();
+
+// "" when the game would open level `level` from `assetsDir`, else the reason
+// ("there is no level 9 (the levels are 1 to 5)"). Logs nothing.
+std::string MissingLevel(const std::string& assetsDir, int level);
+
 class Monkey;
 // The monkey that BuildScene made for `monkey` events, if any.
 Monkey* SceneMonkey();

@@ -88,6 +88,8 @@ PageOptions ParsePageAddress(const std::string& query) {
             ok = Flag(value, o.autoplay), expected = "1 or 0";
         } else if (name == "debug") {
             ok = Flag(value, o.debug), expected = "1 or 0";
+        } else if (name == "verbose") {
+            ok = Flag(value, o.verbose), expected = "1 or 0";
         } else if (name == "touch") {
             bool on = false;
             ok = Flag(value, on), expected = "1 or 0";

@@ -14,6 +14,7 @@ struct PageOptions {
     long long seed = -1;    // -1: a different game every time
     std::string policy;     // the self-player's policy, by name
     bool debug = false;     // the debug panel
+    bool verbose = false;   // every log line to the console, not only warnings and errors
     int frames = -1;        // stop after N frames
     float dt = 0;           // fixed frame time in seconds; 0 = real time
     int touch = -1;         // 1 or 0: behave as a touch platform or not; -1 = ask the browser

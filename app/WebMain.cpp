@@ -1,7 +1,7 @@
 // The game in a web page: reads the options from the page's address, opens
-// the browser's store, and hands the frame loop to the browser. Every line
-// the game logs goes to the browser's console; a self-played level also puts
-// its outcome line into the page's title.
+// the browser's store, and hands the frame loop to the browser. Warnings and
+// errors go to the browser's console (every line with verbose=1); a
+// self-played level also puts its outcome line into the page's title.
 
 #include <emscripten.h>
 
@@ -32,7 +32,11 @@ constexpr const char* kStoreKey = "match3.prefs";
 platform::web::WebShell* gShell = nullptr;
 engine::Scene* gScene = nullptr;
 
+bool gVerbose = false;
+
+// As on the desktop's terminal: the game's running commentary only when asked for.
 void ToConsole(const engine::LogEntry& e) {
+    if (e.level == engine::LogLevel::Message && !gVerbose) return;
     int level = e.level == engine::LogLevel::Error     ? 2
                 : e.level == engine::LogLevel::Warning ? 1
                                                        : 0;
@@ -55,6 +59,7 @@ int main() {
     char* query = match3_page_query();
     app::PageOptions page = app::ParsePageAddress(query ? query : "");
     std::free(query);
+    gVerbose = page.verbose;
     for (const std::string& p : page.problems) engine::Log::Warning(p);
 
     engine::Random::Seed(page.seed >= 0
@@ -107,7 +112,13 @@ int main() {
                                      "\" in the page's address (one of " + BotPolicyNames() +
                                      "); the default plays");
         }
-        app::BuildScene(*gScene, game);
+        if (app::BuildScene(*gScene, game).empty()) {
+            // On the page, not only in the console: a player never opens that.
+            const std::string why = app::BuildFailure();
+            match3_page_message(why.c_str());
+            if (page.autoplay) match3_page_title(why.c_str());
+            return;
+        }
         gShell->Run(*gScene, [] {
             engine::Prefs::Shared().Save();
             std::string line = app::OutcomeLine();

@@ -248,6 +248,13 @@ int main(int argc, char** argv) {
         if (seed < 0) seed = static_cast<long long>(gameSeed);
     }
 
+    // In every mode, before a window opens: another level must not play instead.
+    if (level > 0 && recordPath.empty() && !gallery) {
+        if (std::string problem = app::MissingLevel(opt.assetsDir, level); !problem.empty()) {
+            std::cerr << "match3: --level: " << problem << "\n";
+            return 2;
+        }
+    }
     if (!opt.headless && !HasDisplay()) {
         std::cerr << "match3: there is no display to open a window on. Run headless instead, e.g.\n"
                      "  match3 --headless --gallery --screenshot gallery.png\n"

@@ -9,10 +9,16 @@ std::map<int, std::shared_ptr<LevelProfile>> Level::all;
 
 void Level::Awake() {
     if (profile) {
-        profile->level = gameObject()->siblingIndex() + 1;
+        // A level read from its file already has its number.
+        if (profile->level < 1) profile->level = gameObject()->siblingIndex() + 1;
         all.emplace(profile->level, profile);  // an earlier registration stays
     }
     gameObject()->scene().Destroy(gameObject());
+}
+
+int Level::NextAfter(int level) {
+    auto it = all.upper_bound(level);
+    return it == all.end() ? 0 : it->first;
 }
 
 void Level::LoadLevel(int key) {

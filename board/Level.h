@@ -1,6 +1,7 @@
 #pragma once
 // A level of the map scene. On coming into being it registers its profile under
-// its position among its siblings (+ 1) and removes its own object.
+// its number (a level read from a file has its levelID; otherwise its position
+// among its siblings + 1) and removes its own object.
 
 #include <map>
 #include <memory>
@@ -25,4 +26,6 @@ class Level : public engine::ComponentOf<Level> {
     // Makes level `key` current and opens its start page; nothing for an
     // unknown level or while an interface panel animates.
     static void LoadLevel(int key);
+    // The first registered level above `level`, past any gap; 0 after the last.
+    static int NextAfter(int level);
 };

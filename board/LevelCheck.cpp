@@ -36,6 +36,9 @@ int CheckLevels(const std::string& dir, const std::string& rulesPath, std::ostre
     LoadRuleTables(rulesPath, tables, problems);
     LevelFileRules rules;
     for (const ChipInfo& info : tables.chipInfos) rules.chipKinds.insert(info.name);
+    // The rule file's own lines say what is wrong with it; a level's every chip
+    // would only repeat them.
+    rules.checkChipKinds = MissingChipKinds(tables).empty();
     LevelSet set = ReadLevelDirectory(dir, rules);
     problems.insert(problems.end(), set.problems.begin(), set.problems.end());
     for (const std::string& line : Summarize(problems)) out << line << "\n";

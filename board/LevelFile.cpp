@@ -50,7 +50,8 @@ void ReadLegendEntry(const std::string& key, const nlohmann::json& value, const 
     LegendCell cell;
     SlotSettings& r = cell.record;
     f.Bool("generator", r.generator, false);
-    if (f.String("chip", r.chip, false) && !r.chip.empty() && !rules.chipKinds.count(r.chip))
+    if (f.String("chip", r.chip, false) && !r.chip.empty() && rules.checkChipKinds &&
+        !rules.chipKinds.count(r.chip))
         f.Problem(where + ".chip",
                   "unknown chip kind " + engine::json::Preview(nlohmann::json(r.chip)));
     f.Int("color_id", r.color_id, false, 0, Chip::colorCount);
@@ -172,7 +173,7 @@ std::shared_ptr<LevelProfile> ReadLevel(const nlohmann::json& doc, const std::st
     f.RejectUnknown({"levelID", "width", "height", "colorCount", "targetSugarDropsCount",
                      "firstStarScore", "secondStarScore", "thirdStarScore", "limit", "goals",
                      "sugarDropRate", "legend", "board"});
-    f.Int("levelID", p.levelID, false);
+    f.Int("levelID", p.levelID, false, 1, kMostLevels);
     bool sized = f.Int("width", p.width, true, 1, LevelProfile::maxSize);
     sized = f.Int("height", p.height, true, 1, LevelProfile::maxSize) && sized;
     f.Int("colorCount", p.colorCount, true, kLeastColours, Chip::colorCount);
@@ -256,9 +257,10 @@ std::shared_ptr<LevelProfile> ReadLevel(const nlohmann::json& doc, const std::st
 std::vector<std::string> ListLevelFiles(const std::string& dir) {
     std::vector<std::string> files;
     std::error_code ec;
+    // Every entry named *.json, whatever it is: one that is no readable file
+    // must be reported, not skipped in silence.
     for (const auto& entry : std::filesystem::directory_iterator(dir, ec))
-        if (entry.is_regular_file(ec) && entry.path().extension() == ".json")
-            files.push_back(entry.path().string());
+        if (entry.path().extension() == ".json") files.push_back(entry.path().string());
     std::sort(files.begin(), files.end(), [](const std::string& a, const std::string& b) {
         return std::filesystem::path(a).filename() < std::filesystem::path(b).filename();
     });
@@ -274,9 +276,56 @@ LevelSet ReadLevelDirectory(const std::string& dir, const LevelFileRules& rules)
     }
     set.files = ListLevelFiles(dir);
     if (set.files.empty()) set.problems.push_back({dir, "folder", "holds no level files"});
-    for (const std::string& file : set.files)
-        set.profiles.push_back(ReadLevelFile(file, rules, set.problems));
+    std::map<int, std::string> taken;
+    for (std::size_t i = 0; i < set.files.size(); ++i) {
+        const std::string& file = set.files[i];
+        auto profile = ReadLevelFile(file, rules, set.problems);
+        if (profile) {
+            // A level keeps its number (and with it the player's progress)
+            // whatever else the folder holds; a file without an id takes its place.
+            profile->level = profile->levelID > 0 ? profile->levelID : static_cast<int>(i) + 1;
+            auto [at, fresh] = taken.emplace(profile->level, file);
+            if (!fresh) {
+                set.problems.push_back({file, "levelID",
+                                        "level " + std::to_string(profile->level) + " is already " +
+                                            std::filesystem::path(at->second).filename().string() +
+                                            "; this file is left out"});
+                profile = nullptr;
+            }
+        }
+        set.profiles.push_back(profile);
+    }
     return set;
+}
+
+std::vector<int> LevelSet::Numbers() const {
+    std::vector<int> numbers;
+    for (const auto& p : profiles)
+        if (p) numbers.push_back(p->level);
+    std::sort(numbers.begin(), numbers.end());
+    return numbers;
+}
+
+int LevelSet::IndexOf(int level) const {
+    for (std::size_t i = 0; i < profiles.size(); ++i)
+        if (profiles[i] && profiles[i]->level == level) return static_cast<int>(i);
+    return -1;
+}
+
+std::string NoSuchLevel(int level, const std::vector<int>& numbers) {
+    std::string text = "there is no level " + std::to_string(level);
+    if (numbers.empty()) return text + " (there are no levels)";
+    // The levels there are, as runs: "1 to 49, 51 to 105".
+    std::string runs;
+    for (std::size_t i = 0; i < numbers.size();) {
+        std::size_t j = i;
+        while (j + 1 < numbers.size() && numbers[j + 1] == numbers[j] + 1) ++j;
+        if (!runs.empty()) runs += ", ";
+        runs += std::to_string(numbers[i]);
+        if (j > i) runs += " to " + std::to_string(numbers[j]);
+        i = j + 1;
+    }
+    return text + " (the levels are " + runs + ")";
 }
 
 void RegisterLevels(engine::Scene& scene, const LevelSet& set) {

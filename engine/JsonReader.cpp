@@ -1,5 +1,6 @@
 #include "engine/JsonReader.h"
 
+#include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -188,16 +189,46 @@ bool Parse(std::string_view text, const Limits& limits, nlohmann::json& out, Err
     return true;
 }
 
-bool ReadFile(const std::string& path, const Limits& limits, nlohmann::json& out, Error& error) {
+std::string WhyNotAFile(const std::string& path) {
     namespace fs = std::filesystem;
     std::error_code ec;
-    if (fs::is_directory(path, ec)) {
-        error = {"file", "is a folder, not a file"};
+    const fs::file_status status = fs::status(path, ec);
+    if (ec) return "cannot be read: " + SystemReason(ec);
+    switch (status.type()) {
+        case fs::file_type::regular:
+            return "";
+        case fs::file_type::directory:
+            return "is a folder, not a file";
+        case fs::file_type::fifo:
+            return "is a named pipe, not a file";
+        case fs::file_type::socket:
+            return "is a socket, not a file";
+        case fs::file_type::block:
+        case fs::file_type::character:
+            return "is a device, not a file";
+        default:
+            return "is not a file";
+    }
+}
+
+std::string SystemReason(const std::error_code& ec) {
+    std::string text = ec.message();
+    if (!text.empty() && text[0] >= 'A' && text[0] <= 'Z' && (text.size() < 2 || text[1] > 'Z'))
+        text[0] = static_cast<char>(text[0] - 'A' + 'a');
+    return text;
+}
+
+bool ReadFile(const std::string& path, const Limits& limits, nlohmann::json& out, Error& error) {
+    namespace fs = std::filesystem;
+    // Asked before opening: opening a named pipe would wait for a writer.
+    if (std::string why = WhyNotAFile(path); !why.empty()) {
+        error = {"file", why};
         return false;
     }
+    std::error_code ec;
     auto size = fs::file_size(path, ec);
     if (ec) {
-        error = {"file", "cannot be read"};
+        error = {"file", "cannot be read: " + SystemReason(ec)};
         return false;
     }
     if (size > limits.maxBytes) {
@@ -205,9 +236,13 @@ bool ReadFile(const std::string& path, const Limits& limits, nlohmann::json& out
                              std::to_string(limits.maxBytes) + " allowed"};
         return false;
     }
+    errno = 0;
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        error = {"file", "cannot be read"};
+        const int code = errno;
+        error = {"file", code != 0 ? "cannot be read: " + SystemReason(std::error_code(
+                                                              code, std::generic_category()))
+                                   : std::string("cannot be read")};
         return false;
     }
     std::ostringstream text;

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 #include <nlohmann/json.hpp>
 
@@ -35,6 +36,11 @@ bool Parse(std::string_view text, const Limits& limits, nlohmann::json& out, Err
 // The same for a file; a missing file, a folder or one past the size is refused
 // under the field "file".
 bool ReadFile(const std::string& path, const Limits& limits, nlohmann::json& out, Error& error);
+// Why `path` is no file to read ("is a folder, not a file", "cannot be read:
+// permission denied"...), or "" for a regular file. Opens nothing.
+std::string WhyNotAFile(const std::string& path);
+// The system's reason for a failure, as the end of a sentence.
+std::string SystemReason(const std::error_code& ec);
 
 // At most 60 characters of a value as JSON, "..." marking a cut.
 std::string Preview(const nlohmann::json& value);

@@ -39,7 +39,8 @@ void MapLocation::CreateButtons() {
         engine::GameObject* anchor = buttons->GetChild(i);
         if (!anchor) break;
         const int level = i + 1;
-        if (!Level::all.contains(level)) break;
+        // A level missing from the folder leaves its place empty; the rest keep theirs.
+        if (!Level::all.contains(level)) continue;
         if (!ContentAssistant::main) break;
         engine::GameObject* o = ContentAssistant::main->GetItem("LevelButton");
         if (!o) break;

@@ -160,6 +160,11 @@ UserProfile UserProfileUtils::ReadProfileFromDevice() {
                              "; level " + std::to_string(clamped) + " is used");
         profile.current_level = clamped;
     }
+    // A level reached that is missing from the folder could never be won:
+    // the next level there is opens instead.
+    if (!Level::all.empty() && !Level::all.contains(profile.current_level))
+        if (const int next = Level::NextAfter(profile.current_level); next != 0)
+            profile.current_level = next;
 
     std::string saved = prefs.GetString(lastSaveKey);
     if (!saved.empty()) {

@@ -99,12 +99,14 @@ void SessionAssistant::StartSession() {
 
 void SessionAssistant::PlayNextLevel() {
     if (CPanel::uiAnimation > 0 || !LevelProfile::main) return;
-    StartTask(PlayLevelRoutine(LevelProfile::main->level + 1));
+    StopLevelStart();
+    StartTask(PlayLevelRoutine(Level::NextAfter(LevelProfile::main->level)));
 }
 
 void SessionAssistant::RestartLevel() {
     if (CPanel::uiAnimation > 0 || !LevelProfile::main) return;
     // The session's tasks end here, as on quitting.
+    StopLevelStart();
     StopAllTasks();
     EndBonusSpeedUp();
     StartTask(RestartRoutine());

@@ -175,6 +175,9 @@ class SessionAssistant : public engine::ComponentOf<SessionAssistant> {
     void ShowYouWinPopup();
     // Ends the session and returns to the level list.
     void Quit();
+    // Leaving while a level start still builds the board (this object is then
+    // switched off, and could start no task): ends that start and its board.
+    void StopLevelStart();
     engine::FrameTask QuitCoroutine();
     // Shows "Pause" when the application is paused or resumed during play.
     void OnApplicationPause(bool paused);

@@ -226,8 +226,9 @@ engine::FrameTask SessionAssistant::YouWin() {
     bool newBest = false;
     if (ProfileAssistant* owner = ProfileAssistant::main) {
         UserProfile& profile = owner->local_profile;
-        if (profile.current_level == level && Level::all.count(level + 1) != 0)
-            profile.current_level += 1;
+        // Past a level that is missing from the folder, to the next there is.
+        if (const int next = Level::NextAfter(level); profile.current_level == level && next != 0)
+            profile.current_level = next;
         newBest = profile.GetScore(level) < score;
         profile.SetScore(level, score);
     }
@@ -276,7 +277,17 @@ void SessionAssistant::ShowYouWinPopup() {
     ShowPage("YouWinBestScore");
 }
 
+void SessionAssistant::StopLevelStart() {
+    if (gameObject()->activeSelf()) return;
+    if (FieldAssistant* field = FieldAssistant::main) {
+        field->StopAllTasks();
+        field->RemoveField();
+    }
+    gameObject()->SetActive(true);
+}
+
 void SessionAssistant::Quit() {
+    StopLevelStart();
     StopAllTasks();
     EndBonusSpeedUp();
     StartTask(QuitCoroutine());

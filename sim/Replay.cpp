@@ -48,20 +48,13 @@ std::string LevelPath(const std::string& assetsDir, int level, std::string& erro
     LoadRuleTables(assetsDir + "/rules.json", rules, problems);
     LevelFileRules levelRules;
     for (const ChipInfo& info : rules.chipInfos) levelRules.chipKinds.insert(info.name);
-    const std::vector<std::string> files = ListLevelFiles(assetsDir + "/levels");
-    if (level < 1 || level > static_cast<int>(files.size())) {
-        error = "there is no level " + std::to_string(level) + " (the levels are 1 to " +
-                std::to_string(files.size()) + ")";
+    const LevelSet set = ReadLevelDirectory(assetsDir + "/levels", levelRules);
+    const int index = set.IndexOf(level);
+    if (index < 0) {
+        error = NoSuchLevel(level, set.Numbers());
         return "";
     }
-    const std::string path = files[static_cast<std::size_t>(level - 1)];
-    std::vector<LoadProblem> levelProblems;
-    if (!ReadLevelFile(path, levelRules, levelProblems)) {
-        error = "level " + std::to_string(level) + " does not load: " +
-                (levelProblems.empty() ? path : levelProblems.front().ToString());
-        return "";
-    }
-    return path;
+    return set.files[static_cast<std::size_t>(index)];
 }
 
 std::string OutcomeText(const app::LevelOutcome& o) {

@@ -195,9 +195,7 @@ std::optional<std::vector<int>> ParseLevels(const std::string& text,
     }
     for (int n = from; n <= to; ++n) {
         if (!has(n)) {
-            const int highest = available.empty() ? 0 : available.back();
-            error = "there is no level " + std::to_string(n) + " (the levels are 1 to " +
-                    std::to_string(highest) + ")";
+            error = NoSuchLevel(n, available);
             return std::nullopt;
         }
         out.push_back(n);
@@ -224,13 +222,13 @@ int RunSimulation(const SimulationRequest& request, std::ostream& out, std::ostr
     LevelSet set = ReadLevelDirectory(request.assetsDir + "/levels", levelRules);
     std::vector<int> available;
     std::map<int, LevelTargets> targets;
-    for (std::size_t i = 0; i < set.profiles.size(); ++i) {
-        if (!set.profiles[i]) continue;
-        const int n = static_cast<int>(i) + 1;
-        available.push_back(n);
-        const LevelProfile& p = *set.profiles[i];
-        targets[n] = {n, {p.firstStarScore, p.secondStarScore, p.thirdStarScore}, p.limit};
+    for (const auto& profile : set.profiles) {
+        if (!profile) continue;
+        const LevelProfile& p = *profile;
+        targets[p.level] = {
+            p.level, {p.firstStarScore, p.secondStarScore, p.thirdStarScore}, p.limit};
     }
+    available = set.Numbers();
     std::string error;
     auto levels = ParseLevels(request.levels, available, error);
     if (!levels) return bad(error);

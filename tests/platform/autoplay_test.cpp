@@ -103,6 +103,22 @@ TEST_F(Autoplay, LevelsPlayedInMapOrderUnlockTheNextAndTheStoreHoldsWhatWasRepor
     }
 }
 
+// A touch platform reads fingers and ignores the mouse: self-play there goes
+// by finger, over the map's tap and the board's drags, and plays the same game.
+TEST_F(Autoplay, ATouchPlatformIsPlayedByFingerToTheSameOutcome) {
+    for (const char* run : {"--seed 7", "--seed 1 --level 5"}) {
+        GameRun mouse = Play(std::string(run) + " --data-dir " + (dir / "mouse").string());
+        GameRun finger =
+            Play(std::string(run) + " --touch --data-dir " + (dir / "finger").string());
+        Outcome o;
+        ASSERT_TRUE(ParseOutcome(mouse.out, o)) << run << ": " << mouse.out;
+        EXPECT_EQ(finger.code, 0) << run << ": " << finger.out;
+        EXPECT_EQ(finger.out, mouse.out) << run;
+        std::filesystem::remove_all(dir / "mouse");
+        std::filesystem::remove_all(dir / "finger");
+    }
+}
+
 // Every shipped level, an episode of fifteen per test so that they run side
 // by side, each level in a store of its own.
 class EveryShippedLevel : public Autoplay, public ::testing::WithParamInterface<int> {};

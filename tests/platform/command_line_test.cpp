@@ -2,9 +2,11 @@
 // headless run that writes its screenshot.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -74,10 +76,16 @@ TEST_F(CommandLine, AHeadlessRunWritesItsScreenshot) {
 TEST_F(CommandLine, PlayIsQuietUnlessVerboseButErrorsAlwaysShow) {
     auto dir =
         std::filesystem::temp_directory_path() / ("match3-cli-quiet-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    const std::string run =
-        "--headless --silent --size 90x160 --frames 90 --level 9999 --data-dir " + dir.string() +
-        " ";
+    std::filesystem::create_directories(dir / "levels");
+    for (const auto& e :
+         std::filesystem::directory_iterator(std::string(MATCH3_SOURCE_DIR) + "/assets"))
+        if (e.path().filename() != "levels")
+            std::filesystem::create_directory_symlink(e.path(), dir / e.path().filename());
+    std::filesystem::copy_file(std::string(MATCH3_SOURCE_DIR) + "/assets/levels/001.json",
+                               dir / "levels" / "001.json");
+    std::ofstream(dir / "levels" / "002.json") << "{\"width\": 1e400}";
+    const std::string run = "--headless --silent --size 90x160 --frames 90 --assets " +
+                            dir.string() + " --data-dir " + (dir / "data").string() + " ";
     struct Case {
         const char* flags;
         bool messages;
@@ -88,7 +96,8 @@ TEST_F(CommandLine, PlayIsQuietUnlessVerboseButErrorsAlwaysShow) {
         EXPECT_EQ(r.output.find("Name of object : ") != std::string::npos, c.messages)
             << c.flags << "\n"
             << r.output;
-        EXPECT_NE(r.output.find("error: There is no level 9999"), std::string::npos)
+        EXPECT_NE(r.output.find("error: " + (dir / "levels" / "002.json").string() + ": width"),
+                  std::string::npos)
             << c.flags << "\n"
             << r.output;
     }
@@ -147,6 +156,8 @@ TEST_F(CommandLine, AnUnusableRequiredFileStopsTheGameWithOneMessageAndExit1) {
                                 (a.dir / "assets" / c.named).string() + " is unusable"),
                   std::string::npos)
             << r.output;
+        // Without a chip table, the levels' chips would each be "unknown".
+        EXPECT_EQ(r.output.find("unknown chip kind"), std::string::npos) << r.output;
     }
     BrokenAssets a;
     for (const auto& e : std::filesystem::directory_iterator(a.dir / "assets" / "levels"))
@@ -207,3 +218,110 @@ TEST_F(CommandLine, CheckingLevelsOutsideTheRepositoryUsesTheGamesOwnRules) {
 }
 
 }  // namespace
+
+namespace {
+
+// The shipped assets with level 50's file turned into `what`, in a folder of its own.
+struct FolderWithAnOddEntry {
+    explicit FolderWithAnOddEntry(const std::string& what) {
+        namespace fs = std::filesystem;
+        dir = support::ScratchFolder("odd-entry");
+        const fs::path shipped = std::string(MATCH3_SOURCE_DIR) + "/assets";
+        fs::create_directories(dir / "assets");
+        for (const auto& e : fs::directory_iterator(shipped))
+            if (e.path().filename() != "levels")
+                fs::create_directory_symlink(e.path(), dir / "assets" / e.path().filename());
+        fs::copy(shipped / "levels", levels());
+        const fs::path odd = levels() / "050.json";
+        if (what == "folder") {
+            fs::remove(odd);
+            fs::create_directory(odd);
+        } else if (what == "pipe") {
+            fs::remove(odd);
+            ::mkfifo(odd.c_str(), 0644);
+        } else if (what == "loop") {
+            fs::remove(odd);
+            fs::create_symlink("050.json", odd);
+        } else if (what == "unreadable") {
+            fs::permissions(odd, fs::perms::none);
+        }
+    }
+    ~FolderWithAnOddEntry() { std::filesystem::remove_all(dir); }
+    std::filesystem::path levels() const { return dir / "assets" / "levels"; }
+    std::string Flags() const {
+        return "--silent --assets " + (dir / "assets").string() + " --data-dir " +
+               (dir / "data").string();
+    }
+    std::filesystem::path dir;
+};
+
+// The outcome line of level 51 played by itself, standard output only.
+Result Outcome(const std::string& flags) {
+    test::GameProcess p =
+        test::RunCommand(kGame + " --headless --autoplay --size 90x160 --seed 3 --level 51 " +
+                         flags + " 2>/dev/null");
+    return {p.code, p.out};
+}
+
+int Lines(const std::string& text) {
+    return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+}
+
+}  // namespace
+
+// An entry that is no level file is named with its reason, in the check and at
+// start-up, and every other level keeps its number: --level 51 is still the
+// shipped level 51 and plays the same game.
+TEST_F(CommandLine, AnEntryThatIsNoLevelFileIsNamedAndTheOtherLevelsKeepTheirNumbers) {
+    struct Case {
+        const char* what;
+        const char* reason;
+    };
+    const Result shipped =
+        Outcome("--silent --data-dir " + support::ScratchFolder("odd-entry-shipped").string());
+    ASSERT_EQ(shipped.code, 0) << shipped.output;
+    for (Case c :
+         {Case{"folder", "050.json: file: is a folder, not a file"},
+          Case{"pipe", "050.json: file: is a named pipe, not a file"},
+          Case{"loop", "050.json: file: cannot be read: too many levels of symbolic links"},
+          Case{"unreadable", "050.json: file: cannot be read: permission denied"}}) {
+        if (std::string(c.what) == "unreadable" && ::geteuid() == 0) continue;  // root reads all
+        FolderWithAnOddEntry f(c.what);
+        Result check = RunGame("--check-levels " + f.levels().string());
+        EXPECT_EQ(check.code, 1) << c.what << "\n" << check.output;
+        EXPECT_NE(check.output.find(c.reason), std::string::npos) << c.what << "\n" << check.output;
+        int total = 0, valid = 0;
+        const std::string last =
+            check.output.substr(check.output.rfind('\n', check.output.size() - 2) + 1);
+        ASSERT_EQ(std::sscanf(last.c_str(), "%d files, %d levels valid", &total, &valid), 2)
+            << last;
+        EXPECT_EQ(valid, total - 1) << c.what << ": " << last;
+
+        Result played = Outcome(f.Flags());
+        EXPECT_EQ(played.code, 0) << c.what;
+        EXPECT_EQ(played.output, shipped.output) << c.what;
+        Result started = RunGame("--headless --frames 5 " + f.Flags());
+        EXPECT_NE(started.output.find(c.reason), std::string::npos) << c.what << "\n"
+                                                                    << started.output;
+    }
+}
+
+// Asked for a level that is not there, no mode plays another: one line, exit 2.
+TEST_F(CommandLine, ALevelThatIsNotThereIsRefusedInEveryMode) {
+    FolderWithAnOddEntry f("folder");
+    const std::string data = (f.dir / "data").string();
+    for (const std::string& mode :
+         {std::string("--headless --frames 30 --level 50"),
+          std::string("--headless --autoplay --level 50"), std::string("--level 50"),
+          std::string("--headless --monkey 20 --level 50"), std::string("--simulate 50 --games 1"),
+          "--record " + (f.dir / "game.json").string() + " --level 50",
+          "--headless --autoplay --record " + (f.dir / "game.json").string() + " --level 50"}) {
+        Result r = RunGame(mode + " " + f.Flags());
+        EXPECT_EQ(r.code, 2) << mode << "\n" << r.output;
+        EXPECT_EQ(Lines(r.output), 1) << mode << "\n" << r.output;
+        EXPECT_NE(r.output.find("there is no level 50 (the levels are 1 to 49, 51 to "),
+                  std::string::npos)
+            << mode << "\n"
+            << r.output;
+    }
+}

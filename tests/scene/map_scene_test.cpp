@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -136,10 +138,16 @@ std::filesystem::path AssetsWithLevels(const std::filesystem::path& dir, int cou
     for (const fs::directory_entry& e : fs::directory_iterator(shipped))
         if (e.path().filename() != "levels")
             fs::create_directory_symlink(e.path(), dir / e.path().filename());
+    std::ifstream in(shipped / "levels" / "001.json");
+    const std::string first((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string id = "\"levelID\": 1,";
     for (int n = 1; n <= count; ++n) {
         char name[16];
         std::snprintf(name, sizeof name, "%03d.json", n);
-        fs::copy_file(shipped / "levels" / "001.json", dir / "levels" / name);
+        // Each copy its own level: levels are numbered by their ids.
+        std::string text = first;
+        text.replace(text.find(id), id.size(), "\"levelID\": " + std::to_string(n) + ",");
+        std::ofstream(dir / "levels" / name) << text;
     }
     return dir;
 }

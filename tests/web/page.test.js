@@ -139,7 +139,7 @@ test(
       await page.context_.close();
     });
 
-function desktopLine() {
+function desktopLine(level = 1, seed = 7) {
   const candidates = [
     process.env.MATCH3_DESKTOP_GAME, path.join(ROOT, 'build/release/app/match3'),
     path.join(ROOT, 'build/app/match3')
@@ -151,7 +151,8 @@ function desktopLine() {
     const out = execFileSync(
                     game,
                     [
-                      '--headless', '--level', '1', '--autoplay', '--seed', '7', '--data-dir', data,
+                      '--headless', '--level', String(level), '--autoplay', '--seed', String(seed),
+                      '--data-dir', data,
                       '--assets', path.join(ROOT, 'assets')
                     ],
                     {
@@ -190,6 +191,30 @@ test(
       noErrors(page);
       await page.context_.close();
     });
+
+test('on a phone the self-player plays by finger and ends with the desktop\'s line', async (t) => {
+  const expected = desktopLine(5, 1);
+  if (!expected) return t.skip('no desktop build to compare with');
+  const page = await openPage(env, '?level=5&autoplay=1&seed=1', {viewport: phone(390, 844, 1)});
+  await page.waitForFunction(() => document.title.startsWith('level '), {timeout: 400000});
+  assert.strictEqual(await page.title(), expected);
+  noErrors(page);
+  await page.context_.close();
+});
+
+test('a level that is not there is said on the page, and nothing plays instead', async () => {
+  for (const query of ['?level=9999', '?level=9999&autoplay=1&seed=7']) {
+    const page = await openPage(env, query);
+    await page.waitForFunction(() => !document.getElementById('message').hidden, {timeout: 30000});
+    const text = await page.$eval('#message', (e) => e.textContent);
+    assert.match(text, /There is no level 9999 \(the levels are 1 to \d+\)/, query);
+    // Long enough for a level to have started, had one been let through.
+    await new Promise((r) => setTimeout(r, 1000));
+    assert.ok(!(await page.title()).startsWith('level '), `${query}: no level was played`);
+    assert.deepStrictEqual((await probe(page)).page, undefined, `${query}: no game runs`);
+    await page.context_.close();
+  }
+});
 
 test(
     'a tap during the end-of-level bonus speeds it up four times until the result page, and the game ends the same',
