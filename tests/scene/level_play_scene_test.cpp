@@ -346,4 +346,41 @@ TEST(LevelInTheGame, ADragWhileTheSessionIsOffMakesNoMoveAndNoWarning) {
     EXPECT_EQ(s->GetMovesCount(), before);
 }
 
+// The board is built while the play page is already up: the pause page's
+// Home and Restart work then too, without a half-built board left behind
+// or a session started on it.
+TEST(LevelInTheGame, LeavingFromThePausePageWhileTheBoardIsBuiltEndsThatStart) {
+    for (const char* button : {"Pause/Window/HomeButton", "Pause/Window/RestartButton"}) {
+        ShippedGame g;
+        ASSERT_TRUE(g.EnterLevel(1));
+        ASSERT_TRUE(g.TapElement("Field/Portrait/Layout/TopBar/PauseButton"));
+        ASSERT_TRUE(g.RunUntil([&] { return g.Settled("Pause"); }, 3));
+        ASSERT_TRUE(g.TapElement("Pause/Window/RestartButton"));
+        // Caught while the next board grows (the session is switched off then).
+        ASSERT_TRUE(
+            g.RunUntil([] { return !SessionAssistant::main->gameObject()->activeSelf(); }, 5));
+        ASSERT_TRUE(g.TapElement("Field/Portrait/Layout/TopBar/PauseButton")) << button;
+        ASSERT_TRUE(g.RunUntil([&] { return g.Settled("Pause"); }, 3)) << button;
+        ASSERT_FALSE(SessionAssistant::main->gameObject()->activeSelf()) << button;
+        int warnings = 0;
+        const int subscription = engine::Log::Subscribe([&](const engine::LogEntry& e) {
+            if (e.level != engine::LogLevel::Message) ++warnings;
+        });
+        ASSERT_TRUE(g.TapElement(button));
+        const bool home = std::string(button) == "Pause/Window/HomeButton";
+        if (home) {
+            EXPECT_TRUE(g.RunUntil([&] { return g.Settled("LevelList"); }, 10)) << g.Page();
+            g.Frames(30);
+            EXPECT_FALSE(Playing());
+            EXPECT_TRUE(g.scene->FindObjectsOfType<Slot>().empty()) << "a half-built board stayed";
+        } else {
+            EXPECT_TRUE(g.RunUntil([&] { return Playing() && g.Settled("Field"); }, 10))
+                << g.Page();
+            EXPECT_EQ(SessionAssistant::main->movesCount, LevelProfile::main->limit);
+        }
+        engine::Log::Unsubscribe(subscription);
+        EXPECT_EQ(warnings, 0) << button;
+    }
+}
+
 }  // namespace

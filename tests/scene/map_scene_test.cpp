@@ -23,6 +23,9 @@
 #include "engine/ui/Text.h"
 #include "map/LevelButton.h"
 #include "map/LevelMap.h"
+#include "map/MapLocation.h"
+#include "map/ProfileAssistant.h"
+#include "map/ScoreStarFromMemory.h"
 #include "scene/ShippedGame.h"
 #include "session/SessionAssistant.h"
 
@@ -186,6 +189,45 @@ TEST(MapInTheGame, OpensOnTheCurrentLevelAndComesBackToTheLevelJustPlayed) {
         EXPECT_FALSE(OnScreen(1));
     }
     std::filesystem::remove_all(assets);
+}
+
+// A level missing from the folder leaves its place on the map empty: the
+// others keep their places, their numbers and the progress stored under
+// them, and a win passes over the gap.
+TEST(MapInTheGame, AMissingLevelLeavesAGapAndProgressStaysWithEachLevel) {
+    namespace fs = std::filesystem;
+    const auto assets =
+        fs::temp_directory_path() / ("match3-map-gap-" + std::to_string(::getpid()));
+    ShippedGame::Options o;
+    o.assetsDir = AssetsWithLevels(assets, 6).string();
+    fs::remove(assets / "levels" / "003.json");
+    fs::create_directory(assets / "levels" / "003.json");
+    o.storedInts = {{"Profile_current_level", 2}};
+    o.storedTexts = {{"Profile_score", "4:99999"}};
+    {
+        ShippedGame g(o);
+        ASSERT_TRUE(g.RunUntil([&] { return g.Settled("LevelList"); }, 5));
+        g.Frames(2);
+        engine::GameObject* anchors = LevelMap::main->location->gameObject()->Find("Buttons");
+        ASSERT_NE(anchors, nullptr);
+        std::vector<int> shown;
+        for (LevelButton* b : g.scene->FindObjectsOfType<LevelButton>()) {
+            shown.push_back(b->level);
+            EXPECT_EQ(b->gameObject()->parent(), anchors->GetChild(b->level - 1))
+                << "level " << b->level << " is not in its own place";
+        }
+        std::sort(shown.begin(), shown.end());
+        EXPECT_EQ(shown, (std::vector<int>{1, 2, 4, 5, 6}));
+        EXPECT_EQ(ScoreStarFromMemory::HowManyStars(4), 3) << "level 4's best score is its own";
+
+        ASSERT_TRUE(g.EnterLevel(2));
+        SessionAssistant::main->score = LevelProfile::main->thirdStarScore + 1;
+        SessionAssistant::main->movesCount = 0;
+        ASSERT_TRUE(g.RunUntil([&] { return g.Page().rfind("YouWin", 0) == 0; }, 20)) << g.Page();
+        EXPECT_EQ(ProfileAssistant::main->local_profile.current_level, 4);
+        EXPECT_EQ(ProfileAssistant::main->local_profile.GetScore(4), 99999);
+    }
+    fs::remove_all(assets);
 }
 
 }  // namespace
