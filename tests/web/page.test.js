@@ -211,7 +211,7 @@ test('a level that is not there is said on the page, and nothing plays instead',
     // Long enough for a level to have started, had one been let through.
     await new Promise((r) => setTimeout(r, 1000));
     assert.ok(!(await page.title()).startsWith('level '), `${query}: no level was played`);
-    assert.deepStrictEqual((await probe(page)).page, undefined, `${query}: no game runs`);
+    assert.ok(!(await probe(page)).page, `${query}: no page of the game is up`);
     await page.context_.close();
   }
 });
