@@ -16,6 +16,7 @@
 #include "board/Slot.h"
 #include "chips/AnimationAssistant.h"
 #include "chips/Chip.h"
+#include "chips/Praise.h"
 #include "content/AudioAssistant.h"
 #include "content/ContentAssistant.h"
 #include "content/MapTemplates.h"
@@ -150,6 +151,7 @@ bool BuildGame(engine::Scene& scene, const GameOptions& options) {
     if (!MissingChipKinds(rules).empty()) unusable = assets + "/rules.json";
     const LevelFileRules levelRules = RulesForLevels(rules);
     scene.CreateObject("SessionAssistant")->AddComponent<SessionAssistant>(std::move(rules));
+    SessionAssistant::onChain += [](std::int32_t step) { Praise::ForChain(step); };
     scene.CreateObject("FieldAssistant")->AddComponent<FieldAssistant>();
     scene.CreateObject("AnimationAssistant")->AddComponent<AnimationAssistant>();
 
@@ -242,6 +244,8 @@ void ForgetThePreviousGame() {
     ScoreBar::onStarGet.Reset();
     ControlAssistant::swap.Reset();
     SessionAssistant::onBombMade.Reset();
+    SessionAssistant::onChain.Reset();
+    Praise::showing = nullptr;
     CPanel::uiAnimation = 0;
     FieldAssistant::ForgetTheBoard();
     DebugPanel::waitingCommands.clear();

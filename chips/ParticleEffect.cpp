@@ -1,5 +1,7 @@
 #include "chips/ParticleEffect.h"
 
+#include "board/Slot.h"
+#include "content/ContentAssistant.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
@@ -26,4 +28,18 @@ engine::FrameTask ParticleEffect::Kill() {
     const double wait = system ? system->duration + system->startLifetime.max : 0.0;
     co_await engine::WaitSeconds(wait);
     gameObject()->scene().Destroy(gameObject());
+}
+
+engine::ParticleSystem* ParticleEffect::Burst(const std::string& key, engine::Vector3 position,
+                                              engine::Color tint) {
+    if (!ContentAssistant::main) return nullptr;
+    auto* system = ContentAssistant::main->GetItem<engine::ParticleSystem>(key, position);
+    if (!system) return nullptr;
+    if (engine::GameObject* folder = Slot::folder.get())
+        system->gameObject()->SetParent(folder, true);
+    // From the tint to a paler one, so a burst sparkles rather than reads as one blot.
+    system->startColor = tint;
+    system->startColorMax = {tint.r + (1 - tint.r) * 0.5f, tint.g + (1 - tint.g) * 0.5f,
+                             tint.b + (1 - tint.b) * 0.5f, 1};
+    return system;
 }

@@ -21,4 +21,9 @@ class ParticleEffect : public engine::ComponentOf<ParticleEffect> {
     void Start() override;
     // Waits the system's duration plus its particles' lifetime, then removes the object.
     engine::FrameTask Kill();
+
+    // A copy of the effect template `key` on the board at `position`, its
+    // particles tinted `tint`; null without the template.
+    static engine::ParticleSystem* Burst(const std::string& key, engine::Vector3 position,
+                                         engine::Color tint);
 };

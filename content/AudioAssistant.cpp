@@ -103,6 +103,10 @@ const Sound* AudioAssistant::GetSoundByName(const std::string& name) const {
 }
 
 void AudioAssistant::Shot(const std::string& clip) {
+    Shot(clip, -1);
+}
+
+void AudioAssistant::Shot(const std::string& clip, int variant) {
     AudioAssistant* a = main;
     if (!a) return;
     const Sound* sound = a->GetSoundByName(clip);
@@ -110,8 +114,10 @@ void AudioAssistant::Shot(const std::string& clip) {
     if (std::find(mixBuffer.begin(), mixBuffer.end(), clip) != mixBuffer.end()) return;
     if (sound->clips.empty()) return;
     mixBuffer.push_back(clip);
+    const int count = static_cast<int>(sound->clips.size());
     // Which variant sounds is a matter of looks: it must not move the rules' stream.
-    int i = engine::Random::Looks().Range(0, static_cast<int>(sound->clips.size()));
+    const int i =
+        variant < 0 ? engine::Random::Looks().Range(0, count) : std::min(variant, count - 1);
     if (a->sfx) a->sfx->PlayOneShot(sound->clips[static_cast<std::size_t>(i)], 1);
 }
 

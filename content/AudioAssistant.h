@@ -62,6 +62,9 @@ class AudioAssistant : public engine::ComponentOf<AudioAssistant> {
 
     // Safe with no assistant: then nothing plays.
     static void Shot(const std::string& clip);
+    // That variant of the effect (the last one past the end) instead of one at
+    // random: effects that climb, such as the match sound through a chain.
+    static void Shot(const std::string& clip, int variant);
     void PlayMusic(const std::string& trackName);
     void MuteButton();
     void SFXMuteButton();

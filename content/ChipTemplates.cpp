@@ -14,6 +14,7 @@
 #include "chips/CrossBomb.h"
 #include "chips/Gradient.h"
 #include "chips/ParticleEffect.h"
+#include "chips/Praise.h"
 #include "chips/ScoreBubble.h"
 #include "chips/SimpleBomb.h"
 #include "chips/SimpleChip.h"
@@ -74,12 +75,18 @@ engine::ClipPtr HitClip() {
     return clip;
 }
 
-// Loops; starts and ends on the rest pose so finishing a cycle looks calm.
+// The hint: a hop, a squash on landing and a pause, looped. Starts and ends on
+// the rest pose so finishing a cycle looks calm; the chip stays whole and opaque.
 engine::ClipPtr FlashingClip() {
     auto clip = std::make_shared<engine::AnimationClip>("Flashing", engine::WrapMode::Loop);
-    clip->SetCurve("Body", AnimProperty::Scale, {{0, 1}, {0.4f, 1.15f}, {0.8f, 1}},
+    clip->SetCurve("Body", AnimProperty::PositionY,
+                   {{0, 0}, {0.16f, 0.14f}, {0.32f, 0}, {0.42f, 0.04f}, {0.5f, 0}, {1.0f, 0}},
                    Interpolation::Smooth);
-    clip->SetCurve("Body", AnimProperty::Alpha, {{0, 1}, {0.4f, 0.7f}, {0.8f, 1}},
+    clip->SetCurve("Body", AnimProperty::ScaleX,
+                   {{0, 1}, {0.16f, 0.94f}, {0.32f, 1.12f}, {0.42f, 0.98f}, {0.5f, 1}, {1.0f, 1}},
+                   Interpolation::Smooth);
+    clip->SetCurve("Body", AnimProperty::ScaleY,
+                   {{0, 1}, {0.16f, 1.1f}, {0.32f, 0.88f}, {0.42f, 1.03f}, {0.5f, 1}, {1.0f, 1}},
                    Interpolation::Smooth);
     return clip;
 }
@@ -267,6 +274,53 @@ void RegisterScoreBubble(ContentAssistant& content) {
     player->AddClip(clip);
 }
 
+// Where a chip clears: a small burst in its colour (tinted where it is made).
+void RegisterClearBurst(ContentAssistant& content) {
+    engine::GameObject* t = NewTemplate(content, "ClearBurst", "Effects");
+    auto* ps = t->AddComponent<engine::ParticleSystem>();
+    ps->sprite = "particle_spark";
+    ps->duration = 0.1f;
+    ps->rateOverTime = 0;
+    ps->bursts = {{0, 7}};
+    ps->startLifetime = {0.3f, 0.55f};
+    ps->startSpeed = {1.2f, 2.6f};
+    ps->startSize = {0.1f, 0.22f};
+    ps->startRotation = {0, 360};
+    ps->angularVelocity = {-300, 300};
+    ps->gravity = 2.5f;
+    ps->drag = 2;
+    ps->sizeEnd = 0.2f;
+    ps->colorEnd = {1, 1, 1, 0};
+    t->AddComponent<ParticleEffect>()->sortingOrder = kSparkOrder;
+}
+
+// A word of praise for a long chain: it pops up big, holds, then drifts up and fades.
+void RegisterPraise(ContentAssistant& content) {
+    engine::GameObject* t = NewTemplate(content, "Praise", "Effects");
+    auto* player = t->AddComponent<engine::AnimationPlayer>();
+    t->AddComponent<Praise>();
+    engine::GameObject* word = AddChild(t, "Word");
+    auto* text = word->AddComponent<engine::TextMesh>();
+    text->fontSize = 64;
+    text->characterSize = 1.1f;
+    text->fontStyle = engine::FontStyle::Bold;
+    text->sortingOrder = kBubbleOrder + 5;
+    text->clipped = false;
+    text->outlineColor = {0.45f, 0.12f, 0.3f, 1};
+    auto* gradient = word->AddComponent<Gradient>();
+    gradient->StartColor = {1, 0.98f, 0.75f, 1};
+    gradient->EndColor = {1, 0.55f, 0.2f, 1};
+    auto clip = std::make_shared<engine::AnimationClip>("Praise");
+    clip->SetCurve("Word", AnimProperty::Scale, {{0, 0.3f}, {0.14f, 1.25f}, {0.26f, 1}},
+                   Interpolation::Smooth);
+    clip->SetCurve("Word", AnimProperty::RotationZ, {{0, -8}, {0.2f, 3}, {0.35f, 0}},
+                   Interpolation::Smooth);
+    clip->SetCurve("Word", AnimProperty::PositionY, {{0, 0}, {0.7f, 0}, {1.1f, 0.5f}},
+                   Interpolation::Smooth);
+    clip->SetCurve("Word", AnimProperty::Alpha, {{0, 1}, {0.75f, 1}, {1.1f, 0}});
+    player->AddClip(clip);
+}
+
 void RegisterMixEffects(ContentAssistant& content) {
     // Two area bombs: a ring sweeping the diamond and a burst of stars.
     {
@@ -308,5 +362,7 @@ void RegisterMixEffects(ContentAssistant& content) {
 void RegisterChipTemplates(ContentAssistant& content) {
     RegisterChips(content);
     RegisterScoreBubble(content);
+    RegisterClearBurst(content);
+    RegisterPraise(content);
     RegisterMixEffects(content);
 }

@@ -279,6 +279,10 @@ void SessionAssistant::MatchSolutions(std::vector<Solution>& solutions) {
         accepted.push_back(&s);
     }
 
+    if (!accepted.empty()) {
+        chainStep += 1;
+        onChain(chainStep);
+    }
     for (Solution* s : accepted) {
         eventCount += 1;
         // Something changed since the search; a later search finds the rest again.

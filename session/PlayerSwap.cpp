@@ -113,6 +113,7 @@ engine::FrameTask SessionAssistant::SwapByPlayerRoutine(engine::Ref<Chip> a, eng
     if (movesCount <= 0) co_return;
     // A move ends the hint at once.
     EndHint();
+    chainStep = 0;
 
     std::optional<Mix> mix;
     if (const Mix* m = Mix::FindMix(a->chipType, b->chipType)) mix = *m;

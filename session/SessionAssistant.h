@@ -53,6 +53,11 @@ class SessionAssistant : public engine::ComponentOf<SessionAssistant> {
     // Invoked with the kind's name whenever a match leaves a bomb. Starts with
     // a handler that does nothing.
     static engine::CallbackList<const std::string&> onBombMade;
+    // Rounds of matches since the last swap: how far a chain has gone. Read only
+    // by what the player sees and hears (praise, the match sound's pitch).
+    std::int32_t chainStep = 0;
+    // Invoked with chainStep each time a round of matches is made.
+    static engine::CallbackList<std::int32_t> onChain;
     // Drops that have left the board through an exit this session.
     std::int32_t sugarDropsCollected = 0;
     // How the level ended, taken as its result page comes.

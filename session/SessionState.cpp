@@ -7,6 +7,7 @@
 
 SessionAssistant* SessionAssistant::main = nullptr;
 engine::CallbackList<const std::string&> SessionAssistant::onBombMade;
+engine::CallbackList<std::int32_t> SessionAssistant::onChain;
 
 void SessionAssistant::Awake() {
     main = this;
@@ -31,6 +32,7 @@ void SessionAssistant::Reset() {
     if (!s) return;
     s->stars = 0;
     s->eventCount = 0;
+    s->chainStep = 0;
     s->lastMovementId = 0;
     s->score = 0;
     s->isPlaying = false;

@@ -661,9 +661,10 @@ Buf ChipHit(int variant) {
 }
 
 // A rising bubble pop over a gritty crunch, with two high glints on top.
+// Variant k is k whole tones above the first: the game climbs them through a chain.
 Buf ChipCrush(int variant) {
     const double sr = kFxRate;
-    const double p = std::vector<double>{1.0, 1.1, 0.92}.at(variant);
+    const double p = std::pow(2.0, 2.0 * variant / 12.0);
     Buf out = Silence(0.32, sr);
     Rng rng(200 + variant);
     Osc pop(Wave::Sine), grit(Wave::Noise, 210 + variant), g1(Wave::Sine), g2(Wave::Sine);
@@ -930,6 +931,19 @@ Buf TargetIsReached(int /*variant*/) {
     MixAt(out, Bell(MidiToHz(96), 0.3, 3.5, 1.2, sr), 0.36, 0.15, sr);
     MixAt(out, Bell(MidiToHz(91), 0.3, 3.5, 1.2, sr), 0.42, 0.12, sr);
     Reverb(out, sr, 0.72, 0.3, 0.22);
+    return out;
+}
+
+// A quick sparkling run up to a chord, a little brighter with each word of praise.
+Buf Praise(int variant) {
+    const double sr = kFxRate;
+    Buf out = Silence(0.9, sr);
+    const int up = 2 * variant;
+    const int run[] = {76, 79, 84, 88};
+    for (int k = 0; k < 4; ++k)
+        MixAt(out, ChipLead(MidiToHz(run[k] + up), 0.09, sr), k * 0.06, 0.45, sr);
+    for (int m : {84, 88, 91}) MixAt(out, Bell(MidiToHz(m + up), 0.3, 3.0, 1.2, sr), 0.24, 0.2, sr);
+    Reverb(out, sr, 0.6, 0.25, 0.2);
     return out;
 }
 
@@ -1488,7 +1502,7 @@ struct Effect {
 const std::vector<Effect>& Effects() {
     static const std::vector<Effect> kEffects = {
         {"ChipHit", "chip_hit", 3, -3.0, 1.5, ChipHit},
-        {"ChipCrush", "chip_crush", 3, -1.0, 1.5, ChipCrush},
+        {"ChipCrush", "chip_crush", 6, -1.0, 1.5, ChipCrush},
         {"BombCrush", "bomb_crush", 2, 0.0, 1.5, BombCrush},
         {"CrossBombCrush", "cross_bomb_crush", 2, 0.0, 1.5, CrossBombCrush},
         {"CreateBomb", "create_bomb", 1, 0.0, 1.5, CreateBomb},
@@ -1502,6 +1516,7 @@ const std::vector<Effect>& Effects() {
         {"YouWin", "you_win", 1, 0.0, 3.0, YouWin},
         {"YouLose", "you_lose", 1, -1.0, 3.0, YouLose},
         {"UIButton", "ui_button", 1, -3.0, 1.5, UiButton},
+        {"Praise", "praise", 3, -1.0, 1.5, Praise},
     };
     return kEffects;
 }
