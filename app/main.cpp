@@ -21,6 +21,7 @@
 #include "engine/Scene.h"
 #include "platform/Platform.h"
 #include "sim/GameRun.h"
+#include "sim/Merge.h"
 #include "sim/Replay.h"
 #include "sim/Report.h"
 #include "sim/Simulator.h"
@@ -33,7 +34,9 @@ constexpr const char* kUsage =
     "              [--level N] [--autoplay] [--policy P] [--temperature T] [--debug]\n"
     "              [--verbose] [--help]\n"
     "       match3 --simulate LEVELS --games N [--policy P] [--seed S] [--jobs J]\n"
-    "              [--json FILE] [--report FILE.html] [--check]\n"
+    "              [--shard K/N] [--json FILE] [--report FILE.html [--against OLD.json]]\n"
+    "              [--check]\n"
+    "       match3 --merge SHARE.json... [--json FILE] [--report FILE.html [--against OLD.json]]\n"
     "       match3 --record FILE --level N [--seed S] [--policy P] [--headless --autoplay]\n"
     "       match3 --replay FILE";
 
@@ -175,6 +178,17 @@ int main(int argc, char** argv) {
     cli.add_option("--jobs", simulation.jobs,
                    "Worker processes for --simulate (default: one per core)")
         ->check(WholeNumber());
+    std::string shard;
+    cli.add_option("--shard", shard,
+                   "With --simulate: play share K of N of the games (K/N), each with its seed "
+                   "in the whole run");
+    sim::MergeRequest merge;
+    auto* merging = cli.add_option("--merge", merge.files,
+                                   "Merge the JSON files of a run's shares into the whole run's "
+                                   "figures (with --json and --report)")
+                        ->expected(1, -1);
+    cli.add_option("--against", simulation.againstPath,
+                   "With --report: compare each level with the run of this JSON file");
     cli.add_option("--json", simulation.jsonPath, "Write --simulate's figures to FILE as JSON");
     cli.add_flag("--check", simulation.check,
                  "With --simulate: check the board's rules after every frame and stop a game "
@@ -216,7 +230,18 @@ int main(int argc, char** argv) {
     bot.policy = *ParseBotPolicy(policy);
     bot.temperature = temperature;
 
+    if (merging->count() > 0) {
+        merge.jsonPath = simulation.jsonPath;
+        merge.reportPath = simulation.reportPath;
+        merge.againstPath = simulation.againstPath;
+        return sim::MergeRuns(merge, std::cout, std::cerr);
+    }
     if (simulate->count() > 0) {
+        std::string error;
+        if (!shard.empty() && !sim::ParseShard(shard, simulation, error)) {
+            std::cerr << "match3: --simulate: " << error << "\n";
+            return 2;
+        }
         simulation.bot = bot;
         simulation.seed = seed >= 0 ? static_cast<std::uint64_t>(seed) : 1;
         simulation.assetsDir = opt.assetsDir;

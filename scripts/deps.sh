@@ -9,6 +9,7 @@ MATCH3_PACKAGES=(
   fonts-dejavu-core
   xvfb xauth xdotool x11-utils imagemagick
   clang-14 libclang-rt-14-dev
+  parallel  # scripts/simulate-cluster spreads a simulation's shares with it
 )
 
 # The web page: its compiler, and the browser and node that its tests drive.

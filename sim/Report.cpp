@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
-#include <nlohmann/json.hpp>
 #include <ostream>
 #include <sstream>
 
@@ -231,53 +231,8 @@ void WriteTable(std::ostream& out, const Summary& summary) {
     out.flush();
 }
 
-std::string ToJson(const Summary& summary) {
-    using nlohmann::json;
-    json j;
-    j["policy"] = BotPolicyName(summary.request.bot.policy);
-    j["temperature"] = summary.request.bot.temperature;
-    j["seed"] = summary.request.seed;
-    j["gamesPerLevel"] = summary.request.games;
-    j["jobs"] = summary.jobs;
-    j["wallSeconds"] = summary.wallSeconds;
-    json levels = json::array();
-    for (const LevelFigures& f : summary.levels) {
-        json l;
-        l["level"] = f.targets.level;
-        l["thresholds"] = f.targets.thresholds;
-        l["limit"] = f.targets.limit;
-        l["games"] = f.games;
-        l["wins"] = f.wins;
-        l["winRate"] = f.winRate;
-        l["starShare"] = f.starShare;
-        l["score"] = {{"p10", f.scoreP10}, {"median", f.scoreMedian}, {"p90", f.scoreP90}};
-        l["movesLeftAtWin"] = {{"median", f.movesLeftMedian},
-                               {"best5PercentMean", f.movesLeftBest5}};
-        l["stuck"] = f.stuck;
-        l["crashed"] = f.crashed;
-        l["broken"] = f.broken;
-        l["framesPerGame"] = f.framesPerGame;
-        l["gamesPerSecondPerCore"] = f.gamesPerSecond;
-        levels.push_back(l);
-    }
-    j["levels"] = levels;
-    json games = json::array();
-    static const char* kStatus[] = {"finished", "stuck", "crashed", "broken"};
-    for (const GameRecord& g : summary.games)
-        games.push_back({{"level", g.level},
-                         {"index", g.index},
-                         {"seed", g.seed},
-                         {"status", kStatus[static_cast<int>(g.status)]},
-                         {"won", g.won != 0},
-                         {"score", g.score},
-                         {"stars", g.stars},
-                         {"movesLeft", g.movesLeft},
-                         {"frames", g.frames}});
-    j["games"] = games;
-    return j.dump(1) + "\n";
-}
-
-std::string ToHtml(const Summary& summary) {
+std::string ToHtml(const Summary& summary, const Summary* against) {
+    (void)against;
     std::ostringstream s;
     const SimulationRequest& r = summary.request;
     s << "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
@@ -309,6 +264,14 @@ std::string ToHtml(const Summary& summary) {
     s << "</table>\n<p class=\"note\">left@win: median moves left at a win; best5%: mean moves "
          "left over the best 5 % of games (a loss counts as 0).</p>\n</body>\n</html>\n";
     return s.str();
+}
+
+bool CanWrite(const std::string& path) {
+    if (path.empty()) return true;
+    std::filesystem::path p(path);
+    std::filesystem::path dir = p.has_parent_path() ? p.parent_path() : ".";
+    std::error_code ec;
+    return std::filesystem::is_directory(dir, ec) && !std::filesystem::is_directory(p, ec);
 }
 
 bool WriteFile(const std::string& path, const std::string& text, std::ostream& err) {

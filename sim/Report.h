@@ -16,6 +16,9 @@ struct Summary {
     SimulationRequest request;
     int jobs = 1;
     double wallSeconds = 0;
+    // How many shares' runs were merged into this one (1 for a run of its own).
+    int shares = 1;
+    std::string rulesHash;
     std::vector<LevelFigures> levels;
     std::vector<GameRecord> games;
 };
@@ -23,8 +26,12 @@ struct Summary {
 // One row per level. Every column but the last (speed) is the same for the
 // same command, whatever the number of workers.
 void WriteTable(std::ostream& out, const Summary& summary);
-std::string ToJson(const Summary& summary);
-std::string ToHtml(const Summary& summary);
+// With `against`, each level's figures beside those of another run (another
+// seed, another policy, the level before an edit).
+std::string ToHtml(const Summary& summary, const Summary* against = nullptr);
+
+// Whether a file can be written at `path` (an empty path asks for no file).
+bool CanWrite(const std::string& path);
 
 // Writes the whole text or reports why not on `err`.
 bool WriteFile(const std::string& path, const std::string& text, std::ostream& err);

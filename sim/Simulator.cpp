@@ -20,7 +20,10 @@
 #include "session/RuleFile.h"
 #include "sim/GameRun.h"
 #include "sim/Invariants.h"
+#include "sim/LevelSketch.h"
+#include "sim/Replay.h"
 #include "sim/Report.h"
+#include "sim/RunFile.h"
 #include "sim/Statistics.h"
 
 namespace sim {
@@ -109,6 +112,8 @@ void PlayLevel(const SimulationRequest& request, int level, const std::vector<It
             r.stars = g.outcome.stars;
             r.movesLeft = g.outcome.movesLeft;
             r.frames = g.frames;
+            for (const BotMove& m : g.moves)
+                if (m.movesBefore == 1) r.scoreBeforeLastMove = m.score;
             r.cpuSeconds = ProcessorSeconds() - start;
             WriteAll(resultFd, &r, sizeof r);
             _exit(0);
@@ -151,19 +156,28 @@ class ProgressBar {
     int lastTenth_ = -1;
 };
 
-bool CanWrite(const std::string& path) {
-    if (path.empty()) return true;
-    std::filesystem::path p(path);
-    std::filesystem::path dir = p.has_parent_path() ? p.parent_path() : ".";
-    std::error_code ec;
-    return std::filesystem::is_directory(dir, ec) && !std::filesystem::is_directory(p, ec);
-}
-
 }  // namespace
 
 std::uint64_t GameSeed(std::uint64_t seed, int index) {
     // 32 bits: the engine's generators take no more, and the number stays short to type.
     return SplitMix(SplitMix(seed) + static_cast<std::uint64_t>(index)) & 0xffffffffull;
+}
+
+bool ParseShard(const std::string& text, SimulationRequest& request, std::string& error) {
+    const auto slash = text.find('/');
+    int k = 0, n = 0;
+    if (slash == std::string::npos || !ParseNumber(text.substr(0, slash), k) ||
+        !ParseNumber(text.substr(slash + 1), n) || k < 1 || k > n) {
+        error = "--shard must be K/N with 1 <= K <= N, such as 2/8 (got \"" + text + "\")";
+        return false;
+    }
+    request.shardIndex = k;
+    request.shardCount = n;
+    return true;
+}
+
+bool InShard(const SimulationRequest& request, int index) {
+    return index % request.shardCount == request.shardIndex - 1;
 }
 
 std::optional<std::vector<int>> ParseLevels(const std::string& text,
@@ -212,6 +226,12 @@ int RunSimulation(const SimulationRequest& request, std::ostream& out, std::ostr
     if (request.jobs < 0) return bad("--jobs must be 1 or more");
     if (!CanWrite(request.jsonPath)) return bad("cannot write the JSON file " + request.jsonPath);
     if (!CanWrite(request.reportPath)) return bad("cannot write the report " + request.reportPath);
+    std::optional<Summary> against;
+    if (!request.againstPath.empty()) {
+        std::string error;
+        against = ReadRunFile(request.againstPath, error);
+        if (!against) return bad("--against " + error);
+    }
 
     // The levels as the game reads them; a file with problems is no level.
     std::vector<LoadProblem> problems;
@@ -222,11 +242,17 @@ int RunSimulation(const SimulationRequest& request, std::ostream& out, std::ostr
     LevelSet set = ReadLevelDirectory(request.assetsDir + "/levels", levelRules);
     std::vector<int> available;
     std::map<int, LevelTargets> targets;
-    for (const auto& profile : set.profiles) {
-        if (!profile) continue;
-        const LevelProfile& p = *profile;
-        targets[p.level] = {
-            p.level, {p.firstStarScore, p.secondStarScore, p.thirdStarScore}, p.limit};
+    for (std::size_t i = 0; i < set.profiles.size(); ++i) {
+        if (!set.profiles[i]) continue;
+        const LevelProfile& p = *set.profiles[i];
+        LevelTargets& t = targets[p.level];
+        t.level = p.level;
+        t.thresholds = {p.firstStarScore, p.secondStarScore, p.thirdStarScore};
+        t.limit = p.limit;
+        for (const char* goal : {"score", "crates", "drops"})
+            if (p.HasGoal(goal)) t.goals.emplace_back(goal);
+        t.board = LevelSketch(p);
+        t.fileHash = HashFile(set.files[i]);
     }
     available = set.Numbers();
     std::string error;
@@ -236,9 +262,10 @@ int RunSimulation(const SimulationRequest& request, std::ostream& out, std::ostr
     std::vector<Item> items;
     for (int level : *levels)
         for (int i = 0; i < request.games; ++i)
-            items.push_back({level, i, static_cast<int>(items.size())});
+            if (InShard(request, i)) items.push_back({level, i, static_cast<int>(items.size())});
     int jobs = request.jobs > 0 ? request.jobs : static_cast<int>(sysconf(_SC_NPROCESSORS_ONLN));
-    jobs = std::clamp(jobs, 1, static_cast<int>(items.size()));
+    // A share of fewer games than shares may hold none.
+    jobs = std::clamp(jobs, 1, std::max(1, static_cast<int>(items.size())));
 
     std::vector<GameRecord> records(items.size());
     for (const Item& it : items) {
@@ -258,7 +285,7 @@ int RunSimulation(const SimulationRequest& request, std::ostream& out, std::ostr
     std::fflush(nullptr);
     const auto started = std::chrono::steady_clock::now();
     std::vector<pid_t> workers;
-    for (int w = 0; w < jobs; ++w) {
+    for (int w = 0; w < jobs && !items.empty(); ++w) {
         const pid_t pid = fork();
         if (pid < 0) break;
         if (pid == 0) {
@@ -321,6 +348,7 @@ int RunSimulation(const SimulationRequest& request, std::ostream& out, std::ostr
     summary.request = request;
     summary.jobs = jobs;
     summary.wallSeconds = wall;
+    summary.rulesHash = HashFile(request.assetsDir + "/rules.json");
     summary.games = records;
     for (int level : *levels) {
         std::vector<GameRecord> mine;
@@ -331,7 +359,8 @@ int RunSimulation(const SimulationRequest& request, std::ostream& out, std::ostr
     WriteTable(out, summary);
     int code = 0;
     if (!request.jsonPath.empty() && !WriteFile(request.jsonPath, ToJson(summary), err)) code = 1;
-    if (!request.reportPath.empty() && !WriteFile(request.reportPath, ToHtml(summary), err))
+    if (!request.reportPath.empty() &&
+        !WriteFile(request.reportPath, ToHtml(summary, against ? &*against : nullptr), err))
         code = 1;
     for (const LevelFigures& f : summary.levels) {
         if (f.stuck > 0 || f.crashed > 0 || f.broken > 0) {

@@ -21,7 +21,12 @@ struct SimulationRequest {
     BotSettings bot;
     std::uint64_t seed = 1;
     int jobs = 0;  // 0: one per processor core
+    // Share K of N (--shard K/N): game i of each level when i % N == K - 1,
+    // with the seed it has in the whole run. 1/1 is the whole run.
+    int shardIndex = 1, shardCount = 1;
     std::string jsonPath, reportPath;
+    // A run's JSON file the report compares with (--against).
+    std::string againstPath;
     std::string assetsDir;
     // Check the board's invariants after every frame (--check).
     bool check = false;
@@ -37,6 +42,12 @@ std::uint64_t GameSeed(std::uint64_t seed, int index);
 // none with `error` set.
 std::optional<std::vector<int>> ParseLevels(const std::string& text,
                                             const std::vector<int>& available, std::string& error);
+
+// Reads "K/N" (1 <= K <= N) into the request, or says why not.
+bool ParseShard(const std::string& text, SimulationRequest& request, std::string& error);
+
+// Whether game `index` of a level falls to the request's share.
+bool InShard(const SimulationRequest& request, int index);
 
 // Runs the simulation; returns the exit code: 0, 1 when a game got stuck or a
 // worker failed, 2 for bad arguments (nothing run, nothing written).

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <tuple>
 
 namespace sim {
 
@@ -14,12 +15,35 @@ int Percentile(const std::vector<int>& ascending, double p) {
     return ascending[static_cast<std::size_t>(rank)];
 }
 
+bool WonWithOneMoveFewer(const LevelTargets& targets, const GameRecord& game) {
+    if (game.status != GameStatus::Finished || !game.won) return false;
+    if (game.movesLeft >= 1) return true;
+    // A level with crates or drops may have met them only on its last move.
+    const bool scoreAlone = std::all_of(targets.goals.begin(), targets.goals.end(),
+                                        [](const std::string& g) { return g == "score"; });
+    return scoreAlone && game.scoreBeforeLastMove >= targets.thresholds[0];
+}
+
+std::pair<double, double> WinRateInterval(int wins, int games) {
+    if (games <= 0) return {0, 1};
+    constexpr double z = 1.6448536269514722;  // both tails of 5 %
+    const double n = games, p = wins / n, z2 = z * z;
+    const double centre = (p + z2 / (2 * n)) / (1 + z2 / n);
+    const double half = z / (1 + z2 / n) * std::sqrt(p * (1 - p) / n + z2 / (4 * n * n));
+    return {std::max(0.0, centre - half), std::min(1.0, centre + half)};
+}
+
 LevelFigures Summarise(const LevelTargets& targets, const std::vector<GameRecord>& games) {
     LevelFigures f;
     f.targets = targets;
     f.games = static_cast<int>(games.size());
     std::vector<int> leftAtWin, leftAll;
     double frames = 0, cpu = 0;
+    int oneFewer = 0;
+    std::vector<std::string> goals = {"score"};
+    for (const std::string& g : targets.goals)
+        if (g != "score") goals.push_back(g);
+    std::vector<std::vector<int>> shortBy(goals.size());
     for (const GameRecord& g : games) {
         if (g.status == GameStatus::Stuck) ++f.stuck;
         if (g.status == GameStatus::Crashed) ++f.crashed;
@@ -36,12 +60,28 @@ LevelFigures Summarise(const LevelTargets& targets, const std::vector<GameRecord
         if (g.won) {
             ++f.wins;
             leftAtWin.push_back(g.movesLeft);
+        } else {
+            ++f.lostGames;
+            for (std::size_t k = 0; k < goals.size(); ++k) {
+                const int gap = goals[k] == "score"    ? g.pointsShort
+                                : goals[k] == "crates" ? g.cratesLeft
+                                                       : g.dropsLeft;
+                if (gap > 0) shortBy[k].push_back(gap);
+            }
         }
+        if (WonWithOneMoveFewer(targets, g)) ++oneFewer;
         leftAll.push_back(g.won ? g.movesLeft : 0);
+    }
+    for (std::size_t k = 0; k < goals.size(); ++k) {
+        std::sort(shortBy[k].begin(), shortBy[k].end());
+        f.lost.push_back(
+            {goals[k], static_cast<int>(shortBy[k].size()), Percentile(shortBy[k], 0.5)});
     }
     if (f.games == 0) return f;
     const double n = f.games;
     f.winRate = f.wins / n;
+    std::tie(f.winRateLow, f.winRateHigh) = WinRateInterval(f.wins, f.games);
+    f.winRateOneMoveFewer = oneFewer / n;
     for (double& s : f.starShare) s /= n;
     std::sort(f.scores.begin(), f.scores.end());
     f.scoreP10 = Percentile(f.scores, 0.10);

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace sim {
@@ -25,6 +26,13 @@ struct GameRecord {
     std::int32_t movesLeft = 0;
     std::int64_t frames = 0;
     double cpuSeconds = 0;
+    // What a lost game fell short on, as the session found it at the end.
+    std::int32_t cratesLeft = 0;
+    std::int32_t dropsLeft = 0;
+    std::int32_t pointsShort = 0;
+    // The score when the move that used the last move began (-1 without one):
+    // with one move fewer, a game of a score level would have ended there.
+    std::int32_t scoreBeforeLastMove = -1;
 };
 
 struct LevelTargets {
@@ -32,6 +40,12 @@ struct LevelTargets {
     // The three star scores and the move limit.
     std::array<int, 3> thresholds{};
     int limit = 0;
+    // "score", "crates", "drops": what the level asks.
+    std::vector<std::string> goals;
+    // The board as rows of characters, top row first (LevelSketch).
+    std::vector<std::string> board;
+    // The level file's hash: runs of other files never merge.
+    std::string fileHash;
 };
 
 struct LevelFigures {
@@ -43,6 +57,10 @@ struct LevelFigures {
     int crashed = 0;
     int broken = 0;
     double winRate = 0;
+    // The 90 % interval of the win rate (Wilson's), which a few games leave wide.
+    double winRateLow = 0, winRateHigh = 0;
+    // The games that would have been won with one move fewer, over all games.
+    double winRateOneMoveFewer = 0;
     // Share of games ending with 0, 1, 2 and 3 stars.
     std::array<double, 4> starShare{};
     int scoreP10 = 0, scoreMedian = 0, scoreP90 = 0;
@@ -55,7 +73,25 @@ struct LevelFigures {
     double gamesPerSecond = 0;
     // Every finished game's score, ascending.
     std::vector<int> scores;
+    // Per goal ("score", "crates", "drops") of the level: the lost games in
+    // which it was unmet, and their median shortfall (points short, crates
+    // left, drops left).
+    struct Shortfall {
+        std::string goal;
+        int games = 0;
+        int median = 0;
+    };
+    int lostGames = 0;
+    std::vector<Shortfall> lost;
 };
+
+// Whether the game would have been won with one move fewer: a win with a move
+// left, or on a level of score alone a win whose score before its last move
+// already had the first star.
+bool WonWithOneMoveFewer(const LevelTargets& targets, const GameRecord& game);
+
+// The 90 % Wilson interval of `wins` out of `games`.
+std::pair<double, double> WinRateInterval(int wins, int games);
 
 // Nearest rank: the smallest value with at least the fraction p of the values at or below it.
 int Percentile(const std::vector<int>& ascending, double p);

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "support/ScratchFolder.h"
 
@@ -53,6 +54,22 @@ inline GameProcess RunGame(const std::string& args, const std::filesystem::path&
     r.err = ReadFile(errFile);
     std::filesystem::remove(errFile);
     return r;
+}
+
+// A simulation's table without its last column (speed, which no two runs share).
+inline std::string TableFigures(const std::string& table) {
+    std::istringstream in(table);
+    std::string line, out;
+    while (std::getline(in, line)) {
+        std::istringstream words(line);
+        std::vector<std::string> w;
+        std::string word;
+        while (words >> word) w.push_back(word);
+        if (!w.empty()) w.pop_back();
+        for (const std::string& x : w) out += x + " ";
+        out += "\n";
+    }
+    return out;
 }
 
 // A test of the built game, skipped when it is not built, with a scratch

@@ -22,21 +22,7 @@ Result Match3(const std::string& args, const std::filesystem::path& scratch) {
     return test::RunGame(args, scratch);
 }
 
-// The table without its last column (speed, which no two runs share).
-std::string Figures(const std::string& table) {
-    std::istringstream in(table);
-    std::string line, out;
-    while (std::getline(in, line)) {
-        std::istringstream words(line);
-        std::vector<std::string> w;
-        std::string word;
-        while (words >> word) w.push_back(word);
-        if (!w.empty()) w.pop_back();
-        for (const std::string& x : w) out += x + " ";
-        out += "\n";
-    }
-    return out;
-}
+using test::TableFigures;
 
 class Simulate : public test::GameTest {};
 
@@ -48,10 +34,10 @@ TEST_F(Simulate, TheSameSeedGivesTheSameTableWithOneJobOrManyAndAnotherSeedOther
     ASSERT_EQ(many.code, 0) << many.err;
     ASSERT_EQ(other.code, 0) << other.err;
     // A header and one row per level: the level, then its games.
-    EXPECT_NE(Figures(one.out).find("\n1 6 "), std::string::npos) << one.out;
-    EXPECT_NE(Figures(one.out).find("\n2 6 "), std::string::npos) << one.out;
-    EXPECT_EQ(Figures(one.out), Figures(many.out));
-    EXPECT_NE(Figures(one.out), Figures(other.out));
+    EXPECT_NE(TableFigures(one.out).find("\n1 6 "), std::string::npos) << one.out;
+    EXPECT_NE(TableFigures(one.out).find("\n2 6 "), std::string::npos) << one.out;
+    EXPECT_EQ(TableFigures(one.out), TableFigures(many.out));
+    EXPECT_NE(TableFigures(one.out), TableFigures(other.out));
     // The progress bar went to standard error, not into the table.
     EXPECT_NE(one.err.find("12/12 games"), std::string::npos) << one.err;
     EXPECT_EQ(one.out.find("games "), one.out.find("games"));
@@ -62,8 +48,8 @@ TEST_F(Simulate, ALevelSimulatedAloneOrWithOthersGetsTheSameRow) {
     Result with = Match3("--simulate 1-2 --games 4 --seed 9 --jobs 3", dir);
     ASSERT_EQ(alone.code, 0) << alone.err;
     ASSERT_EQ(with.code, 0) << with.err;
-    const std::string row = Figures(alone.out).substr(Figures(alone.out).find('\n') + 1);
-    EXPECT_NE(Figures(with.out).find(row), std::string::npos) << alone.out << with.out;
+    const std::string row = TableFigures(alone.out).substr(TableFigures(alone.out).find('\n') + 1);
+    EXPECT_NE(TableFigures(with.out).find(row), std::string::npos) << alone.out << with.out;
 }
 
 TEST_F(Simulate, EachGameIsTheGameAutoplayedWithDrawingFromItsSeed) {

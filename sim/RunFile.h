@@ -1,0 +1,22 @@
+#pragma once
+// A simulation's JSON file: what the run was (policy, seed, games per level,
+// the share it is, the hashes of the level files and rule tables it played),
+// the figures of each level, and every game, so that shares of a run merge
+// into the figures of the whole run and a later report can compare runs.
+
+#include <optional>
+#include <string>
+
+#include "sim/Report.h"
+
+namespace sim {
+
+std::string ToJson(const Summary& summary);
+
+// The run a file written by ToJson holds (its figures summed up again from
+// its games), or none with `error` naming the field and the reason.
+std::optional<Summary> ParseRunFile(const std::string& text, std::string& error);
+// The same for a file; `error` then starts with its path.
+std::optional<Summary> ReadRunFile(const std::string& path, std::string& error);
+
+}  // namespace sim
