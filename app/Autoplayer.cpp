@@ -79,6 +79,9 @@ void Autoplayer::OnPage(const std::string& page) {
         o.score = s->score;
         o.stars = s->result.stars;
         o.movesLeft = std::max(0, movesAtEnd_);
+        o.pointsShort = s->result.pointsShort;
+        o.cratesLeft = s->result.cratesLeft;
+        o.dropsLeft = s->result.dropsLeft;
         outcomes.push_back(o);
         movesAtEnd_ = -1;
         wait_ = 30;

@@ -30,6 +30,10 @@ struct LevelOutcome {
     int score = 0;
     int stars = 0;
     int movesLeft = 0;
+    // What a lost level fell short on, as the session's result has it.
+    int pointsShort = 0;
+    int cratesLeft = 0;
+    int dropsLeft = 0;
     std::string Line() const;
 };
 

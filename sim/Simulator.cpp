@@ -111,6 +111,9 @@ void PlayLevel(const SimulationRequest& request, int level, const std::vector<It
             r.score = g.outcome.score;
             r.stars = g.outcome.stars;
             r.movesLeft = g.outcome.movesLeft;
+            r.pointsShort = g.outcome.pointsShort;
+            r.cratesLeft = g.outcome.cratesLeft;
+            r.dropsLeft = g.outcome.dropsLeft;
             r.frames = g.frames;
             for (const BotMove& m : g.moves)
                 if (m.movesBefore == 1) r.scoreBeforeLastMove = m.score;

@@ -5,6 +5,9 @@
 #include <functional>
 #include <tuple>
 
+#include "board/LevelProfile.h"
+#include "session/LevelResult.h"
+
 namespace sim {
 
 int Percentile(const std::vector<int>& ascending, double p) {
@@ -18,10 +21,15 @@ int Percentile(const std::vector<int>& ascending, double p) {
 bool WonWithOneMoveFewer(const LevelTargets& targets, const GameRecord& game) {
     if (game.status != GameStatus::Finished || !game.won) return false;
     if (game.movesLeft >= 1) return true;
-    // A level with crates or drops may have met them only on its last move.
-    const bool scoreAlone = std::all_of(targets.goals.begin(), targets.goals.end(),
-                                        [](const std::string& g) { return g == "score"; });
-    return scoreAlone && game.scoreBeforeLastMove >= targets.thresholds[0];
+    LevelProfile level;
+    level.firstStarScore = targets.thresholds[0];
+    level.secondStarScore = targets.thresholds[1];
+    level.thirdStarScore = targets.thresholds[2];
+    level.goals = targets.goals;
+    // Crates or drops may have been cleared only by the last move; a score
+    // level would have ended on the score the last move began with.
+    return !level.HasBoardGoal() && game.scoreBeforeLastMove >= 0 &&
+           LevelResult::Wins(level, game.scoreBeforeLastMove, true);
 }
 
 std::pair<double, double> WinRateInterval(int wins, int games) {

@@ -5,12 +5,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "platform/GameProcess.h"
 
@@ -110,6 +112,56 @@ TEST_F(Simulate, BadArgumentsAreNamedAndNothingIsWritten) {
         EXPECT_FALSE(std::filesystem::exists(json)) << c.args;
         EXPECT_FALSE(std::filesystem::exists(html)) << c.args;
     }
+}
+
+// Two tiny levels that no one move can win: crates that no match reaches, an
+// exit that no drop reaches, and a first star out of reach.
+TEST_F(Simulate, ALostGameShowsWhatEachGoalFellShortOnAsTheSessionCountedIt) {
+    const auto assets = dir / "assets";
+    std::filesystem::copy(std::string(MATCH3_SOURCE_DIR) + "/assets", assets,
+                          std::filesystem::copy_options::recursive);
+    for (const auto& f : std::filesystem::directory_iterator(assets / "levels"))
+        if (f.path().extension() == ".json") std::filesystem::remove(f.path());
+    const std::string common =
+        R"("width": 6, "height": 4, "colorCount": 3, "limit": 1,
+           "secondStarScore": 100001, "thirdStarScore": 100002,)";
+    std::ofstream(assets / "levels/001.json")
+        << "{" << common << R"("firstStarScore": 100000, "goals": ["crates"],
+           "board": ["^^^^..", "oooo.#", "oooo..", "oooo.#"]})";
+    std::ofstream(assets / "levels/002.json")
+        << "{" << common << R"("firstStarScore": 0, "goals": ["drops"],
+           "targetSugarDropsCount": 3,
+           "legend": {"e": {"chip": "SimpleChip", "sugarDropSlot": true}},
+           "board": ["^^^^..", "oooo..", "oooo..", "oooo.e"]})";
+    const auto json = dir / "lost.json";
+    Result r = Match3("--simulate 1-2 --games 5 --seed 2 --assets " + assets.string() + " --json " +
+                          json.string(),
+                      dir);
+    ASSERT_EQ(r.code, 0) << r.err;
+    std::ifstream in(json);
+    const nlohmann::json j = nlohmann::json::parse(in);
+    std::vector<int> short1;
+    for (const auto& g : j["games"]) {
+        ASSERT_FALSE(g["won"].get<bool>()) << g;
+        if (g["level"] == 1) {
+            EXPECT_EQ(g["cratesLeft"], 2) << g;
+            EXPECT_EQ(g["pointsShort"].get<int>(), 100000 - g["score"].get<int>()) << g;
+            short1.push_back(g["pointsShort"]);
+        } else {
+            EXPECT_EQ(g["dropsLeft"], 3) << g;
+            EXPECT_EQ(g["pointsShort"], 0) << g;
+        }
+    }
+    std::sort(short1.begin(), short1.end());
+    const auto& one = j["levels"][0]["lost"];
+    EXPECT_EQ(one["games"], 5);
+    EXPECT_EQ(one["crates"], (nlohmann::json{{"games", 5}, {"medianShort", 2}}));
+    EXPECT_EQ(one["score"], (nlohmann::json{{"games", 5}, {"medianShort", short1[2]}}));
+    EXPECT_FALSE(one.contains("drops"));
+    const auto& two = j["levels"][1]["lost"];
+    EXPECT_EQ(two["drops"], (nlohmann::json{{"games", 5}, {"medianShort", 3}}));
+    EXPECT_EQ(two["score"]["games"], 0);
+    EXPECT_EQ(j["levels"][0]["winRateOneMoveFewer"], 0.0);
 }
 
 }  // namespace

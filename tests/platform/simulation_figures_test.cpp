@@ -1,0 +1,86 @@
+// A level's figures from a set of games made by hand: the win rate one move
+// fewer would give, and how sure a win rate is.
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "sim/Statistics.h"
+
+namespace {
+
+using sim::GameRecord;
+using sim::GameStatus;
+
+GameRecord Game(bool won, int movesLeft, int scoreBeforeLastMove,
+                GameStatus status = GameStatus::Finished) {
+    GameRecord g;
+    g.status = status;
+    g.won = won ? 1 : 0;
+    g.stars = won ? 1 : 0;
+    g.score = 150;
+    g.movesLeft = movesLeft;
+    g.scoreBeforeLastMove = scoreBeforeLastMove;
+    return g;
+}
+
+sim::LevelTargets Level(std::vector<std::string> goals) {
+    sim::LevelTargets t;
+    t.level = 1;
+    t.thresholds = {100, 200, 300};
+    t.limit = 10;
+    t.goals = std::move(goals);
+    return t;
+}
+
+TEST(SimulationFigures, OneMoveFewerWinsTheGamesThatHadAMoveToSpare) {
+    struct Case {
+        const char* what;
+        GameRecord game;
+        bool onScoreLevel, onCratesLevel;
+    };
+    const Case cases[] = {
+        {"won with two moves left", Game(true, 2, 40), true, true},
+        {"won with one move left", Game(true, 1, 40), true, true},
+        // A score level plays its moves out: the score before the last one decides.
+        {"won on the last move, first star before it", Game(true, 0, 120), true, false},
+        {"won on the last move, first star just before it", Game(true, 0, 100), true, false},
+        {"won on the last move, short before it", Game(true, 0, 99), false, false},
+        {"won without a move", Game(true, 0, -1), false, false},
+        {"lost", Game(false, 0, 120), false, false},
+        {"stuck", Game(true, 3, 120, GameStatus::Stuck), false, false},
+    };
+    std::vector<GameRecord> games;
+    int onScore = 0, onCrates = 0;
+    for (const Case& c : cases) {
+        EXPECT_EQ(sim::WonWithOneMoveFewer(Level({"score"}), c.game), c.onScoreLevel) << c.what;
+        EXPECT_EQ(sim::WonWithOneMoveFewer(Level({"crates"}), c.game), c.onCratesLevel) << c.what;
+        games.push_back(c.game);
+        onScore += c.onScoreLevel;
+        onCrates += c.onCratesLevel;
+    }
+    const double n = static_cast<double>(games.size());
+    EXPECT_DOUBLE_EQ(sim::Summarise(Level({"score"}), games).winRateOneMoveFewer, onScore / n);
+    EXPECT_DOUBLE_EQ(sim::Summarise(Level({"crates"}), games).winRateOneMoveFewer, onCrates / n);
+    EXPECT_LE(sim::Summarise(Level({"score"}), games).winRateOneMoveFewer,
+              sim::Summarise(Level({"score"}), games).winRate);
+}
+
+TEST(SimulationFigures, AWinRateOfFewGamesHasAWideIntervalThatStaysWithinNothingAndAll) {
+    struct Case {
+        int wins, games;
+        double low, high;
+    };
+    // Wilson's interval at 90 %, worked out by hand.
+    const Case cases[] = {
+        {15, 30, 0.3562, 0.6438},   {0, 30, 0.0, 0.0827}, {30, 30, 0.9173, 1.0},
+        {150, 200, 0.6965, 0.7968}, {0, 0, 0.0, 1.0},
+    };
+    for (const Case& c : cases) {
+        const auto [low, high] = sim::WinRateInterval(c.wins, c.games);
+        EXPECT_NEAR(low, c.low, 5e-4) << c.wins << " of " << c.games;
+        EXPECT_NEAR(high, c.high, 5e-4) << c.wins << " of " << c.games;
+    }
+}
+
+}  // namespace
