@@ -29,14 +29,12 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: match3 [--headless] [--frames N] [--dt SECONDS] [--screenshot FILE.png] [--seed N]\n"
+    "usage: match3 [--headless] [--frames N] [--dt S] [--screenshot FILE.png] [--seed N]\n"
     "              [--gallery] [--data-dir DIR] [--check-levels [DIR]] [--size WxH]\n"
     "              [--level N] [--autoplay] [--policy P] [--temperature T] [--debug]\n"
     "              [--verbose] [--help]\n"
-    "       match3 --simulate LEVELS --games N [--policy P] [--seed S] [--jobs J]\n"
-    "              [--shard K/N] [--json FILE] [--report FILE.html [--against OLD.json]]\n"
-    "              [--check]\n"
-    "       match3 --merge SHARE.json... [--json FILE] [--report FILE.html [--against OLD.json]]\n"
+    "       match3 --simulate LEVELS --games N [--jobs J] [--shard K/N] [--check]\n"
+    "       match3 --merge F.json... (both with [--json F] [--report F.html])\n"
     "       match3 --record FILE --level N [--seed S] [--policy P] [--headless --autoplay]\n"
     "       match3 --replay FILE";
 
