@@ -350,6 +350,8 @@ int main(int argc, char** argv) {
         engine::Log::Message("Started in " + std::to_string(shell.startSeconds()) + " s, " + first +
                              ", " + std::to_string(shell.frameCount()) + " frames");
     }
-    engine::Prefs::Shared().Save();
+    // The last chance to keep this run's progress: a store another program
+    // holds is waited for a little.
+    engine::Prefs::Shared().Save(2000);
     return code;
 }

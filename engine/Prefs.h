@@ -6,10 +6,16 @@
 // Writes go to memory; Save() stores every change since the last save in one
 // transaction, so a crash leaves either all the old values or all the new ones.
 // A file that is not a readable database, fails its integrity check on opening,
-// or refuses a save as damaged is moved aside with a warning, and a fresh store
+// or refuses saves for a reason that will not pass (damage, a read-only file, a
+// table that is not ours) is moved aside with a warning, and a fresh store
 // takes every value that could be read plus those set since: progress is never
-// lost silently. Values are read leniently: a number stored as text ("4") or a
-// whole number stored as 4.0 reads as 4; a value that cannot be read as the
+// lost silently. A store another program holds is waited for, never set aside:
+// a save that finds it locked keeps its changes for the next save, as does one
+// that fails for a reason that may pass (a full disk, a folder that cannot be
+// written); notice() then says in one line why progress is not being kept.
+// One copy of the game owns a store at a time: a second one reads it and
+// never writes it. Values are read leniently: a number stored as text ("4") or
+// a whole number stored as 4.0 reads as 4; a value that cannot be read as the
 // kind asked for gives the default, with one warning per key.
 
 #include <cstdint>
@@ -52,19 +58,38 @@ class Prefs {
     void DeleteKey(const std::string& key);
     void DeleteAll();
 
-    // Writes every change since the last save, in one transaction.
-    bool Save();
+    // Writes every change since the last save, in one transaction. A store
+    // another program holds is waited for at most `waitMs` (none in the frame
+    // loop); whatever is not written stays pending for the next save.
+    bool Save(int waitMs = 0);
+    // What the player is told while progress is not being kept; empty when it is.
+    const std::string& notice() const { return notice_; }
+    // How long Open waits for a store another program holds.
+    void SetOpenWait(int ms) { openWaitMs_ = ms; }
 
   private:
     using Value = std::variant<std::int64_t, double, std::string>;
     bool OpenFile();
-    bool Load();
+    // On failure `code` is SQLite's extended code of what went wrong.
+    bool Load(int& code);
     void SetAside(const std::string& reason);
     // Empty when the file passes SQLite's quick check, else what is wrong.
-    std::string QuickCheck();
+    std::string QuickCheck(int& code);
     // Sets the file aside and writes everything in memory to a fresh one.
     bool StartAfresh(const std::string& reason);
-    bool SaveFailed();
+    // Why a save failed, with SQLite's extended code.
+    struct Failure {
+        int code = 0;
+        std::string why;
+    };
+    std::optional<Failure> Write();
+    bool SaveFailed(const Failure& failure);
+    // Says once, until the problem changes or passes, that progress is not being kept.
+    void Trouble(const std::string& logLine, const std::string& playerLine);
+    // A store in another's hands at opening: read what can be read, never write.
+    bool Standby(const std::string& logLine, const std::string& playerLine);
+    // Whether this copy of the game is the only one with the store open.
+    bool TakeOwnership();
     // Says once per key that its value cannot be read as asked.
     void Unreadable(const std::string& key, const char* kind) const;
 
@@ -75,6 +100,11 @@ class Prefs {
     std::set<std::string> dirty_;
     bool clearAll_ = false;
     bool savingAfresh_ = false;
+    bool readOnly_ = false;  // another copy owns the store, or it could not be read
+    int ownerFd_ = -1;
+    int openWaitMs_ = 2000;
+    std::string notice_;
+    std::string trouble_;  // the problem last reported, so that it is said once
     mutable std::set<std::string> warned_;
     bool browserStorage_ = false;  // the page's storage answered (browser build)
 };

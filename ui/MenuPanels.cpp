@@ -14,6 +14,7 @@
 #include "ui/PanelClips.h"
 #include "ui/Rotate.h"
 #include "ui/ScoreStar.h"
+#include "ui/StoreNotice.h"
 #include "ui/TargetDescriptionDisplay.h"
 #include "ui/TextWrap.h"
 #include "ui/UiKit.h"
@@ -165,6 +166,7 @@ CPanel* LevelList(GameObject* root) {
     Logo(bar, {0, -8}, 360, 0.3f);
     engine::Button* exit = IconButton(bar, "ExitButton", "icon_close", {1, 0.5f}, {-70, 10}, 88);
     Bind(exit, "LevelMap", "onBackBtnClick");
+    AddStoreNotice(panel->gameObject());
     panelclips::SlideIn(panel, {{"TopBar", true, 260}});
     return panel;
 }

@@ -14,6 +14,7 @@
 #include "ui/ScoreBarNotch.h"
 #include "ui/ScoreBarStar.h"
 #include "ui/ScoreCounter.h"
+#include "ui/StoreNotice.h"
 #include "ui/UiKit.h"
 #include "view/FieldArea.h"
 #include "view/ScreenOrientationMask.h"
@@ -251,6 +252,7 @@ CPanel* Pause(GameObject* root) {
          "SessionAssistant", "Quit");
     Bind(IconButton(window, "RestartButton", "icon_restart", {0.5f, 0.5f}, {110, -232}, 104),
          "SessionAssistant", "RestartLevel");
+    AddStoreNotice(panel->gameObject());
 
     panelclips::Pop(panel);
     return panel;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -7,6 +8,7 @@
 #include <climits>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -254,6 +256,275 @@ TEST_F(PrefsTest, AKilledSaveLeavesAllOldOrAllNewValues) {
         int level = p.GetInt("Profile_current_level");
         EXPECT_EQ(p.GetString("Profile_score"), level ? std::to_string(level) : "");
         for (int k = 0; k < 20; ++k) EXPECT_EQ(p.GetInt("filler" + std::to_string(k)), level);
+    }
+}
+
+// The progress a player has before each case below.
+void StoreProgress(const std::string& file) {
+    Prefs p;
+    ASSERT_TRUE(p.Open(file));
+    p.SetInt("Profile_current_level", 6);
+    p.SetString("Profile_score", "1:1250;2:980");
+    p.SetInt("FirstPass", 1);
+    ASSERT_TRUE(p.Save());
+}
+
+struct Progress {
+    int level;
+    std::string score;
+};
+
+Progress StoredProgress(const std::string& file) {
+    Prefs p;
+    EXPECT_TRUE(p.Open(file));
+    EXPECT_TRUE(p.setAsidePath().empty());
+    return {p.GetInt("Profile_current_level"), p.GetString("Profile_score")};
+}
+
+// Files moved aside in the store's folder.
+int SetAsideFiles(const fs::path& dir) {
+    int n = 0;
+    for (const auto& e : fs::directory_iterator(dir))
+        if (e.path().filename().string().find(".unreadable-") != std::string::npos) ++n;
+    return n;
+}
+
+// Another program's connection to the store, holding a transaction open.
+struct OtherProgram {
+    sqlite3* db = nullptr;
+    OtherProgram(const std::string& file, const char* begin) {
+        EXPECT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db, begin, nullptr, nullptr, nullptr), SQLITE_OK) << begin;
+        // A write as well, so that IMMEDIATE holds its reserved lock for real.
+        sqlite3_exec(db, "UPDATE prefs SET value = value WHERE key = 'FirstPass'", nullptr, nullptr,
+                     nullptr);
+    }
+    void Release() { sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr); }
+    ~OtherProgram() { sqlite3_close(db); }
+};
+
+TEST_F(PrefsTest, AStoreAnotherProgramHoldsIsWaitedForAndNeverSetAside) {
+    struct Case {
+        const char* begin;
+        bool readable;  // an exclusive lock keeps readers out as well
+    };
+    for (const Case& c : std::vector<Case>{{"BEGIN EXCLUSIVE", false}, {"BEGIN IMMEDIATE", true}}) {
+        SCOPED_TRACE(c.begin);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        StoreProgress(file);
+        Warnings w;
+        OtherProgram other(file, c.begin);
+        Prefs p;
+        p.SetOpenWait(50);
+        EXPECT_EQ(p.Open(file), c.readable);
+        EXPECT_TRUE(p.setAsidePath().empty());
+        EXPECT_EQ(p.GetInt("Profile_current_level"), c.readable ? 6 : 0);
+        p.SetInt("Profile_current_level", c.readable ? 7 : 2);
+        if (c.readable) p.SetString("Profile_score", "1:1250;2:980;6:400");
+        for (int save = 0; save < 8; ++save) EXPECT_FALSE(p.Save());
+        EXPECT_FALSE(p.notice().empty());
+        ASSERT_EQ(w.lines.size(), 1u) << "said once, however many saves wait";
+        EXPECT_NE(w.lines[0].find("locked by another program"), std::string::npos) << w.lines[0];
+        other.Release();
+        // A store read whole writes as soon as the lock frees; one that could
+        // not be read is never written by this run, so nothing of it is lost.
+        EXPECT_EQ(p.Save(), c.readable);
+        EXPECT_EQ(p.notice().empty(), c.readable);
+        p.Close();
+        EXPECT_EQ(SetAsideFiles(dir), 0);
+        Progress stored = StoredProgress(file);
+        EXPECT_EQ(stored.level, c.readable ? 7 : 6);
+        EXPECT_EQ(stored.score, c.readable ? "1:1250;2:980;6:400" : "1:1250;2:980");
+    }
+}
+
+TEST_F(PrefsTest, TheSaveAtQuitWaitsForALockToFree) {
+    StoreProgress(file);
+    Prefs p;
+    ASSERT_TRUE(p.Open(file));
+    OtherProgram other(file, "BEGIN EXCLUSIVE");
+    p.SetInt("Profile_current_level", 7);
+    EXPECT_FALSE(p.Save());
+    std::thread release([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        other.Release();
+    });
+    EXPECT_TRUE(p.Save(10000));
+    release.join();
+    p.Close();
+    EXPECT_EQ(StoredProgress(file).level, 7);
+}
+
+TEST_F(PrefsTest, ASecondCopyOfTheGameReadsTheStoreAndNeverWritesIt) {
+    StoreProgress(file);
+    Warnings w;
+    Prefs first;
+    ASSERT_TRUE(first.Open(file));
+    EXPECT_TRUE(first.notice().empty());
+    Prefs second;
+    EXPECT_TRUE(second.Open(file));
+    EXPECT_EQ(second.GetInt("Profile_current_level"), 6);
+    EXPECT_NE(second.notice().find("Another copy of the game"), std::string::npos);
+    EXPECT_EQ(w.lines.size(), 1u);
+    // The second plays on from the first's progress; what it does is not kept.
+    second.SetInt("Profile_current_level", 1);
+    second.SetString("Profile_score", "");
+    EXPECT_FALSE(second.Save());
+    first.SetInt("Profile_current_level", 7);
+    EXPECT_TRUE(first.Save());
+    second.Close();
+    EXPECT_TRUE(first.Save());
+    first.Close();
+    Prefs third;
+    ASSERT_TRUE(third.Open(file));
+    EXPECT_TRUE(third.notice().empty()) << "the store is free again once the first has gone";
+    EXPECT_EQ(third.GetInt("Profile_current_level"), 7);
+    EXPECT_EQ(third.GetString("Profile_score"), "1:1250;2:980");
+}
+
+void Sql(const std::string& file, const char* sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+}
+
+TEST_F(PrefsTest, AStoreThatStopsTakingSavesIsCarriedIntoAFreshOne) {
+    struct Case {
+        const char* name;
+        std::function<void()> spoil;
+    };
+    const std::vector<Case> cases{
+        {"a header that reads as a newer file format",
+         [&] {
+             std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+             f.seekp(18);
+             f.put('\xfe');
+         }},
+        {"prefs a view",
+         [&] {
+             Sql(file, "ALTER TABLE prefs RENAME TO kept; CREATE VIEW prefs AS SELECT * FROM kept");
+         }},
+        {"a trigger that refuses inserts",
+         [&] {
+             Sql(file,
+                 "CREATE TRIGGER refuse BEFORE INSERT ON prefs "
+                 "BEGIN SELECT RAISE(ABORT, 'no more rows'); END");
+         }},
+        {"no kind column", [&] { Sql(file, "ALTER TABLE prefs DROP COLUMN kind"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        StoreProgress(file);
+        c.spoil();
+        Warnings w;
+        {
+            Prefs p;
+            ASSERT_TRUE(p.Open(file));
+            EXPECT_EQ(p.GetInt("Profile_current_level"), 6);
+            p.SetInt("Profile_current_level", 7);
+            p.SetString("Profile_score", "1:1250;2:980;6:400");
+            EXPECT_TRUE(p.Save());
+            ASSERT_FALSE(p.setAsidePath().empty());
+            EXPECT_TRUE(fs::exists(p.setAsidePath()));
+            for (int save = 0; save < 8; ++save) {
+                p.SetInt("Profile_current_level", 8 + save);
+                EXPECT_TRUE(p.Save());
+            }
+            EXPECT_TRUE(p.notice().empty());
+        }
+        ASSERT_EQ(w.lines.size(), 1u) << w.lines.back();
+        EXPECT_NE(w.lines[0].find("does not take saves"), std::string::npos) << w.lines[0];
+        Progress stored = StoredProgress(file);
+        EXPECT_EQ(stored.level, 15);
+        EXPECT_EQ(stored.score, "1:1250;2:980;6:400");
+        Prefs again;
+        ASSERT_TRUE(again.Open(file));
+        EXPECT_EQ(again.GetInt("FirstPass"), 1);
+    }
+}
+
+// Runs `body` in a child process (so that limits and user ids it sets stay
+// there); its failures are reported by its output and its exit code.
+void InChild(const std::function<void()>& body) {
+    pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        body();
+        ::_exit(::testing::Test::HasFailure() ? 1 : 0);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child failed";
+}
+
+TEST_F(PrefsTest, ASaveThatMayWorkLaterIsKeptAndTheProblemSaidOnce) {
+    struct Case {
+        const char* name;
+        const char* says;
+        std::function<void()> block;    // in the child, before the saves
+        std::function<void()> unblock;  // in the child, once they failed
+    };
+    const fs::path folder = dir;
+    const std::vector<Case> cases{
+        {"the file may grow no further", "not being saved",
+         [] {
+             ::signal(SIGXFSZ, SIG_IGN);
+             rlimit limit{};
+             ::getrlimit(RLIMIT_FSIZE, &limit);
+             limit.rlim_cur = 1024;
+             ::setrlimit(RLIMIT_FSIZE, &limit);
+         },
+         [] {
+             rlimit limit{};
+             ::getrlimit(RLIMIT_FSIZE, &limit);
+             limit.rlim_cur = limit.rlim_max;
+             ::setrlimit(RLIMIT_FSIZE, &limit);
+         }},
+        {"a folder that cannot be written", "the folder cannot be written",
+         [folder] {
+             // The super-user writes anywhere: the child plays a plain user.
+             if (::geteuid() == 0) {
+                 ASSERT_EQ(::chown(folder.c_str(), 65534, 65534), 0);
+                 ASSERT_EQ(::setgid(65534), 0);
+                 ASSERT_EQ(::setuid(65534), 0);
+             }
+             fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec |
+                                         fs::perms::group_read | fs::perms::others_read |
+                                         fs::perms::group_exec | fs::perms::others_exec);
+         },
+         [folder] { fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        StoreProgress(file);
+        for (const std::string& f : {file, file + ".lock"})
+            fs::permissions(f, fs::perms::all, fs::perm_options::add);
+        InChild([&] {
+            Warnings w;
+            Prefs p;
+            ASSERT_TRUE(p.Open(file));
+            c.block();
+            p.SetInt("Profile_current_level", 7);
+            p.SetString("Profile_score", "1:1250;2:980;6:400");
+            for (int save = 0; save < 8; ++save) EXPECT_FALSE(p.Save());
+            EXPECT_NE(p.notice().find(c.says), std::string::npos) << p.notice();
+            EXPECT_EQ(w.lines.size(), 1u) << "said once";
+            EXPECT_TRUE(p.setAsidePath().empty());
+            c.unblock();
+            EXPECT_TRUE(p.Save());
+            EXPECT_TRUE(p.notice().empty());
+            p.Close();
+            Progress stored = StoredProgress(file);
+            EXPECT_EQ(stored.level, 7);
+            EXPECT_EQ(stored.score, "1:1250;2:980;6:400");
+        });
+        EXPECT_EQ(SetAsideFiles(dir), 0);
     }
 }
 
