@@ -70,7 +70,8 @@ class Prefs {
   private:
     using Value = std::variant<std::int64_t, double, std::string>;
     bool OpenFile();
-    // On failure `code` is SQLite's extended code of what went wrong.
+    // On failure `code` is SQLite's extended code of what went wrong (in the
+    // browser: the number of entries skipped).
     bool Load(int& code);
     void SetAside(const std::string& reason);
     // Empty when the file passes SQLite's quick check, else what is wrong.
@@ -107,6 +108,7 @@ class Prefs {
     std::string trouble_;  // the problem last reported, so that it is said once
     mutable std::set<std::string> warned_;
     bool browserStorage_ = false;  // the page's storage answered (browser build)
+    bool saveFailed_ = false;      // the page's storage refused the last save
 };
 
 }  // namespace engine

@@ -1,9 +1,12 @@
 #include <emscripten.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <nlohmann/json.hpp>
 
+#include "engine/JsonReader.h"
 #include "engine/Log.h"
 #include "engine/Prefs.h"
 
@@ -46,11 +49,12 @@ EM_JS(void, match3_storage_notice, (const char* text), {
 });
 // clang-format on
 
+// The page shows the latest problem in one line; an empty text takes it away.
 void Notice(const std::string& text) {
-    static bool said = false;
-    engine::Log::Warning(text);
-    if (said) return;
-    said = true;
+    static std::string shown;
+    if (text == shown) return;
+    shown = text;
+    if (!text.empty()) engine::Log::Warning(text);
     match3_storage_notice(text.c_str());
 }
 
@@ -77,10 +81,21 @@ bool Prefs::Open(const std::string& filePath) {
         Notice("This browser does not let the page keep data: progress will not be kept");
         return false;
     }
-    if (!Load()) {
+    int skipped = 0;
+    if (!Load(skipped)) {
         values_.clear();
         // Not a store this game wrote: keep it under another key, never overwrite it.
         SetAside("not a preferences text");
+        Notice(browserStorage_ ? "The saved progress could not be read: it was kept aside and the "
+                                 "game starts afresh"
+                               : "The saved progress could not be read nor kept aside: progress "
+                                 "will not be kept");
+    } else if (skipped > 0) {
+        // The rest is used; the text as it was stays under another key.
+        SetAside(std::to_string(skipped) + " entries cannot be read");
+        Notice(browserStorage_ ? "Some saved progress could not be read: it was kept aside"
+                               : "Some saved progress could not be read nor kept aside: progress "
+                                 "will not be kept");
     }
     return true;
 }
@@ -93,7 +108,10 @@ bool Prefs::OpenFile() {
     return true;
 }
 
-bool Prefs::Load() {
+// On success `skipped` counts the entries that could not be read (each is
+// left out, the rest kept); false when the text is not a store at all.
+bool Prefs::Load(int& skipped) {
+    skipped = 0;
     char* raw = match3_storage_read(path_.c_str());
     if (!raw) return false;
     std::string text(raw);
@@ -102,22 +120,40 @@ bool Prefs::Load() {
     nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
     if (!doc.is_object() || !doc.contains("prefs") || !doc["prefs"].is_array()) return false;
     std::map<std::string, Value> read;
+    std::string firstBad;
     for (const nlohmann::json& row : doc["prefs"]) {
-        if (!row.is_array() || row.size() != 3 || !row[0].is_string() ||
-            !row[1].is_number_integer())
-            return false;
+        // As on the desktop the value is kept as it is stored, whatever kind
+        // the row claims: the getters convert where nothing is lost.
+        const nlohmann::json* v = row.is_array() && row.size() == 3 ? &row[2] : nullptr;
+        if (!v || !row[0].is_string() || !(v->is_number() || v->is_string())) {
+            if (skipped++ == 0) firstBad = json::Preview(row);
+            continue;
+        }
         const std::string key = row[0].get<std::string>();
-        const int kind = row[1].get<int>();
-        const nlohmann::json& v = row[2];
-        if (kind == 0 && v.is_number_integer())
-            read[key] = v.get<std::int64_t>();
-        else if (kind == 1 && v.is_number())
-            read[key] = v.get<double>();
-        else if (kind == 2 && v.is_string())
-            read[key] = v.get<std::string>();
-        else
-            return false;
+        const bool integerKind = row[1].is_number() && row[1] == 0;
+        if (v->is_number_unsigned()) {
+            // Past the signed range (JavaScript writes 2^63 - 1 as 9223372036854776000):
+            // the nearest whole number, never a wrapped negative one.
+            const std::uint64_t u = v->get<std::uint64_t>();
+            constexpr auto kMax = std::numeric_limits<std::int64_t>::max();
+            if (u <= static_cast<std::uint64_t>(kMax))
+                read[key] = static_cast<std::int64_t>(u);
+            else if (integerKind)
+                read[key] = kMax;
+            else
+                read[key] = static_cast<double>(u);
+        } else if (v->is_number_integer()) {
+            read[key] = v->get<std::int64_t>();
+        } else if (v->is_number()) {
+            read[key] = v->get<double>();
+        } else {
+            read[key] = v->get<std::string>();
+        }
     }
+    if (skipped > 0)
+        Log::Warning("the preferences store " + path_ + " has " + std::to_string(skipped) +
+                     " entries that cannot be read (the first is " + firstBad +
+                     "); they are skipped");
     values_ = std::move(read);
     return true;
 }
@@ -138,14 +174,15 @@ void Prefs::SetAside(const std::string& reason) {
     }
     setAside_ = target;
     Log::Warning("the preferences store " + path_ + " is unreadable (" + reason +
-                 "); it was kept as " + target + " and the game starts from defaults");
+                 "); it was kept as " + target + " and the game starts from the " +
+                 std::to_string(values_.size()) + " values that could be read");
 }
 
 void Prefs::Close() {
     browserStorage_ = false;
 }
 
-bool Prefs::Save() {
+bool Prefs::Save(int /*waitMs*/) {
     if (!browserStorage_) return false;
     if (dirty_.empty() && !clearAll_) return true;
     nlohmann::json rows = nlohmann::json::array();
@@ -161,11 +198,14 @@ bool Prefs::Save() {
     if (!match3_storage_write(
             path_.c_str(),
             doc.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).c_str())) {
-        Notice("The browser's storage is full or blocked: progress will not be kept");
+        Notice("The browser's storage is full or blocked: progress is not being saved");
+        saveFailed_ = true;
         return false;
     }
     dirty_.clear();
     clearAll_ = false;
+    if (saveFailed_) Notice("");
+    saveFailed_ = false;
     return true;
 }
 

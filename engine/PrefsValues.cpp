@@ -96,7 +96,10 @@ int Prefs::GetInt(const std::string& key, int defaultValue) const {
         return defaultValue;
     }
     const double clamped = std::clamp(std::round(d), double(INT_MIN), double(INT_MAX));
-    if (clamped != d) Unreadable(key, "is not a whole number; the nearest one is used");
+    if (clamped != std::round(d))
+        Unreadable(key, "is too large for a whole number; the nearest one is used");
+    else if (clamped != d)
+        Unreadable(key, "is not a whole number; the nearest one is used");
     return static_cast<int>(clamped);
 }
 

@@ -189,6 +189,10 @@ TEST_F(PrefsTest, ValuesOfAnotherKindReadAsWhatTheyHoldAndNullsAreSkipped) {
                          "INSERT INTO prefs VALUES ('real four', 0, 4.0);"
                          "INSERT INTO prefs VALUES ('real half', 0, 4.5);"
                          "INSERT INTO prefs VALUES ('huge', 0, 1000000000000);"
+                         // 2^63 - 1 as JavaScript writes it: past the 64-bit range.
+                         "INSERT INTO prefs VALUES ('past 64 bits', 0, 9223372036854776000);"
+                         "INSERT INTO prefs VALUES ('past 64 bits text', 0, '9223372036854776000');"
+                         "INSERT INTO prefs VALUES ('far below', 0, '-1e300');"
                          "INSERT INTO prefs VALUES ('volume text', 1, ' 0.25 ');"
                          "INSERT INTO prefs VALUES ('score number', 2, 5);"
                          "INSERT INTO prefs VALUES ('score nul', 2, CAST(X'313a3130003b' AS TEXT));"
@@ -215,6 +219,9 @@ TEST_F(PrefsTest, ValuesOfAnotherKindReadAsWhatTheyHoldAndNullsAreSkipped) {
                                          {"real four", 4, false},
                                          {"real half", 5, true},
                                          {"huge", INT_MAX, true},
+                                         {"past 64 bits", INT_MAX, true},
+                                         {"past 64 bits text", INT_MAX, true},
+                                         {"far below", INT_MIN, true},
                                          {"words", -1, true}}) {
         w.lines.clear();
         EXPECT_EQ(p.GetInt(c.key, -1), c.value) << c.key;
