@@ -232,6 +232,7 @@ int main(int argc, char** argv) {
         merge.jsonPath = simulation.jsonPath;
         merge.reportPath = simulation.reportPath;
         merge.againstPath = simulation.againstPath;
+        merge.assetsDir = opt.assetsDir;
         return sim::MergeRuns(merge, std::cout, std::cerr);
     }
     if (simulate->count() > 0) {

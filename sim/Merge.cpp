@@ -9,6 +9,7 @@
 #include "sim/Report.h"
 #include "sim/RunFile.h"
 #include "sim/Simulator.h"
+#include "sim/TargetCurve.h"
 
 namespace sim {
 
@@ -131,6 +132,8 @@ int MergeRuns(const MergeRequest& request, std::ostream& out, std::ostream& err)
     whole.request.shardIndex = whole.request.shardCount = 1;
     whole.rulesHash = shares.front().rulesHash;
     whole.shares = count;
+    std::string noCurve;
+    whole.curve = ReadTargetCurve(request.assetsDir, noCurve);
     whole.jobs = 0;
     for (const Summary& s : shares) {
         whole.jobs += s.jobs;

@@ -16,6 +16,8 @@ struct MergeRequest {
     std::string jsonPath, reportPath;
     // A run to compare with in the report (--against).
     std::string againstPath;
+    // Where the report finds the levels' target curve.
+    std::string assetsDir;
 };
 
 // The exit code: 0, 1 when a file could not be written, 2 when the files

@@ -5,184 +5,29 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <ostream>
 #include <sstream>
+
+#include "sim/ReportCharts.h"
 
 namespace sim {
 
 namespace {
 
-std::string Format(const char* format, double a) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, format, a);
-    return buf;
-}
-
-std::string Percent(double share) {
-    return Format("%.1f", share * 100.0);
-}
-
-std::string Escape(const std::string& s) {
-    std::string out;
-    for (char c : s) {
-        if (c == '<')
-            out += "&lt;";
-        else if (c == '>')
-            out += "&gt;";
-        else if (c == '&')
-            out += "&amp;";
-        else if (c == '"')
-            out += "&quot;";
-        else
-            out += c;
-    }
-    return out;
-}
-
-const char* kStarColours[4] = {"#b8bcc6", "#f2c14e", "#e8873a", "#c0392b"};
-
-// Win rate per level: the difficulty curve.
-std::string CurveSvg(const std::vector<LevelFigures>& levels) {
-    const double W = 1100, H = 340, left = 60, right = 20, top = 20, bottom = 50;
-    const double plotW = W - left - right, plotH = H - top - bottom;
-    const std::size_t n = levels.size();
-    auto x = [&](std::size_t i) {
-        return n <= 1 ? left + plotW / 2
-                      : left + plotW * static_cast<double>(i) / static_cast<double>(n - 1);
-    };
-    auto y = [&](double share) { return top + plotH * (1.0 - share); };
-    std::ostringstream s;
-    s << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << W << "\" height=\"" << H
-      << "\" viewBox=\"0 0 " << W << " " << H
-      << "\" role=\"img\" aria-label=\"win rate per level\">\n";
-    s << "<rect x=\"0\" y=\"0\" width=\"" << W << "\" height=\"" << H << "\" fill=\"#ffffff\"/>\n";
-    for (int p = 0; p <= 100; p += 25) {
-        const double yy = y(p / 100.0);
-        s << "<line x1=\"" << left << "\" y1=\"" << yy << "\" x2=\"" << W - right << "\" y2=\""
-          << yy << "\" stroke=\"" << (p == 50 ? "#999" : "#ddd") << "\" stroke-dasharray=\""
-          << (p == 50 ? "6 4" : "") << "\"/>\n";
-        s << "<text x=\"" << left - 8 << "\" y=\"" << yy + 4
-          << "\" font-size=\"12\" text-anchor=\"end\" fill=\"#444\">" << p << " %</text>\n";
-    }
-    const std::size_t step = n > 40 ? 5 : 1;
-    for (std::size_t i = 0; i < n; ++i) {
-        if (i % step != 0 && i + 1 != n) continue;
-        s << "<text x=\"" << x(i) << "\" y=\"" << H - bottom + 18
-          << "\" font-size=\"12\" text-anchor=\"middle\" fill=\"#444\">" << levels[i].targets.level
-          << "</text>\n";
-    }
-    s << "<text x=\"" << left + plotW / 2 << "\" y=\"" << H - 8
-      << "\" font-size=\"13\" text-anchor=\"middle\" fill=\"#222\">level</text>\n";
-    s << "<polyline fill=\"none\" stroke=\"#2a6fdb\" stroke-width=\"2.5\" points=\"";
-    for (std::size_t i = 0; i < n; ++i) s << x(i) << "," << y(levels[i].winRate) << " ";
-    s << "\"/>\n";
-    for (std::size_t i = 0; i < n; ++i)
-        s << "<circle cx=\"" << x(i) << "\" cy=\"" << y(levels[i].winRate)
-          << "\" r=\"4\" fill=\"#2a6fdb\"><title>level " << levels[i].targets.level << ": "
-          << Percent(levels[i].winRate) << " % won</title></circle>\n";
-    s << "</svg>\n";
-    return s.str();
-}
-
-// Share of 0, 1, 2 and 3 stars, one stacked bar per level.
-std::string StarsSvg(const std::vector<LevelFigures>& levels) {
-    const double W = 1100, H = 300, left = 60, right = 20, top = 30, bottom = 40;
-    const double plotW = W - left - right, plotH = H - top - bottom;
-    const double n = std::max<double>(1, static_cast<double>(levels.size()));
-    const double slot = plotW / n, bar = std::max(1.0, slot * 0.8);
-    std::ostringstream s;
-    s << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << W << "\" height=\"" << H
-      << "\" viewBox=\"0 0 " << W << " " << H
-      << "\" role=\"img\" aria-label=\"stars per level\">\n";
-    s << "<rect x=\"0\" y=\"0\" width=\"" << W << "\" height=\"" << H << "\" fill=\"#ffffff\"/>\n";
-    for (int k = 0; k < 4; ++k)
-        s << "<rect x=\"" << left + k * 90 << "\" y=\"6\" width=\"14\" height=\"14\" fill=\""
-          << kStarColours[k] << "\"/><text x=\"" << left + k * 90 + 20
-          << "\" y=\"18\" font-size=\"12\" fill=\"#222\">" << k << (k == 1 ? " star" : " stars")
-          << "</text>\n";
-    for (int p = 0; p <= 100; p += 50)
-        s << "<text x=\"" << left - 8 << "\" y=\"" << top + plotH * (1 - p / 100.0) + 4
-          << "\" font-size=\"12\" text-anchor=\"end\" fill=\"#444\">" << p << " %</text>\n";
-    const std::size_t step = levels.size() > 40 ? 5 : 1;
-    for (std::size_t i = 0; i < levels.size(); ++i) {
-        const double x0 = left + slot * static_cast<double>(i) + (slot - bar) / 2;
-        double yy = top + plotH;
-        for (int k = 0; k < 4; ++k) {
-            const double h = plotH * levels[i].starShare[static_cast<std::size_t>(k)];
-            yy -= h;
-            if (h <= 0) continue;
-            s << "<rect x=\"" << x0 << "\" y=\"" << yy << "\" width=\"" << bar << "\" height=\""
-              << h << "\" fill=\"" << kStarColours[k] << "\"><title>level "
-              << levels[i].targets.level << ": "
-              << Percent(levels[i].starShare[static_cast<std::size_t>(k)]) << " % with " << k
-              << (k == 1 ? " star" : " stars") << "</title></rect>\n";
-        }
-        if (i % step == 0 || i + 1 == levels.size())
-            s << "<text x=\"" << x0 + bar / 2 << "\" y=\"" << H - bottom + 16
-              << "\" font-size=\"11\" text-anchor=\"middle\" fill=\"#444\">"
-              << levels[i].targets.level << "</text>\n";
-    }
-    s << "</svg>\n";
-    return s.str();
-}
-
-// One level's scores as a histogram, with the three star scores marked.
-std::string ScoresSvg(const LevelFigures& f) {
-    const double W = 260, H = 150, left = 10, right = 10, top = 22, bottom = 44;
-    const double plotW = W - left - right, plotH = H - top - bottom;
-    const int maxScore = f.scores.empty() ? 0 : f.scores.back();
-    const double span =
-        std::max<double>({1.0, static_cast<double>(maxScore), f.targets.thresholds[2] * 1.15});
-    constexpr int bins = 26;
-    std::array<int, bins> count{};
-    for (int v : f.scores)
-        count[static_cast<std::size_t>(std::min(bins - 1, static_cast<int>(v / span * bins)))] += 1;
-    const int highest = std::max(1, *std::max_element(count.begin(), count.end()));
-    std::ostringstream s;
-    s << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << W << "\" height=\"" << H
-      << "\" viewBox=\"0 0 " << W << " " << H << "\">\n";
-    s << "<rect x=\"0\" y=\"0\" width=\"" << W << "\" height=\"" << H
-      << "\" fill=\"#ffffff\" stroke=\"#ddd\"/>\n";
-    s << "<text x=\"" << left << "\" y=\"15\" font-size=\"12\" fill=\"#222\">level "
-      << f.targets.level << ": " << Percent(f.winRate) << " % won, median " << f.scoreMedian
-      << "</text>\n";
-    const double bw = plotW / bins;
-    for (int b = 0; b < bins; ++b) {
-        if (count[static_cast<std::size_t>(b)] == 0) continue;
-        const double h = plotH * count[static_cast<std::size_t>(b)] / highest;
-        s << "<rect x=\"" << left + bw * b << "\" y=\"" << top + plotH - h << "\" width=\""
-          << std::max(1.0, bw - 1) << "\" height=\"" << h << "\" fill=\"#7aa6e8\"/>\n";
-    }
-    const double axis = top + plotH;
-    s << "<line x1=\"" << left << "\" y1=\"" << axis << "\" x2=\"" << W - right << "\" y2=\""
-      << axis << "\" stroke=\"#888\"/>\n";
-    s << "<text x=\"" << left << "\" y=\"" << axis + 11
-      << "\" font-size=\"9\" fill=\"#666\">0</text><text x=\"" << W - right << "\" y=\""
-      << axis + 11 << "\" font-size=\"9\" text-anchor=\"end\" fill=\"#666\">"
-      << static_cast<int>(span) << "</text>\n";
-    // One row of labels per star, so that close star scores stay readable.
-    for (int k = 0; k < 3; ++k) {
-        const int score = f.targets.thresholds[static_cast<std::size_t>(k)];
-        const double xx = left + plotW * score / span;
-        const double labelY = axis + 11 + 10 * k;
-        s << "<line x1=\"" << xx << "\" y1=\"" << top - 2 << "\" x2=\"" << xx << "\" y2=\""
-          << labelY - 8 << "\" stroke=\"" << kStarColours[k + 1] << "\" stroke-width=\"2\"><title>"
-          << k + 1 << (k == 0 ? " star" : " stars") << ": " << score << "</title></line>\n";
-        s << "<text x=\"" << xx + 2 << "\" y=\"" << labelY << "\" font-size=\"9\" fill=\"#333\">"
-          << k + 1 << "\u2605 " << score << "</text>\n";
-    }
-    s << "</svg>\n";
-    return s.str();
-}
+using chart::Escape;
+using chart::Format;
+using chart::Percent;
 
 struct Column {
     const char* title;
     int width;
 };
 constexpr Column kColumns[] = {
-    {"level", 5},    {"games", 6},  {"win%", 6},       {"0*%", 6},          {"1*%", 6},
-    {"2*%", 6},      {"3*%", 6},    {"score p10", 10}, {"median", 7},       {"p90", 7},
-    {"left@win", 9}, {"best5%", 7}, {"stuck", 6},      {"frames/game", 12}, {"games/s/core", 13},
+    {"level", 5},    {"games", 6}, {"win%", 6},         {"0*%", 6},
+    {"1*%", 6},      {"2*%", 6},   {"3*%", 6},          {"score p10", 10},
+    {"median", 7},   {"p90", 7},   {"left@win", 9},     {"best5%", 7},
+    {"1 fewer%", 9}, {"stuck", 6}, {"frames/game", 12}, {"games/s/core", 13},
 };
 
 std::vector<std::string> Row(const LevelFigures& f) {
@@ -198,6 +43,7 @@ std::vector<std::string> Row(const LevelFigures& f) {
             std::to_string(f.scoreP90),
             Format("%.1f", f.movesLeftMedian),
             Format("%.1f", f.movesLeftBest5),
+            Percent(f.winRateOneMoveFewer),
             std::to_string(f.stuck + f.crashed + f.broken),
             Format("%.0f", f.framesPerGame),
             Format("%.1f", f.gamesPerSecond)};
@@ -232,37 +78,96 @@ void WriteTable(std::ostream& out, const Summary& summary) {
 }
 
 std::string ToHtml(const Summary& summary, const Summary* against) {
-    (void)against;
     std::ostringstream s;
     const SimulationRequest& r = summary.request;
+    std::map<int, const LevelFigures*> before;
+    if (against)
+        for (const LevelFigures& f : against->levels) before[f.targets.level] = &f;
     s << "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
          "<title>match3 difficulty report</title>\n<style>\n"
          "body{font-family:sans-serif;margin:24px;color:#222;background:#f6f7f9}\n"
          "h1{font-size:22px}h2{font-size:17px;margin-top:28px}\n"
          "table{border-collapse:collapse;background:#fff;font-size:13px}\n"
          "th,td{border:1px solid #ddd;padding:3px 7px;text-align:right}\n"
-         "th{background:#eef1f5}\n.grid{display:flex;flex-wrap:wrap;gap:8px}\n"
+         "th{background:#eef1f5}\n.grid{display:flex;flex-wrap:wrap;gap:10px}\n"
+         ".level{background:#fff;border:1px solid #dde1e8;padding:8px;width:340px}\n"
+         ".level h3{font-size:14px;margin:0 0 6px}\n"
+         ".level .top{display:flex;gap:10px;align-items:flex-start;font-size:12px}\n"
+         ".level ul{margin:0;padding-left:16px}.level li{margin:1px 0}\n"
+         ".up{color:#1e7b34}.down{color:#b3261e}\n"
          "p.note{color:#555;font-size:13px}\n</style>\n</head>\n<body>\n";
     s << "<h1>Difficulty report</h1>\n<p class=\"note\">" << r.games << " games per level, policy "
       << Escape(BotPolicyName(r.bot.policy));
     if (r.bot.policy == BotPolicy::player) s << " (temperature " << r.bot.temperature << ")";
     s << ", seed " << r.seed << "; " << summary.games.size() << " games in "
-      << Format("%.1f", summary.wallSeconds) << " s on " << summary.jobs << " workers.</p>\n";
-    s << "<h2>Win rate per level</h2>\n" << CurveSvg(summary.levels);
-    s << "<h2>Stars per level</h2>\n" << StarsSvg(summary.levels);
-    s << "<h2>Score distribution per level, with the three star scores</h2>\n<div "
-         "class=\"grid\">\n";
-    for (const LevelFigures& f : summary.levels) s << ScoresSvg(f);
+      << Format("%.1f", summary.wallSeconds) << " s on " << summary.jobs << " workers";
+    if (summary.shares > 1) s << " in " << summary.shares << " shares";
+    s << ".";
+    if (against) {
+        s << " Compared with a run of " << against->request.games << " games per level, policy "
+          << Escape(BotPolicyName(against->request.bot.policy)) << ", seed "
+          << against->request.seed << " (grey, and \"before\" below).";
+    }
+    s << "</p>\n";
+    s << "<h2>Win rate per level</h2>\n"
+      << chart::WinRateSvg(summary.levels, summary.curve, against ? &against->levels : nullptr);
+    s << "<p class=\"note\">The band is the 90 % interval of each win rate: with " << r.games
+      << " games a level the true rate lies in it nine times in ten.";
+    if (!summary.curve) s << " No target curve: assets/targets.json could not be read.";
+    s << "</p>\n<h2>Stars per level</h2>\n" << chart::StarsSvg(summary.levels);
+    s << "<h2>Each level: its board, goals and figures, and its scores against its star "
+         "scores</h2>\n<div class=\"grid\">\n";
+    for (const LevelFigures& f : summary.levels) {
+        const LevelTargets& t = f.targets;
+        s << "<div class=\"level\" id=\"level-" << t.level << "\">\n<h3>Level " << t.level
+          << "</h3>\n";
+        s << "<div class=\"top\">" << chart::BoardSvg(t) << "<ul>\n<li>goals: ";
+        for (std::size_t i = 0; i < t.goals.size(); ++i) s << (i ? ", " : "") << Escape(t.goals[i]);
+        s << "; " << t.limit << " moves</li>\n<li>stars: " << t.thresholds[0] << " / "
+          << t.thresholds[1] << " / " << t.thresholds[2] << "</li>\n";
+        s << "<li><b>won " << Percent(f.winRate) << " %</b> (90 %: " << Percent(f.winRateLow)
+          << " to " << Percent(f.winRateHigh) << ")";
+        if (auto it = before.find(t.level); it != before.end()) {
+            const double d = (f.winRate - it->second->winRate) * 100;
+            s << ", before " << Percent(it->second->winRate) << " % <span class=\""
+              << (d >= 0 ? "up" : "down") << "\">" << (d >= 0 ? "+" : "") << Format("%.1f", d)
+              << "</span>";
+        }
+        s << "</li>\n<li>one move fewer: " << Percent(f.winRateOneMoveFewer) << " %</li>\n";
+        s << "<li>moves left at a win: median " << Format("%.0f", f.movesLeftMedian)
+          << ", best 5 %: " << Format("%.1f", f.movesLeftBest5) << "</li>\n";
+        s << "<li>" << f.lostGames << " lost";
+        for (const LevelFigures::Shortfall& l : f.lost) {
+            if (l.games == 0) continue;
+            const char* unit = l.goal == "score" ? " points short" : " left";
+            s << "; " << Escape(l.goal) << " unmet in " << l.games << " (median " << l.median
+              << unit << ")";
+        }
+        s << "</li>\n";
+        if (f.stuck + f.crashed + f.broken > 0)
+            s << "<li class=\"down\">" << f.stuck + f.crashed + f.broken
+              << " games did not end (their seeds are in the JSON file)</li>\n";
+        s << "</ul></div>\n" << chart::ScoresSvg(f) << "</div>\n";
+    }
     s << "</div>\n<h2>Figures</h2>\n<table>\n<tr>";
     for (const Column& c : kColumns) s << "<th>" << Escape(c.title) << "</th>";
+    s << "<th>win% 90 % interval</th>";
+    if (against) s << "<th>win% before</th>";
     s << "</tr>\n";
     for (const LevelFigures& f : summary.levels) {
         s << "<tr>";
         for (const std::string& cell : Row(f)) s << "<td>" << Escape(cell) << "</td>";
+        s << "<td>" << Percent(f.winRateLow) << "\u2013" << Percent(f.winRateHigh) << "</td>";
+        if (against) {
+            auto it = before.find(f.targets.level);
+            s << "<td>" << (it == before.end() ? "" : Percent(it->second->winRate)) << "</td>";
+        }
         s << "</tr>\n";
     }
     s << "</table>\n<p class=\"note\">left@win: median moves left at a win; best5%: mean moves "
-         "left over the best 5 % of games (a loss counts as 0).</p>\n</body>\n</html>\n";
+         "left over the best 5 % of games (a loss counts as 0); 1 fewer%: the games that would "
+         "have been won with one move fewer (won with a move to spare, or on a score level with "
+         "the first star before the last move).</p>\n</body>\n</html>\n";
     return s.str();
 }
 

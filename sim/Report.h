@@ -4,11 +4,13 @@
 // the stars per level and each level's score distribution as inline SVG.
 
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "sim/Simulator.h"
 #include "sim/Statistics.h"
+#include "sim/TargetCurve.h"
 
 namespace sim {
 
@@ -19,6 +21,8 @@ struct Summary {
     // How many shares' runs were merged into this one (1 for a run of its own).
     int shares = 1;
     std::string rulesHash;
+    // The win rates the levels aim at, drawn in the report when known.
+    std::optional<TargetCurve> curve;
     std::vector<LevelFigures> levels;
     std::vector<GameRecord> games;
 };

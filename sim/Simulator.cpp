@@ -352,6 +352,8 @@ int RunSimulation(const SimulationRequest& request, std::ostream& out, std::ostr
     summary.jobs = jobs;
     summary.wallSeconds = wall;
     summary.rulesHash = HashFile(request.assetsDir + "/rules.json");
+    std::string noCurve;
+    summary.curve = ReadTargetCurve(request.assetsDir, noCurve);
     summary.games = records;
     for (int level : *levels) {
         std::vector<GameRecord> mine;

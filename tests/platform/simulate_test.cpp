@@ -98,6 +98,9 @@ TEST_F(Simulate, BadArgumentsAreNamedAndNothingIsWritten) {
         {"--simulate 1 --games 2 --policy smart", "unknown policy \"smart\""},
         {"--simulate 1 --games 2 --temperature 0", "--temperature"},
         {"--simulate 1 --games 2 --json /no/such/folder/x.json", "cannot write"},
+        {"--simulate 1 --games 2 --against /no/such/run.json", "--against /no/such/run.json"},
+        {"--simulate 1 --games 2 --shard 3/2", "--shard must be K/N"},
+        {"--simulate 1 --games 2 --shard 0/2", "--shard must be K/N"},
     };
     for (const Case& c : cases) {
         const auto json = dir / "out.json";
