@@ -353,6 +353,10 @@ int main(int argc, char** argv) {
     }
     // The last chance to keep this run's progress: a store another program
     // holds is waited for a little.
-    engine::Prefs::Shared().Save(2000);
+    engine::Prefs& prefs = engine::Prefs::Shared();
+    if (!prefs.Save(2000) && prefs.pending() && !prefs.notice().empty())
+        engine::Log::Warning(
+            "quitting with this run's progress not saved: the preferences "
+            "store does not take it yet");
     return code;
 }

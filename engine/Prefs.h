@@ -62,6 +62,8 @@ class Prefs {
     // another program holds is waited for at most `waitMs` (none in the frame
     // loop); whatever is not written stays pending for the next save.
     bool Save(int waitMs = 0);
+    // Changes not yet written.
+    bool pending() const { return clearAll_ || !dirty_.empty(); }
     // What the player is told while progress is not being kept; empty when it is.
     const std::string& notice() const { return notice_; }
     // How long Open waits for a store another program holds.
