@@ -31,6 +31,10 @@ constexpr double kTapSeconds = 0.3;
 constexpr float kTapTravel = 0.05f;
 // One notch of the mouse wheel scrolls this share of the screen height.
 constexpr float kWheelStep = 0.08f;
+// The frame the glide's step is measured in.
+constexpr float kStepSeconds = 1.0f / 60.0f;
+// A pointer still this long before its release leaves no glide.
+constexpr double kStillSeconds = 0.05;
 
 }  // namespace
 
@@ -205,7 +209,9 @@ void LevelMap::Update() {
     else
         DecktopUpdate();
     if (!drag) {
-        Move(inertion);
+        // The glide's step is kept per sixtieth of a second, so that it carries
+        // the map as far in a second at any frame rate.
+        Move(inertion * (engine::Time::unscaledDeltaTime() / kStepSeconds));
         const float speed = std::sqrt(inertion.x * inertion.x + inertion.y * inertion.y);
         const float slower = std::max(0.0f, speed - friction * engine::Time::unscaledDeltaTime());
         if (slower <= 0)
@@ -232,21 +238,29 @@ void LevelMap::OnBeginDrag() {
     if (PointerOverInterface()) return;
     drag = true;
     inertion = {0, 0};
-    const engine::Vector2 at =
-        mobile() ? (engine::Input::touchCount() > 0 ? engine::Input::GetTouch(0).position
-                                                    : engine::Vector2{0, 0})
-                 : engine::Input::mousePosition().xy();
-    clickInfo = {at.x, at.y, static_cast<float>(engine::Time::unscaledTime())};
+    // Where and when the press happened, which in a slow frame may be well
+    // before the frame that sees it, with the pointer moved on since.
+    engine::Vector2 at = engine::Input::mouseDownPosition(0);
+    double when = engine::Input::mouseDownTime(0);
+    if (mobile()) {
+        const engine::Touch t0 = engine::Input::GetTouch(0);
+        at = engine::Input::touchCount() > 0 ? t0.startPosition : engine::Vector2{0, 0};
+        when = engine::Input::touchCount() > 0 ? t0.startTime : engine::Time::unscaledTime();
+    }
+    clickInfo = {at.x, at.y, static_cast<float>(when)};
     touches.clear();
-    for (const engine::Touch& t : engine::Input::touches()) touches[t.fingerId] = t.position;
+    for (const engine::Touch& t : engine::Input::touches())
+        touches[t.fingerId] = t.phase == engine::TouchPhase::Began ? t.startPosition : t.position;
 }
 
 void LevelMap::OnEndDrag() {
     drag = false;
     if (PointerOverInterface()) return;
-    // The press time is kept as a float, so compare in float too: a tap of
-    // exactly the limit must not fail on the rounding of the stored time.
-    const float held = static_cast<float>(engine::Time::unscaledTime()) - clickInfo.z;
+    // Timed from the press to the release, as they happened: at a low frame
+    // rate the frames that saw them lie further apart. The press time is kept
+    // as a float, so compare in float too: a tap of exactly the limit must
+    // not fail on the rounding of the stored time.
+    const float held = static_cast<float>(releaseTime_) - clickInfo.z;
     if (held > static_cast<float>(kTapSeconds) + 1e-5f) return;
     const engine::Vector2 release =
         mobile() ? lastPosition[0] : engine::Input::mousePosition().xy();
@@ -264,16 +278,21 @@ void LevelMap::OnEndDrag() {
 void LevelMap::DecktopUpdate() {
     const engine::Vector2 mouse = engine::Input::mousePosition().xy();
     if (engine::Input::GetMouseButtonDown(0)) {
-        lastPosition[0] = mouse;
+        lastPosition[0] = engine::Input::mouseDownPosition(0);
         OnBeginDrag();
     }
     if (drag) {
-        if (engine::Input::GetMouseButton(0)) {
-            inertion = mouse - lastPosition[0];
-            Move(inertion);
-            lastPosition[0] = mouse;
+        // The way up to a release belongs to the drag too: in a slow frame
+        // the pointer moves and lets go within the same frame.
+        const bool up = engine::Input::GetMouseButtonUp(0);
+        if (engine::Input::GetMouseButton(0) || up)
+            Pan(mouse - lastPosition[0], !up,
+                engine::Input::mouseUpTime(0) - engine::Input::mouseMoveTime());
+        lastPosition[0] = mouse;
+        if (up) {
+            releaseTime_ = engine::Input::mouseUpTime(0);
+            OnEndDrag();
         }
-        if (engine::Input::GetMouseButtonUp(0)) OnEndDrag();
     }
     const engine::Vector2 wheel = engine::Input::mouseScrollDelta();
     if (wheel.x == 0 && wheel.y == 0) return;
@@ -287,10 +306,28 @@ void LevelMap::DecktopUpdate() {
     }
 }
 
+void LevelMap::Pan(engine::Vector2 delta, bool held, double stillFor) {
+    // Let go after the pointer had come to rest: nothing to glide with, however
+    // long the frame that saw the last of its movement.
+    if (!held && stillFor > kStillSeconds) {
+        inertion = {0, 0};
+        Move(delta);
+        return;
+    }
+    // A release with no movement of its own keeps the glide of the last step.
+    if (!held && delta.x == 0 && delta.y == 0) return;
+    const float dt = engine::Time::unscaledDeltaTime();
+    inertion = dt > 0 ? delta * (kStepSeconds / dt) : delta;
+    Move(delta);
+}
+
 void LevelMap::MobileUpdate() {
     const int count = engine::Input::touchCount();
     if (count == 0) {
-        if (drag) OnEndDrag();
+        if (drag) {
+            releaseTime_ = engine::Time::unscaledTime() + 1;  // not a tap: the touches went away
+            OnEndDrag();
+        }
         return;
     }
     if (!drag) {
@@ -306,11 +343,10 @@ void LevelMap::MobileUpdate() {
     for (const engine::Touch& t : engine::Input::touches()) touches[t.fingerId] = t.position;
     const engine::Vector2 average = sum * (1.0f / static_cast<float>(count));
     const engine::Touch t0 = engine::Input::GetTouch(0);
-    if (t0.phase != engine::TouchPhase::Ended) {
-        inertion = average;
-        lastPosition[0] = t0.position;
-        Move(inertion);
-    }
+    const bool lifted = t0.phase == engine::TouchPhase::Ended;
+    // The finger's last way before it lifted counts, as on the desktop.
+    Pan(average, !lifted, t0.endTime - t0.moveTime);
+    lastPosition[0] = t0.position;
     if (count >= 2 && mapCamera) {
         const engine::Touch t1 = engine::Input::GetTouch(1);
         const engine::Vector2 p0 = t0.position - t0.deltaPosition;
@@ -321,6 +357,15 @@ void LevelMap::MobileUpdate() {
         if (d1 != d0 && d0 > 0)
             ZoomAt((t0.position + t1.position) * 0.5f,
                    (d0 - d1) / d0 * mapCamera->orthographicSize * 200);
+    }
+    // The drag ends in the frame the last finger lifts, not the one after,
+    // which at a low frame rate would add a whole frame to a tap.
+    const auto& all = engine::Input::touches();
+    if (std::all_of(all.begin(), all.end(), [](const engine::Touch& t) {
+            return t.phase == engine::TouchPhase::Ended || t.phase == engine::TouchPhase::Canceled;
+        })) {
+        releaseTime_ = t0.endTime;
+        OnEndDrag();
     }
 }
 

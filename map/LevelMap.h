@@ -29,6 +29,7 @@ class LevelMap : public engine::ComponentOf<LevelMap> {
     float friction = 10;
     engine::Ref<engine::GameObject> locationTemplate;
     engine::Ref<MapLocation> location;
+    // The glide's step, in pixels per sixtieth of a second.
     engine::Vector2 inertion{0, 0};
     bool drag = false;
     engine::Vector2 lastPosition[2] = {{0, 0}, {0, 0}};
@@ -66,6 +67,12 @@ class LevelMap : public engine::ComponentOf<LevelMap> {
     void DecktopUpdate();
     void MobileUpdate();
     void Move(engine::Vector2 delta);
+    // A drag's step: moves the map and takes the step for the glide; `held`
+    // false for the step into a release, which came `stillFor` seconds after
+    // the pointer last moved.
+    void Pan(engine::Vector2 delta, bool held, double stillFor);
+    // When the pointer of the drag being ended was released.
+    double releaseTime_ = 0;
     void Zoom(float z);
     // Zoom, keeping the map point under `screenPoint` where it is.
     void ZoomAt(engine::Vector2 screenPoint, float z);

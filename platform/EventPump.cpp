@@ -35,6 +35,12 @@ KeyCode MapKey(SDL_Keycode k, SDL_Scancode s) {
     }
 }
 
+// When an event happened: a press may reach the game frames later, and a tap
+// is timed by its events, not by the frames that saw them.
+double Seconds(Uint32 timestampMs) {
+    return static_cast<double>(timestampMs) / 1000.0;
+}
+
 int MapButton(Uint8 b) {
     switch (b) {
         case SDL_BUTTON_LEFT:
@@ -163,7 +169,7 @@ bool EventPump::Handle(const SDL_Event& e) {
             if (touch_ && e.motion.which == SDL_TOUCH_MOUSEID) return false;
             {
                 SDL_FPoint p = ToPixels(e.motion.x, e.motion.y);
-                Input::OnMouseMove({p.x, p.y});
+                Input::OnMouseMove({p.x, p.y}, Seconds(e.motion.timestamp));
             }
             return false;
         case SDL_MOUSEBUTTONDOWN:
@@ -175,7 +181,8 @@ bool EventPump::Handle(const SDL_Event& e) {
                 Input::OnMouseMove({p.x, p.y});
                 return false;
             }
-            Input::OnMouseButton(b, e.type == SDL_MOUSEBUTTONDOWN, {p.x, p.y});
+            Input::OnMouseButton(b, e.type == SDL_MOUSEBUTTONDOWN, {p.x, p.y},
+                                 Seconds(e.button.timestamp));
             return true;
         }
         case SDL_MOUSEWHEEL: {
@@ -187,19 +194,23 @@ bool EventPump::Handle(const SDL_Event& e) {
         }
         case SDL_FINGERDOWN: {
             int id = fingers_.Number(e.tfinger.fingerId, true);
-            Input::OnTouchDown(id, {e.tfinger.x * W, (1 - e.tfinger.y) * H});
+            Input::OnTouchDown(id, {e.tfinger.x * W, (1 - e.tfinger.y) * H},
+                               Seconds(e.tfinger.timestamp));
             return true;
         }
         case SDL_FINGERMOTION: {
             int id = fingers_.Number(e.tfinger.fingerId, false);
-            if (id >= 0) Input::OnTouchMove(id, {e.tfinger.x * W, (1 - e.tfinger.y) * H});
+            if (id >= 0)
+                Input::OnTouchMove(id, {e.tfinger.x * W, (1 - e.tfinger.y) * H},
+                                   Seconds(e.tfinger.timestamp));
             return false;
         }
         case SDL_FINGERUP: {
             int id = fingers_.Number(e.tfinger.fingerId, false);
             if (id < 0) return false;
             fingers_.Release(e.tfinger.fingerId);
-            Input::OnTouchUp(id, {e.tfinger.x * W, (1 - e.tfinger.y) * H});
+            Input::OnTouchUp(id, {e.tfinger.x * W, (1 - e.tfinger.y) * H},
+                             Seconds(e.tfinger.timestamp));
             return true;
         }
         case SDL_KEYDOWN:

@@ -65,10 +65,13 @@ void ControlAssistant::DecktopUpdate() {
             Deselect();
             return;
         }
-        if (!Press(mouse)) return;
+        // Where the button went down: in a slow frame the pointer has moved on.
+        if (!Press(engine::Input::mouseDownPosition(0))) return;
     }
-    if (engine::Input::GetMouseButton(0) && pressedSlot) Drag(mouse);
-    if (engine::Input::GetMouseButtonUp(0) && pressedSlot) Tap();
+    // The way up to the release counts: a quick drag may end within one frame.
+    const bool up = engine::Input::GetMouseButtonUp(0);
+    if ((engine::Input::GetMouseButton(0) || up) && pressedSlot) Drag(mouse);
+    if (up && pressedSlot) Tap();
 }
 
 void ControlAssistant::MobileUpdate() {
@@ -82,7 +85,7 @@ void ControlAssistant::MobileUpdate() {
             Deselect();
             return;
         }
-        if (!Press(touch.position)) return;
+        if (!Press(touch.startPosition)) return;
     }
     if (pressedSlot) Drag(touch.position);
     if (touch.phase == engine::TouchPhase::Ended && pressedSlot) Tap();

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "engine/Time.h"
+
 namespace engine {
 
 namespace {
@@ -19,7 +21,10 @@ struct TouchState {
 
 struct State {
     std::array<bool, kButtons> held{}, down{}, up{}, releasePending{};
+    std::array<Vector2, kButtons> downAt{};
+    std::array<double, kButtons> downTime{}, upTime{};
     Vector2 mouse;
+    double mouseMoveTime = 0;
     Vector2 wheel;
     bool mouseSeen = false;
     std::array<bool, kKeys> keyHeld{}, keyDown{}, keyUp{}, keyReleasePending{};
@@ -44,6 +49,10 @@ TouchState* FindTouch(int id) {
     return nullptr;
 }
 
+double EventTime(double time) {
+    return time >= 0 ? time : Time::unscaledTime();
+}
+
 bool ValidButton(int b) {
     return b >= 0 && b < kButtons;
 }
@@ -64,6 +73,18 @@ bool Input::GetMouseButtonUp(int b) {
 }
 Vector3 Input::mousePosition() {
     return {S().mouse.x, S().mouse.y, 0};
+}
+Vector2 Input::mouseDownPosition(int b) {
+    return ValidButton(b) ? S().downAt[b] : Vector2{};
+}
+double Input::mouseDownTime(int b) {
+    return ValidButton(b) ? S().downTime[b] : 0;
+}
+double Input::mouseUpTime(int b) {
+    return ValidButton(b) ? S().upTime[b] : 0;
+}
+double Input::mouseMoveTime() {
+    return S().mouseMoveTime;
 }
 Vector2 Input::mouseScrollDelta() {
     return S().wheel;
@@ -135,13 +156,14 @@ void Input::BeginFrame() {
     RebuildView();
 }
 
-void Input::OnMouseMove(Vector2 p) {
+void Input::OnMouseMove(Vector2 p, double time) {
+    if (p.x != S().mouse.x || p.y != S().mouse.y) S().mouseMoveTime = EventTime(time);
     S().mouse = p;
     S().mouseSeen = true;
 }
 
-void Input::OnMouseButton(int b, bool isDown, Vector2 p) {
-    OnMouseMove(p);
+void Input::OnMouseButton(int b, bool isDown, Vector2 p, double time) {
+    OnMouseMove(p, time);
     if (!ValidButton(b)) return;
     auto& s = S();
     if (isDown) {
@@ -153,8 +175,11 @@ void Input::OnMouseButton(int b, bool isDown, Vector2 p) {
         }
         s.held[b] = true;
         s.down[b] = true;
+        s.downAt[b] = p;
+        s.downTime[b] = EventTime(time);
     } else {
         if (!s.held[b]) return;
+        s.upTime[b] = EventTime(time);
         if (s.down[b]) {
             s.releasePending[b] = true;  // let the press be seen held for a frame
         } else {
@@ -168,7 +193,7 @@ void Input::OnMouseWheel(Vector2 d) {
     S().wheel += d;
 }
 
-void Input::OnTouchDown(int id, Vector2 p) {
+void Input::OnTouchDown(int id, Vector2 p, double time) {
     auto& s = S();
     if (TouchState* t = FindTouch(id)) {
         // A finger id reused before its end was seen: treat as a move.
@@ -179,24 +204,29 @@ void Input::OnTouchDown(int id, Vector2 p) {
         std::erase_if(s.touches, [id](const TouchState& x) { return x.touch.fingerId == id; });
     }
     TouchState t;
-    t.touch = {id, p, {}, TouchPhase::Began};
+    t.touch = {id, p, {}, TouchPhase::Began, p, EventTime(time), 0, EventTime(time)};
     t.lastFramePosition = p;
     s.touches.push_back(t);
     RebuildView();
 }
 
-void Input::OnTouchMove(int id, Vector2 p) {
+void Input::OnTouchMove(int id, Vector2 p, double time) {
     TouchState* t = FindTouch(id);
     if (!t || t->touch.phase == TouchPhase::Ended) return;
+    if (p.x != t->touch.position.x || p.y != t->touch.position.y)
+        t->touch.moveTime = EventTime(time);
     t->touch.position = p;
     t->touch.deltaPosition = p - t->lastFramePosition;
     if (t->touch.phase == TouchPhase::Stationary) t->touch.phase = TouchPhase::Moved;
     RebuildView();
 }
 
-void Input::OnTouchUp(int id, Vector2 p) {
+void Input::OnTouchUp(int id, Vector2 p, double time) {
     TouchState* t = FindTouch(id);
     if (!t) return;
+    t->touch.endTime = EventTime(time);
+    if (p.x != t->touch.position.x || p.y != t->touch.position.y)
+        t->touch.moveTime = EventTime(time);
     t->touch.position = p;
     t->touch.deltaPosition = p - t->lastFramePosition;
     if (t->touch.phase == TouchPhase::Began)
@@ -234,11 +264,13 @@ void Input::ReleaseAll() {
         if (s.held[b]) OnMouseButton(b, false, s.mouse);
     for (int k = 1; k < kKeys; ++k)
         if (s.keyHeld[k]) OnKey(static_cast<KeyCode>(k), false);
-    for (auto& t : s.touches)
+    for (auto& t : s.touches) {
+        t.touch.endTime = EventTime(-1);
         if (t.touch.phase == TouchPhase::Began)
             t.endPending = true;
         else
             t.touch.phase = TouchPhase::Canceled;
+    }
     RebuildView();
 }
 

@@ -7,6 +7,12 @@
 // of every frame, then the On... calls for what happened since the last one.
 // A press and its release in the same frame are kept apart: the release is
 // held back to the next frame, so every press is seen down and held once.
+//
+// Presses and releases keep where and when they happened, for what must not
+// depend on the frame rate: a press followed by moves in one slow frame still
+// starts where the button went down, and a tap is timed from its events.
+// Times are seconds on the feeder's clock (any clock, the same for all its
+// events); a feeder that gives none gets the last frame's real time.
 
 #include <vector>
 
@@ -21,6 +27,10 @@ struct Touch {
     Vector2 position;
     Vector2 deltaPosition;  // movement since the last frame
     TouchPhase phase = TouchPhase::Began;
+    Vector2 startPosition;  // where the finger touched down
+    double startTime = 0;   // when it touched down
+    double endTime = 0;     // when it was lifted (phase Ended)
+    double moveTime = 0;    // when it last changed place
 };
 
 // Control stands for either control key.
@@ -33,6 +43,12 @@ class Input {
     static bool GetMouseButton(int button);
     static bool GetMouseButtonUp(int button);
     static Vector3 mousePosition();
+    // Where and when `button` last went down, and when it last came up.
+    static Vector2 mouseDownPosition(int button);
+    static double mouseDownTime(int button);
+    static double mouseUpTime(int button);
+    // When the pointer last changed place.
+    static double mouseMoveTime();
     static Vector2 mouseScrollDelta();
     static bool mousePresent();
 
@@ -50,12 +66,13 @@ class Input {
     // Starts a frame: clears this frame's edges, advances touch phases,
     // applies releases held back from the last frame.
     static void BeginFrame();
-    static void OnMouseMove(Vector2 position);
-    static void OnMouseButton(int button, bool down, Vector2 position);
+    static void OnMouseMove(Vector2 position, double time = -1);
+    // `time` < 0: the last frame's real time.
+    static void OnMouseButton(int button, bool down, Vector2 position, double time = -1);
     static void OnMouseWheel(Vector2 delta);
-    static void OnTouchDown(int fingerId, Vector2 position);
-    static void OnTouchMove(int fingerId, Vector2 position);
-    static void OnTouchUp(int fingerId, Vector2 position);
+    static void OnTouchDown(int fingerId, Vector2 position, double time = -1);
+    static void OnTouchMove(int fingerId, Vector2 position, double time = -1);
+    static void OnTouchUp(int fingerId, Vector2 position, double time = -1);
     static void OnKey(KeyCode key, bool down);
     // Drops every touch and releases every button and key (focus lost).
     static void ReleaseAll();

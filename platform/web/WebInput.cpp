@@ -1,5 +1,6 @@
 #include "platform/web/WebInput.h"
 
+#include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
 #include <cstring>
@@ -164,26 +165,33 @@ void WebInput::Install(bool touchPlatform) {
     emscripten_set_visibilitychange_callback(this, EM_TRUE, OnVisibility);
 }
 
+void WebInput::Push(Event e) {
+    // Queued as it happens: it may reach the game frames later, and a tap is
+    // timed by its events, not by the frames that saw them.
+    e.time = emscripten_get_now() / 1000.0;
+    queue_.push_back(e);
+}
+
 void WebInput::Handle(const Event& e) {
     switch (e.kind) {
         case Kind::MouseMove:
-            Input::OnMouseMove(e.position);
+            Input::OnMouseMove(e.position, e.time);
             break;
         case Kind::MouseDown:
         case Kind::MouseUp:
-            Input::OnMouseButton(e.id, e.kind == Kind::MouseDown, e.position);
+            Input::OnMouseButton(e.id, e.kind == Kind::MouseDown, e.position, e.time);
             break;
         case Kind::Wheel:
             Input::OnMouseWheel(e.position);
             break;
         case Kind::TouchDown:
-            Input::OnTouchDown(e.id, e.position);
+            Input::OnTouchDown(e.id, e.position, e.time);
             break;
         case Kind::TouchMove:
-            Input::OnTouchMove(e.id, e.position);
+            Input::OnTouchMove(e.id, e.position, e.time);
             break;
         case Kind::TouchUp:
-            Input::OnTouchUp(e.id, e.position);
+            Input::OnTouchUp(e.id, e.position, e.time);
             break;
         case Kind::Key:
             Input::OnKey(e.key, e.down);

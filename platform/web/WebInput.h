@@ -44,8 +44,9 @@ class WebInput {
         int id = 0;                // button or finger
         bool down = false;
         engine::KeyCode key = engine::KeyCode::None;
+        double time = 0;  // seconds on the page's clock, set when queued
     };
-    void Push(const Event& e) { queue_.push_back(e); }
+    void Push(Event e);
     engine::Vector2 ToPixels(long cssX, long cssY) const {
         return {static_cast<float>(cssX) * scale_,
                 static_cast<float>(height_) - static_cast<float>(cssY) * scale_};

@@ -10,6 +10,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Prefs.h"
+#include "engine/Time.h"
 #include "engine/input/Application.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/RectTransform.h"
@@ -35,9 +36,12 @@ ShippedGame::ShippedGame(Options options) {
     for (const auto& [key, value] : options.storedTexts)
         engine::Prefs::Shared().SetString(key, value);
 
-    const platform::PlatformOptions opt = support::HeadlessOptions(
+    platform::PlatformOptions opt = support::HeadlessOptions(
         options.width, options.height,
         options.assetsDir.empty() ? support::ShippedAssets() : options.assetsDir);
+    opt.touch = options.touch;
+    touch_ = options.touch;
+    frameTime_ = options.frameTime;
     shell = std::make_unique<platform::Platform>(opt);
     if (!shell->Start()) ADD_FAILURE() << "the headless surface could not be made";
     scene = std::make_unique<engine::Scene>();
@@ -64,7 +68,7 @@ void ShippedGame::Frame() {
     std::vector<std::function<void()>> now = std::move(queued_);
     queued_.clear();
     for (auto& f : now) f();
-    engine::StepFrame(*scene, dt);
+    engine::StepFrame(*scene, frameTime_);
 }
 
 void ShippedGame::Frames(int n) {
@@ -72,23 +76,62 @@ void ShippedGame::Frames(int n) {
 }
 
 void ShippedGame::Seconds(float seconds) {
-    Frames(static_cast<int>(seconds / dt + 0.5f));
+    Frames(static_cast<int>(seconds / frameTime_ + 0.5f));
 }
 
 bool ShippedGame::RunUntil(const std::function<bool()>& done, float seconds) {
-    for (float t = 0; t < seconds; t += dt) {
+    for (float t = 0; t < seconds; t += frameTime_) {
         if (done()) return true;
         Frame();
     }
     return done();
 }
 
+void ShippedGame::Pointer(PointerStep::Kind kind, engine::Vector2 p, double time) {
+    const bool finger = touch_;
+    queued_.push_back([=] {
+        switch (kind) {
+            case PointerStep::Down:
+                if (finger)
+                    engine::Input::OnTouchDown(0, p, time);
+                else
+                    engine::Input::OnMouseButton(0, true, p, time);
+                break;
+            case PointerStep::Move:
+                if (finger)
+                    engine::Input::OnTouchMove(0, p);
+                else
+                    engine::Input::OnMouseMove(p);
+                break;
+            case PointerStep::Up:
+                if (finger)
+                    engine::Input::OnTouchUp(0, p, time);
+                else
+                    engine::Input::OnMouseButton(0, false, p, time);
+                break;
+        }
+    });
+}
+
 void ShippedGame::Press(engine::Vector2 p) {
-    queued_.push_back([p] { engine::Input::OnMouseButton(0, true, p); });
+    Pointer(PointerStep::Down, p);
 }
 
 void ShippedGame::Release(engine::Vector2 p) {
-    queued_.push_back([p] { engine::Input::OnMouseButton(0, false, p); });
+    Pointer(PointerStep::Up, p);
+}
+
+void ShippedGame::Gesture(const std::vector<PointerStep>& steps) {
+    const double start = engine::Time::unscaledTime();
+    std::size_t next = 0;
+    for (int frame = 1; next < steps.size(); ++frame) {
+        const double until = frame * static_cast<double>(frameTime_);
+        for (; next < steps.size() && steps[next].at < until; ++next)
+            Pointer(steps[next].kind, steps[next].position, start + steps[next].at);
+        Frame();
+    }
+    // The frame that sees a release held back from the frame of its press.
+    Frame();
 }
 
 void ShippedGame::Tap(engine::Vector2 p) {
@@ -103,7 +146,7 @@ void ShippedGame::Drag(engine::Vector2 from, engine::Vector2 to) {
     Frame();
     for (int i = 1; i <= 4; ++i) {
         const engine::Vector2 at = from + (to - from) * (static_cast<float>(i) / 4);
-        queued_.push_back([at] { engine::Input::OnMouseMove(at); });
+        Pointer(PointerStep::Move, at);
         Frame();
     }
     Release(to);
@@ -196,5 +239,6 @@ bool ShippedGame::EnterLevel(int n) {
         [&] {
             return Settled("Field") && SessionAssistant::main && SessionAssistant::main->isPlaying;
         },
-        10);
+        // The board grows a cell a frame: a slow frame rate takes longer.
+        std::max(10.0f, 600 * frameTime_));
 }

@@ -39,6 +39,10 @@ class ShippedGame {
         // Profile entries written before the game starts (key, value).
         std::vector<std::pair<std::string, int>> storedInts;
         std::vector<std::pair<std::string, std::string>> storedTexts;
+        // A touch platform: the gestures below are a finger's, and the mouse is ignored.
+        bool touch = false;
+        // Seconds a frame stands for.
+        float frameTime = 1.0f / 60.0f;
     };
     static constexpr float dt = 1.0f / 60.0f;
 
@@ -61,6 +65,15 @@ class ShippedGame {
     void Tap(engine::Vector2 screen);  // press, a frame, release, a frame
     // Press at `from`, move to `to` over a few frames, release there.
     void Drag(engine::Vector2 from, engine::Vector2 to);
+    // A gesture as it happens in time, whatever the frame rate: each step is
+    // seen by the first frame after its moment (several in one frame at a low
+    // rate), with its own time, as a back end hands its events over.
+    struct PointerStep {
+        enum Kind { Down, Move, Up } kind;
+        double at;  // seconds from the gesture's start
+        engine::Vector2 position;
+    };
+    void Gesture(const std::vector<PointerStep>& steps);
     // Where a point of the board's world is on screen.
     static engine::Vector2 BoardToScreen(engine::Vector3 world);
     void Key(engine::KeyCode key);  // down for a frame, then up
@@ -92,5 +105,8 @@ class ShippedGame {
     std::vector<std::string> pages;  // every page shown, in order
 
   private:
+    void Pointer(PointerStep::Kind kind, engine::Vector2 p, double time = -1);
     std::vector<std::function<void()>> queued_;
+    bool touch_ = false;
+    float frameTime_ = dt;
 };
