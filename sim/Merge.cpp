@@ -88,16 +88,11 @@ int MergeRuns(const MergeRequest& request, std::ostream& out, std::ostream& err)
         return 2;
     };
     if (request.files.empty()) return refuse("name the shares' JSON files");
-    if (!CanWrite(request.jsonPath))
-        return refuse("cannot write the JSON file " + request.jsonPath);
-    if (!CanWrite(request.reportPath))
-        return refuse("cannot write the report " + request.reportPath);
     std::optional<Summary> against;
-    if (!request.againstPath.empty()) {
-        std::string error;
-        against = ReadRunFile(request.againstPath, error);
-        if (!against) return refuse("--against " + error);
-    }
+    if (std::string why =
+            CheckRunOutputs(request.jsonPath, request.reportPath, request.againstPath, against);
+        !why.empty())
+        return refuse(why);
 
     std::vector<Summary> shares;
     for (const std::string& path : request.files) {

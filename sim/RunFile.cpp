@@ -288,4 +288,14 @@ std::optional<Summary> ReadRunFile(const std::string& path, std::string& error) 
     return s;
 }
 
+std::string CheckRunOutputs(const std::string& jsonPath, const std::string& reportPath,
+                            const std::string& againstPath, std::optional<Summary>& against) {
+    if (!CanWrite(jsonPath)) return "cannot write the JSON file " + jsonPath;
+    if (!CanWrite(reportPath)) return "cannot write the report " + reportPath;
+    if (againstPath.empty()) return "";
+    std::string error;
+    against = ReadRunFile(againstPath, error);
+    return against ? "" : "--against " + error;
+}
+
 }  // namespace sim

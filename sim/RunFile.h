@@ -19,4 +19,10 @@ std::optional<Summary> ParseRunFile(const std::string& text, std::string& error)
 // The same for a file; `error` then starts with its path.
 std::optional<Summary> ReadRunFile(const std::string& path, std::string& error);
 
+// What every command that writes a run checks first: the JSON file and the
+// report can be written, and the run to compare with (read into `against`)
+// is one. The reason it cannot go on, or empty.
+std::string CheckRunOutputs(const std::string& jsonPath, const std::string& reportPath,
+                            const std::string& againstPath, std::optional<Summary>& against);
+
 }  // namespace sim

@@ -227,14 +227,11 @@ int RunSimulation(const SimulationRequest& request, std::ostream& out, std::ostr
     };
     if (request.games < 1) return bad("--games must be 1 or more");
     if (request.jobs < 0) return bad("--jobs must be 1 or more");
-    if (!CanWrite(request.jsonPath)) return bad("cannot write the JSON file " + request.jsonPath);
-    if (!CanWrite(request.reportPath)) return bad("cannot write the report " + request.reportPath);
     std::optional<Summary> against;
-    if (!request.againstPath.empty()) {
-        std::string error;
-        against = ReadRunFile(request.againstPath, error);
-        if (!against) return bad("--against " + error);
-    }
+    if (std::string why =
+            CheckRunOutputs(request.jsonPath, request.reportPath, request.againstPath, against);
+        !why.empty())
+        return bad(why);
 
     // The levels as the game reads them; a file with problems is no level.
     std::vector<LoadProblem> problems;
