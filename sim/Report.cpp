@@ -131,6 +131,7 @@ std::string ToHtml(const Summary& summary, const Summary* against) {
             const double d = (f.winRate - it->second->winRate) * 100;
             s << ", before " << Percent(it->second->winRate) << " % <span class=\""
               << (d >= 0 ? "up" : "down") << "\">" << (d >= 0 ? "+" : "") << Format("%.1f", d)
+              << " points"
               << "</span>";
         }
         s << "</li>\n<li>one move fewer: " << Percent(f.winRateOneMoveFewer) << " %</li>\n";
