@@ -29,14 +29,21 @@ namespace {
 
 constexpr float kTopBar = 250;
 constexpr float kBottomBar = 120;
-// Landscape: the width of each column beside the board.
+// Landscape: the width of each column beside the board, and the space kept
+// between the board and the window's edges and the columns.
 constexpr float kSideColumn = 300;
+constexpr float kBoardMargin = 36;
+// The score bar's stars and notches, and the room the bar keeps at each end so
+// that a star at either end stays on it.
+constexpr float kBarStar = 46;
+constexpr float kBarNotch = 8;
+constexpr float kBarEnd = kBarStar / 2 + kBarNotch / 2;
 
 // The bar that fills towards the third star, with a notch and a star at each threshold.
 void ScoreProgress(GameObject* parent, Vector2 position, float width) {
     GameObject* bar = Element(parent, "ScoreBar", {0.5f, 0.5f}, position, {width, 28});
     AddImage(bar, "scorebar_track")->raycastTarget = false;
-    GameObject* fill = Filling(Filling(bar, "Fill Area"), "Fill");
+    GameObject* fill = Filling(Filling(bar, "Fill Area", kBarEnd, 0, kBarEnd, 0), "Fill");
     AddImage(fill, "scorebar_fill")->raycastTarget = false;
     auto* slider = bar->AddComponent<engine::Slider>();
     slider->interactable = false;
@@ -45,12 +52,13 @@ void ScoreProgress(GameObject* parent, Vector2 position, float width) {
 
     for (StarType type : {StarType::First, StarType::Second, StarType::Third}) {
         std::string n = std::to_string(static_cast<int>(type) + 1);
-        GameObject* notch = Element(bar, "Notch" + n, {0, 0.5f}, {0, 0}, {8, 36}, {0, 0.5f});
+        GameObject* notch =
+            Element(bar, "Notch" + n, {0, 0.5f}, {0, 0}, {kBarNotch, 36}, {0, 0.5f});
         AddImage(notch, "scorebar_notch")->raycastTarget = false;
         notch->AddComponent<ScoreBarNotch>()->star = type;
-        AddImage(Element(notch, "Empty", {0.5f, 0.5f}, {0, 0}, {46, 46}), "star_empty")
+        AddImage(Element(notch, "Empty", {0.5f, 0.5f}, {0, 0}, {kBarStar, kBarStar}), "star_empty")
             ->raycastTarget = false;
-        GameObject* star = Element(notch, "Star", {0.5f, 0.5f}, {0, 0}, {46, 46});
+        GameObject* star = Element(notch, "Star", {0.5f, 0.5f}, {0, 0}, {kBarStar, kBarStar});
         AddImage(star, "star_full")->raycastTarget = false;
         auto* player = star->AddComponent<engine::AnimationPlayer>();
         engine::AnimationClip pop("Pop");
@@ -134,13 +142,16 @@ CPanel* Field(GameObject* root) {
     TargetAndBest(bottom, {-228, 0}, {228, 0});
     GoalIcons(bottom, {0, 0}, true);
 
-    // Wide: the board takes the whole height, the score and the moves stand in
-    // columns beside it, so the cells stay large enough to touch.
+    // Wide: the board takes the height but for a margin, the score and the moves
+    // stand in columns beside it, so the cells stay large enough to touch. What
+    // the player watches while playing, the moves and the goals, is shown large.
     GameObject* landscape = Filling(o, "Landscape");
     landscape->AddComponent<ScreenOrientationMask>()->screenOrientation =
         ScreenOrientationMask::ScreenOrientation::Landscape;
     GameObject* wide = Filling(landscape, "Layout");
-    Filling(wide, "FieldArea", kSideColumn + 6, 10, kSideColumn + 6, 10)->AddComponent<FieldArea>();
+    Filling(wide, "FieldArea", kSideColumn + kBoardMargin, kBoardMargin, kSideColumn + kBoardMargin,
+            kBoardMargin)
+        ->AddComponent<FieldArea>();
 
     GameObject* left = SideColumn(wide, "LeftColumn", true);
     Card(left);
@@ -149,10 +160,11 @@ CPanel* Field(GameObject* root) {
 
     GameObject* right = SideColumn(wide, "RightColumn", false);
     Card(right);
-    MovesBadge(right, {0.5f, 1}, {0, -110});
-    TargetAndBest(right, {0, -10}, {0, -60});
-    GoalIcons(right, {0, -160}, true);
-    right->Find("Goals")->transform().localScale = {0.6f, 0.6f, 1};
+    MovesBadge(right, {0.5f, 1}, {0, -140});
+    right->Find("Moves")->transform().localScale = {1.4f, 1.4f, 1};
+    GoalIcons(right, {0, -20}, true);
+    right->Find("Goals")->transform().localScale = {1.05f, 1.05f, 1};
+    TargetAndBest(right, {0, -140}, {0, -190});
 
     panelclips::SlideIn(panel, {{"Portrait/Layout/TopBar", true, kTopBar + 40},
                                 {"Portrait/Layout/BottomBar", false, kBottomBar + 40},

@@ -125,6 +125,22 @@ TEST_F(ScoreWidgetsTest, NotchesSitAtTheirThresholds) {
         EXPECT_FLOAT_EQ(rt->anchoredPosition.x, c.x);
         EXPECT_FLOAT_EQ(rt->anchoredPosition.y, 7);  // kept
     }
+    // A bar that keeps room at its ends: the notches mark the fill's own span.
+    engine::GameObject* area = Object("Fill Area", barObject);
+    auto* areaRect = area->AddComponent<engine::RectTransform>();
+    areaRect->Stretch();
+    areaRect->setOffsetMin({30, 0});
+    areaRect->setOffsetMax({-30, 0});
+    area->SetActive(true);
+    for (Case c :
+         {Case{StarType::First, 95}, Case{StarType::Second, 180}, Case{StarType::Third, 350}}) {
+        engine::GameObject* o = Object("Notch", barObject);
+        auto* rt = o->AddComponent<engine::RectTransform>();
+        rt->sizeDelta = {20, 36};
+        o->AddComponent<ScoreBarNotch>()->star = c.star;
+        o->SetActive(true);
+        EXPECT_FLOAT_EQ(rt->anchoredPosition.x, c.x);
+    }
     LevelProfile::main.reset();  // no level: left where it is
     engine::GameObject* o = Object("Notch", barObject);
     auto* rt = o->AddComponent<engine::RectTransform>();
