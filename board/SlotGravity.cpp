@@ -29,8 +29,15 @@ void SlotGravity::GravityReaction() {
     Chip* c = s->chip();
     if (!c) return;
     if (!Chip::gravityBlockers.empty()) return;
-    // Only a chip that has arrived at the centre moves on.
-    if ((c->transform().position() - s->transform().position()).magnitude() >= 0.00001f) return;
+    // Only a chip that has arrived at the centre moves on. A chip of this cell
+    // with no offset is there exactly (every resting chip, every frame), which
+    // spares the walk up both chains of parents.
+    const engine::Transform& ct = c->transform();
+    const bool atCentre =
+        (ct.localPosition.x == 0 && ct.localPosition.y == 0 && ct.localPosition.z == 0 &&
+         c->gameObject()->parent() == s->gameObject()) ||
+        (ct.position() - s->transform().position()).magnitude() < 0.00001f;
+    if (!atCentre) return;
     // A drop resting on an exit is leaving the board, not falling on.
     if (s->sugarDropSlot && c->chipType == "Sugar") return;
 

@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "engine/FrameTask.h"
 #include "engine/Object.h"
@@ -53,6 +54,9 @@ class Component : public Object {
     }
 
     virtual std::unique_ptr<Component> Clone() const = 0;
+    // Whether the class has an Update of its own: the scene's frame walks only
+    // those, so the many that only hold data cost nothing in a frame.
+    virtual bool HasUpdate() const { return true; }
 
     virtual void Awake() {}
     virtual void OnEnable() {}
@@ -78,6 +82,9 @@ class ComponentOf : public Base {
   public:
     std::unique_ptr<Component> Clone() const override {
         return std::make_unique<Derived>(static_cast<const Derived&>(*this));
+    }
+    bool HasUpdate() const override {
+        return !std::is_same_v<decltype(&Derived::Update), void (Component::*)()>;
     }
 };
 

@@ -117,7 +117,7 @@ GameObject* Scene::Instantiate(const GameObject& original, GameObject* parent) {
 }
 
 void Scene::RegisterComponent(Component* c) {
-    updateList_.push_back(c);
+    if (c->HasUpdate()) updateList_.push_back(c);
     AddToKinds(c);
 }
 
