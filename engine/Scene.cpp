@@ -213,6 +213,7 @@ void Scene::DestroyImmediate(GameObject* object) {
     // the torn-down components, so they are freed at the end of the frame.
     if (walkingComponents_ > 0) return;
     CompactLists();
+    std::erase_if(strippedObjects_, [](GameObject* o) { return o->scene_ == nullptr; });
     std::erase_if(objects_,
                   [](const std::unique_ptr<GameObject>& o) { return o->scene_ == nullptr; });
 }
@@ -241,6 +242,7 @@ void Scene::DestroyNow(GameObject* object) {
 bool Scene::EndComponent(Component* c) {
     if (c->destroyed_) return false;
     c->destroyed_ = true;
+    MarkKindsToCompact(c);
     if (c->enabledNotified_) {
         c->enabledNotified_ = false;
         c->OnDisable();
@@ -255,7 +257,10 @@ void Scene::ProcessDestructions() {
         auto comps = std::move(componentDestroyQueue_);
         componentDestroyQueue_.clear();
         for (auto* c : comps)
-            if (EndComponent(c)) listsDirty_ = true;
+            if (EndComponent(c)) {
+                listsDirty_ = true;
+                strippedObjects_.push_back(c->owner_);
+            }
         auto objs = std::move(destroyQueue_);
         destroyQueue_.clear();
         for (auto* o : objs)
@@ -263,21 +268,39 @@ void Scene::ProcessDestructions() {
     }
     if (!listsDirty_) return;
     CompactLists();
-    // Free components removed on their own.
-    for (auto& o : objects_)
+    // Free components removed on their own; only their objects need looking at.
+    for (GameObject* o : strippedObjects_)
         if (o->scene_)
             std::erase_if(o->components_,
                           [](const std::unique_ptr<Component>& c) { return c->destroyed_; });
+    strippedObjects_.clear();
     std::erase_if(objects_,
                   [](const std::unique_ptr<GameObject>& o) { return o->scene_ == nullptr; });
     listsDirty_ = false;
 }
 
+// Only the kinds a destroyed component belonged to are compacted: the lists of
+// the map's many renderers stay as they are when a chip goes.
+void Scene::MarkKindsToCompact(Component* c) {
+    auto type = typeKinds_.find(&typeid(*c));
+    if (type == typeKinds_.end()) {
+        for (auto& kind : kinds_) kind->holdsDestroyed = true;
+        return;
+    }
+    for (std::size_t k : type->second.kinds) kinds_[k]->holdsDestroyed = true;
+    // Kinds made after its class was last looked at may hold it too.
+    for (std::size_t k = type->second.known; k < kinds_.size(); ++k)
+        kinds_[k]->holdsDestroyed = true;
+}
+
 void Scene::CompactLists() {
     std::erase_if(updateList_, [](Component* c) { return c->destroyed_; });
     std::erase_if(startQueue_, [](Component* c) { return c->destroyed_; });
-    for (auto& kind : kinds_)
+    for (auto& kind : kinds_) {
+        if (!kind->holdsDestroyed) continue;
         std::erase_if(kind->entries, [](const KindEntry& e) { return e.component->destroyed_; });
+        kind->holdsDestroyed = false;
+    }
 }
 
 TaskHandle Scene::StartTask(GameObject* owner, FrameTask task) {

@@ -84,6 +84,7 @@ class Scene {
         void* (*cast)(Component*) = nullptr;
         mutable std::vector<KindEntry> entries;
         mutable bool sorted = true;
+        bool holdsDestroyed = false;
         const std::vector<KindEntry>& Entries() const;
     };
     template <class T>
@@ -103,7 +104,8 @@ class Scene {
     void DestroyNow(GameObject* object);
     // A component's last hooks (disable, then destroy if it had woken), once;
     // whether it was live before.
-    static bool EndComponent(Component* c);
+    bool EndComponent(Component* c);
+    void MarkKindsToCompact(Component* c);
     void CollectTree(GameObject* object, std::vector<GameObject*>& out);
     void RegisterComponent(Component* c);
     void QueueStart(Component* c) { startQueue_.push_back(c); }
@@ -117,6 +119,8 @@ class Scene {
     std::vector<TaskRecord*> tasks_;
     std::vector<GameObject*> destroyQueue_;
     std::vector<Component*> componentDestroyQueue_;
+    // Objects that lost a component of their own this frame (not with the object).
+    std::vector<GameObject*> strippedObjects_;
     bool listsDirty_ = false;
     // Above 0 while Update walks the components' Start and Update.
     int walkingComponents_ = 0;

@@ -11,9 +11,11 @@
 #include "session/SessionAssistant.h"
 
 int SessionAssistant::CratesLeft() {
-    std::vector<Slot*> cells = Slot::AllLive();
-    return static_cast<int>(
-        std::count_if(cells.begin(), cells.end(), [](Slot* s) { return s->block.get(); }));
+    // Asked every frame by the goal counter: counted in place, with no list made.
+    int n = 0;
+    for (auto& [coord, ref] : Slot::all)
+        if (Slot* s = ref.get(); s && s->block.get()) ++n;
+    return n;
 }
 
 int SessionAssistant::DropsLeft() const {
@@ -36,11 +38,10 @@ void SessionAssistant::SugarDropCollected() {
 bool SessionAssistant::ReleaseSugarDrop() {
     const LevelProfile* level = LevelProfile::main.get();
     if (!level || !level->HasGoal("drops")) return false;
-    std::vector<Slot*> cells = Slot::AllLive();
-    const int onBoard = static_cast<int>(std::count_if(cells.begin(), cells.end(), [](Slot* s) {
-        Chip* c = s->chip();
-        return c && c->chipType == "Sugar";
-    }));
+    int onBoard = 0;
+    for (auto& [coord, ref] : Slot::all)
+        if (Slot* s = ref.get())
+            if (Chip* c = s->chip(); c && c->chipType == "Sugar") ++onBoard;
     if (onBoard >= DropsLeft()) return false;
     return engine::Random::Rules().Value() < level->sugarDropRate;
 }

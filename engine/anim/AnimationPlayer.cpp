@@ -53,7 +53,25 @@ void SetColorChannel(Color& c, AnimProperty p, float v) {
     }
 }
 
-void ApplyValue(GameObject* o, AnimProperty p, float v) {
+// The components a target's colour curves write, looked up once per target
+// and frame rather than once per curve.
+struct ColourTargets {
+    GameObject* object = nullptr;
+    bool found = false;
+    SpriteRenderer* sprite = nullptr;
+    Graphic* graphic = nullptr;
+    TextMesh* mesh = nullptr;
+    void Find() {
+        if (found) return;
+        found = true;
+        sprite = object->GetComponent<SpriteRenderer>();
+        graphic = object->GetComponent<Graphic>();
+        mesh = object->GetComponent<TextMesh>();
+    }
+};
+
+void ApplyValue(ColourTargets& targets, AnimProperty p, float v) {
+    GameObject* o = targets.object;
     Transform& t = o->transform();
     switch (p) {
         case AnimProperty::PositionX:
@@ -84,9 +102,10 @@ void ApplyValue(GameObject* o, AnimProperty p, float v) {
         case AnimProperty::ColorG:
         case AnimProperty::ColorB:
         case AnimProperty::Alpha:
-            if (auto* s = o->GetComponent<SpriteRenderer>()) SetColorChannel(s->color, p, v);
-            if (auto* g = o->GetComponent<Graphic>()) SetColorChannel(g->color, p, v);
-            if (auto* m = o->GetComponent<TextMesh>()) SetColorChannel(m->color, p, v);
+            targets.Find();
+            if (auto* s = targets.sprite) SetColorChannel(s->color, p, v);
+            if (auto* g = targets.graphic) SetColorChannel(g->color, p, v);
+            if (auto* m = targets.mesh) SetColorChannel(m->color, p, v);
             break;
     }
 }
@@ -123,6 +142,10 @@ void AnimationPlayer::AddClip(const AnimationClip& clip, const std::string& name
 }
 
 void AnimationPlayer::RemoveClip(const std::string& name) {
+    if (walking_ && !walkByName_) {
+        for (AnimationState* s : advancing_) advancingNames_.push_back(s->name);
+        walkByName_ = true;
+    }
     std::erase_if(states_,
                   [&](const std::unique_ptr<AnimationState>& s) { return s->name == name; });
 }
@@ -252,13 +275,14 @@ void AnimationPlayer::Apply() {
         }
     }
     const std::string* lastPath = nullptr;
-    GameObject* target = nullptr;
+    ColourTargets target;
     for (const Blend& b : blend_) {
         if (!lastPath || *lastPath != *b.path) {
             lastPath = b.path;
-            target = b.path->empty() ? self : self->Find(*b.path);
+            target = {};
+            target.object = b.path->empty() ? self : self->Find(*b.path);
         }
-        if (target && b.weight > 0) ApplyValue(target, b.property, b.sum / b.weight);
+        if (target.object && b.weight > 0) ApplyValue(target, b.property, b.sum / b.weight);
     }
 }
 
@@ -300,14 +324,16 @@ void AnimationPlayer::Advance(float seconds) {
                      [](const std::unique_ptr<AnimationState>& s) { return s->enabled; }))
         return;
     Ref<AnimationPlayer> alive(this);
-    // Names, not pointers: an event may add or remove clips.
-    std::vector<std::string>& names = advancing_;
-    names.clear();
+    // An event may add or remove clips: states stay where they are when one is
+    // added, and a removal turns the rest of the walk into one by name.
+    advancing_.clear();
+    advancingNames_.clear();
     for (auto& s : states_)
-        if (s->enabled) names.push_back(s->name);
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        const std::string& n = names[i];
-        AnimationState* s = GetState(n);
+        if (s->enabled) advancing_.push_back(s.get());
+    walkByName_ = false;
+    walking_ = true;
+    for (std::size_t i = 0; i < advancing_.size(); ++i) {
+        AnimationState* s = walkByName_ ? GetState(advancingNames_[i]) : advancing_[i];
         if (!s || !s->enabled) continue;
         if (s->fadeRate > 0) {
             float step = s->fadeRate * seconds;
@@ -319,6 +345,7 @@ void AnimationPlayer::Advance(float seconds) {
         FireEvents(*s, from, s->time);
         if (!alive) return;
     }
+    walking_ = false;
     std::vector<AnimationState*>& finished = finished_;
     finished.clear();
     for (auto& s : states_) {

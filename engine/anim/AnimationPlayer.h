@@ -100,7 +100,9 @@ class AnimationPlayer : public ComponentOf<AnimationPlayer> {
         float sum, weight;
     };
     std::vector<Blend> blend_;
-    std::vector<std::string> advancing_;
+    std::vector<AnimationState*> advancing_;
+    std::vector<std::string> advancingNames_;
+    bool walking_ = false, walkByName_ = false;
     std::vector<AnimationState*> finished_;
 };
 
