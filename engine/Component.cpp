@@ -16,6 +16,7 @@ bool Component::isActiveAndEnabled() const {
 void Component::setEnabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;
+    if (owner_ && owner_->scene_) owner_->scene_->updatesChanged_ = true;
     if (!owner_ || !owner_->activeInHierarchy()) return;
     if (on) {
         owner_->NotifyComponent(this);

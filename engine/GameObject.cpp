@@ -80,6 +80,7 @@ void GameObject::RefreshActiveRecursive() {
     // (A chip moving between cells re-parents every frame: keep that cheap.)
     if (should == activeInHierarchy_) return;
     activeInHierarchy_ = should;
+    if (scene_) scene_->updatesChanged_ = true;
     if (should) {
         for (std::size_t i = 0; i < components_.size(); ++i) NotifyComponent(components_[i].get());
     } else {

@@ -236,12 +236,14 @@ void Scene::DestroyNow(GameObject* object) {
         o->activeInHierarchy_ = false;
     }
     for (auto* o : tree) o->scene_ = nullptr;  // marks it for freeing
+    updatesChanged_ = true;
     listsDirty_ = true;
 }
 
 bool Scene::EndComponent(Component* c) {
     if (c->destroyed_) return false;
     c->destroyed_ = true;
+    if (c->owner_ && c->owner_->scene_) c->owner_->scene_->updatesChanged_ = true;
     MarkKindsToCompact(c);
     if (c->enabledNotified_) {
         c->enabledNotified_ = false;
@@ -405,6 +407,39 @@ GameObject* Scene::FindByName(const std::string& name) const {
     return nullptr;
 }
 
+bool Scene::Updates(const Component* c) {
+    return c->started_ && !c->destroyed_ && c->enabled_ && c->owner_->activeInHierarchy_;
+}
+
+// Every component that updates, in the order of its arrival, as it stands when
+// its turn comes. Most frames change nothing, so those that updated last frame
+// are walked; once a frame's updates start or stop one, the rest of the walk
+// asks every component after the last one visited, as they are now.
+void Scene::WalkUpdates() {
+    if (updatesChanged_) {
+        live_.clear();
+        for (Component* c : updateList_)
+            if (Updates(c)) live_.push_back(c);
+        updatesChanged_ = false;
+    }
+    const std::size_t n = updateList_.size();
+    std::uint64_t visited = 0;
+    for (std::size_t i = 0; i < live_.size(); ++i) {
+        if (updatesChanged_) {
+            // By index: an update may add components, and the list may move.
+            auto after = std::upper_bound(
+                updateList_.begin(), updateList_.begin() + static_cast<std::ptrdiff_t>(n), visited,
+                [](std::uint64_t order, const Component* c) { return order < c->order_; });
+            for (auto j = static_cast<std::size_t>(after - updateList_.begin()); j < n; ++j)
+                if (Component* c = updateList_[j]; Updates(c)) c->Update();
+            return;
+        }
+        Component* c = live_[i];
+        visited = c->order_;
+        c->Update();
+    }
+}
+
 void Scene::Update(float realSeconds) {
     Time::Advance(realSeconds);
 
@@ -414,18 +449,14 @@ void Scene::Update(float realSeconds) {
         Component* c = startQueue_[i];
         if (c->started_ || c->destroyed_ || !c->isActiveAndEnabled()) continue;
         c->started_ = true;
+        updatesChanged_ = true;
         c->Start();
     }
     startQueue_.erase(
         startQueue_.begin(),
         startQueue_.begin() + static_cast<std::ptrdiff_t>(std::min(starts, startQueue_.size())));
 
-    const std::size_t n = updateList_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        Component* c = updateList_[i];
-        if (c->started_ && !c->destroyed_ && c->enabled_ && c->owner_->activeInHierarchy_)
-            c->Update();
-    }
+    WalkUpdates();
     --walkingComponents_;
 
     RunTasks();

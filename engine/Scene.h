@@ -114,7 +114,15 @@ class Scene {
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<GameObject*> roots_;
+    // Components with an Update, in arrival order, and of those the ones that
+    // updated last frame; any start, enabling, activation or destruction
+    // marks the second for making again.
     std::vector<Component*> updateList_;
+    std::vector<Component*> live_;
+    bool updatesChanged_ = true;
+    void WalkUpdates();
+    static bool Updates(const Component* c);
+    friend class Component;
     std::vector<Component*> startQueue_;
     std::vector<TaskRecord*> tasks_;
     std::vector<GameObject*> destroyQueue_;
