@@ -11,6 +11,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -20,6 +21,7 @@
 #include "engine/Log.h"
 #include "platform/Platform.h"
 #include "support/FreshGame.h"
+#include "view/GameCamera.h"
 
 #include "engine/Random.h"
 #include "engine/Scene.h"
@@ -200,12 +202,18 @@ struct GameFrame {
         game.level = 1;
         game.autoplay = true;
         app::BuildScene(scene, game);
+        // The board is full and quiet, and the camera has glided onto it.
         int rest = 0;
+        Vector3 was;
         for (int f = 0; f < 60 * 60 && rest < 30; ++f) {
             shell->Frame(scene, 1.0f / 60);
             bool full = Slot::all.size() > 0;
             for (auto& [coord, slot] : Slot::all) full = full && slot && slot->chip();
-            rest = full && Chip::busyList.empty() ? rest + 1 : 0;
+            GameCamera* camera = GameCamera::main;
+            const Vector3 at = camera ? camera->transform().position() : Vector3();
+            const bool framed = camera && camera->playing && at == was;
+            was = at;
+            rest = full && framed && Chip::busyList.empty() ? rest + 1 : 0;
         }
         chips = scene.FindObjectsOfType<Chip>();
     }
@@ -227,8 +235,8 @@ void GameFrames(benchmark::State& state, bool headless) {
     }
     platform::SceneRenderer& drawer = g.shell->renderer();
     SDL_Renderer* sdl = drawer.sdl();
-    SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(sdl, &info) == 0) state.SetLabel(info.name);
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(sdl, &info) != 0) info.name = "?";
     const bool moving = state.range(0) != 0;
     int frame = 0;
     for (auto _ : state) {
@@ -239,9 +247,18 @@ void GameFrames(benchmark::State& state, bool headless) {
         else
             SDL_RenderPresent(sdl);
     }
-    state.counters["drawn"] = drawer.stats().drawnItems;
-    state.counters["cached"] = drawer.stats().cachedItems;
+    const int drawn = drawer.stats().drawnItems, cached = drawer.stats().cachedItems;
+    state.counters["drawn"] = drawn;
+    state.counters["cached"] = cached;
     state.counters["ui"] = drawer.stats().uiGraphics;
+    state.SetLabel(std::string(info.name) + ", level 1: " + std::to_string(g.chips.size()) +
+                   " chips, " + std::to_string(drawn) + " items drawn, " + std::to_string(cached) +
+                   " from the cache");
+    // Moving chips are never the camera's unchanging first items.
+    if (moving && drawn < static_cast<int>(g.chips.size()))
+        state.SkipWithError("the moving chips were not drawn");
+    // MATCH3_BENCH_SHOT=FILE.png saves the last frame, to see what was timed.
+    if (const char* shot = std::getenv("MATCH3_BENCH_SHOT")) g.shell->SaveScreenshot(g.scene, shot);
     // Of the output, the share the last frame drew again (a window that keeps
     // its pixels draws only what changed).
     state.counters["redrawn"] = static_cast<double>(drawer.stats().redrawnPixels) /

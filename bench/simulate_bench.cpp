@@ -1,6 +1,7 @@
-// Games without drawing, as `--simulate` plays them: one game of level 1 with
-// the player policy (processor time and frames per second on one core), and a
-// whole `--simulate 1 --games 1000` on every core.
+// Games without drawing, as `--simulate` plays them: one game of levels 1, 50
+// and 100 with the player policy (processor time and frames per second on one
+// core, and what the games came to), and a whole `--simulate 1 --games 1000`
+// on every core.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -23,11 +24,18 @@ double Seconds(const timeval& t) {
 }
 
 // Each game in a process of its own, as the simulator runs it; the time is the
-// child's processor time, building the scene included.
-void BM_SimulatedGameLevelOne(benchmark::State& state) {
+// child's processor time, building the scene included. The label says what
+// was played, so a bench that played nothing shows it.
+void BM_SimulatedGame(benchmark::State& state) {
     engine::Log::SetEcho(false);
+    const int level = static_cast<int>(state.range(0));
+    struct Played {
+        std::int64_t frames;
+        int won, score;
+    };
     std::int64_t frames = 0;
-    double cpu = 0;
+    int won = 0;
+    double cpu = 0, score = 0;
     std::uint64_t seed = 1;
     for (auto _ : state) {
         int fds[2];
@@ -40,36 +48,48 @@ void BM_SimulatedGameLevelOne(benchmark::State& state) {
             close(fds[0]);
             sim::GameSetup setup;
             setup.assetsDir = kAssets;
-            setup.level = 1;
+            setup.level = level;
             sim::PreparedGame game(setup);
             sim::GameResult r = game.Play(sim::GameSeed(7, static_cast<int>(seed)));
-            std::int64_t n = r.finished ? r.frames : -1;
-            if (write(fds[1], &n, sizeof n) != sizeof n) _exit(1);
+            Played p{r.finished ? r.frames : -1, r.outcome.won ? 1 : 0, r.outcome.score};
+            if (write(fds[1], &p, sizeof p) != sizeof p) _exit(1);
             _exit(0);
         }
         close(fds[1]);
-        std::int64_t n = -1;
-        if (read(fds[0], &n, sizeof n) != sizeof n) n = -1;
+        Played p{-1, 0, 0};
+        if (read(fds[0], &p, sizeof p) != sizeof p) p.frames = -1;
         close(fds[0]);
         int status = 0;
         rusage usage{};
         wait4(pid, &status, 0, &usage);
-        if (n < 0) {
+        if (p.frames < 0) {
             state.SkipWithError("the game did not finish");
             break;
         }
         const double spent = Seconds(usage.ru_utime) + Seconds(usage.ru_stime);
         state.SetIterationTime(spent);
         cpu += spent;
-        frames += n;
+        frames += p.frames;
+        won += p.won;
+        score += p.score;
         ++seed;
     }
-    state.counters["frames_per_game"] =
-        benchmark::Counter(static_cast<double>(frames) / static_cast<double>(state.iterations()));
+    const double games = static_cast<double>(state.iterations());
+    state.counters["frames_per_game"] = benchmark::Counter(static_cast<double>(frames) / games);
     state.counters["frames_per_cpu_second"] =
         benchmark::Counter(cpu > 0 ? static_cast<double>(frames) / cpu : 0);
+    state.SetLabel("level " + std::to_string(level) + ": " + std::to_string(seed - 1) +
+                   " games played, " + std::to_string(won) + " won, mean score " +
+                   std::to_string(static_cast<int>(score / games)));
 }
-BENCHMARK(BM_SimulatedGameLevelOne)->Iterations(40)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SimulatedGame)
+    ->ArgName("level")
+    ->Arg(1)
+    ->Arg(50)
+    ->Arg(100)
+    ->Iterations(40)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 // `match3 --simulate 1 --games 1000` with one worker per core, wall-clock.
 void BM_SimulateThousandGamesOfLevelOne(benchmark::State& state) {
