@@ -167,4 +167,37 @@ TEST_F(Simulate, ALostGameShowsWhatEachGoalFellShortOnAsTheSessionCountedIt) {
     EXPECT_EQ(j["levels"][0]["winRateOneMoveFewer"], 0.0);
 }
 
+// The report as a designer reads it: each level's board, goals and interval,
+// the target curve, and the run it is compared with.
+TEST_F(Simulate, TheReportShowsEachLevelBesideTheRunItIsComparedWith) {
+    const auto old = dir / "old.json";
+    const auto html = dir / "report.html";
+    ASSERT_EQ(Match3("--simulate 7-8 --games 4 --seed 5 --json " + old.string(), dir).code, 0);
+    Result r = Match3("--simulate 7-8 --games 4 --seed 6 --report " + html.string() +
+                          " --against " + old.string(),
+                      dir);
+    ASSERT_EQ(r.code, 0) << r.err;
+    std::ifstream in(old);
+    const nlohmann::json before = nlohmann::json::parse(in);
+    const std::string page = test::ReadFile(html);
+    for (const auto& level : before["levels"]) {
+        const std::string n = std::to_string(level["level"].get<int>());
+        const auto card = page.find("id=\"level-" + n + "\"");
+        ASSERT_NE(card, std::string::npos) << n;
+        const std::string text = page.substr(card, page.find("</ul>", card) - card);
+        char was[32];
+        std::snprintf(was, sizeof was, "before %.1f %%", level["winRate"].get<double>() * 100);
+        EXPECT_NE(text.find(was), std::string::npos) << text;
+        EXPECT_NE(text.find("goals: " + level["goals"][0].get<std::string>() + "; " +
+                            std::to_string(level["limit"].get<int>()) + " moves"),
+                  std::string::npos)
+            << text;
+        EXPECT_NE(text.find("(90 %: "), std::string::npos) << text;
+        EXPECT_NE(text.find("level " + n + " board"), std::string::npos) << text;
+    }
+    // The episodes and the target curve are on the chart.
+    EXPECT_NE(page.find(">episode 1<"), std::string::npos);
+    EXPECT_NE(page.find("stroke-dasharray=\"6 4\" points=\""), std::string::npos);
+}
+
 }  // namespace
