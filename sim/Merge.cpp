@@ -155,6 +155,7 @@ int MergeRuns(const MergeRequest& request, std::ostream& out, std::ostream& err)
     if (!request.reportPath.empty() &&
         !WriteFile(request.reportPath, ToHtml(whole, against ? &*against : nullptr), err))
         code = 1;
+    if (ReportUnfinished(whole, err)) code = 1;
     return code;
 }
 

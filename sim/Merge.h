@@ -20,8 +20,9 @@ struct MergeRequest {
     std::string assetsDir;
 };
 
-// The exit code: 0, 1 when a file could not be written, 2 when the files
-// were refused (with a one-line reason on `err`).
+// The exit code: 0, 1 when a file could not be written or a game did not end
+// (as --simulate), 2 when the files were refused (with a one-line reason on
+// `err`).
 int MergeRuns(const MergeRequest& request, std::ostream& out, std::ostream& err);
 
 }  // namespace sim

@@ -172,6 +172,19 @@ std::string ToHtml(const Summary& summary, const Summary* against) {
     return s.str();
 }
 
+bool ReportUnfinished(const Summary& summary, std::ostream& err) {
+    bool any = false;
+    for (const LevelFigures& f : summary.levels) {
+        if (f.stuck > 0 || f.crashed > 0 || f.broken > 0) {
+            err << "match3: level " << f.targets.level << ": " << f.stuck << " game(s) stuck, "
+                << f.crashed << " crashed, " << f.broken
+                << " broke a board rule; their seeds are in the JSON file\n";
+            any = true;
+        }
+    }
+    return any;
+}
+
 bool CanWrite(const std::string& path) {
     if (path.empty()) return true;
     std::filesystem::path p(path);

@@ -34,6 +34,10 @@ void WriteTable(std::ostream& out, const Summary& summary);
 // seed, another policy, the level before an edit).
 std::string ToHtml(const Summary& summary, const Summary* against = nullptr);
 
+// Names each level with games that did not end (stuck, crashed, or stopped by
+// a broken board rule) on `err`; whether there was any.
+bool ReportUnfinished(const Summary& summary, std::ostream& err);
+
 // Whether a file can be written at `path` (an empty path asks for no file).
 bool CanWrite(const std::string& path);
 

@@ -364,14 +364,7 @@ int RunSimulation(const SimulationRequest& request, std::ostream& out, std::ostr
     if (!request.reportPath.empty() &&
         !WriteFile(request.reportPath, ToHtml(summary, against ? &*against : nullptr), err))
         code = 1;
-    for (const LevelFigures& f : summary.levels) {
-        if (f.stuck > 0 || f.crashed > 0 || f.broken > 0) {
-            err << "match3: level " << f.targets.level << ": " << f.stuck << " game(s) stuck, "
-                << f.crashed << " crashed, " << f.broken
-                << " broke a board rule; their seeds are in the JSON file\n";
-            code = 1;
-        }
-    }
+    if (ReportUnfinished(summary, err)) code = 1;
     return code;
 }
 
