@@ -134,10 +134,12 @@ class SessionAssistant : public engine::ComponentOf<SessionAssistant> {
     std::int32_t hintOrder = 0;
     // The chips the hint shows, until a move or the next board event ends it.
     std::vector<engine::Ref<Chip>> hintChips;
-    // From the bonus after a win until its result page: a tap there makes the
-    // game run several steps a frame (bonusSpeedUp) without changing a step.
+    // From the target reached until the result page: the game runs several
+    // steps a frame (more as it goes on, many once tapped) without changing a step.
     bool bonusRunning = false;
-    static constexpr int bonusSpeedUp = 4;
+    bool bonusSkipped = false;
+    // Seconds of display the end has had so far.
+    float bonusShown = 0;
     std::int32_t shuffleOrder = 0;
     // Every useful swap of neighbouring chips, rated: all pairs to the right,
     // then all pairs upwards. Empty without a board manager or a level.

@@ -3,6 +3,7 @@
 // settle, and leaving a session.
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 
 #include "board/FieldAssistant.h"
@@ -23,6 +24,7 @@
 #include "engine/input/Input.h"
 #include "map/ProfileAssistant.h"
 #include "map/UserProfileUtils.h"
+#include "session/BonusPace.h"
 #include "session/LevelResult.h"
 #include "session/SessionAssistant.h"
 #include "ui/CPanel.h"
@@ -115,6 +117,10 @@ engine::FrameTask SessionAssistant::BaseSession() {
 
     if (reachedTheTarget) {
         iteraction = false;
+        // From here to the result page the game plays faster on screen.
+        bonusRunning = true;
+        bonusShown = 0;
+        bonusSkipped = false;
         Status(kBase, "Session completed. Target is reached.");
         co_await engine::WaitSeconds(0.2);
 
@@ -123,7 +129,6 @@ engine::FrameTask SessionAssistant::BaseSession() {
         co_await Utils::WaitFor([] { return CPanel::uiAnimation == 0; }, 0.4f);
 
         ShowPage("Field");
-        bonusRunning = true;
         Status(kBase, "Session completed. Bonus matching.");
         co_await BurnLastMovesToPowerups();
         co_await Utils::WaitFor([this] { return CanIWait(); }, 1);
@@ -241,6 +246,9 @@ engine::FrameTask SessionAssistant::YouWin() {
         co_await engine::NextFrame();
         if (calm) break;
     }
+    char shown[64];
+    std::snprintf(shown, sizeof shown, "Level end shown for %.2f s", bonusShown);
+    engine::Log::Message(shown);
     EndBonusSpeedUp();
     ShowPage(newBest ? "YouWinBestScore" : "YouWin");
     if (ProfileAssistant::main)
@@ -310,10 +318,15 @@ engine::FrameTask SessionAssistant::QuitCoroutine() {
 
 void SessionAssistant::Update() {
     if (!bonusRunning) return;
+    // Each step is a share of the frame that shows it.
+    bonusShown +=
+        engine::Time::unscaledDeltaTime() / static_cast<float>(engine::Time::stepsPerFrame());
     bool tapped = engine::Input::GetMouseButtonDown(0);
     for (const engine::Touch& t : engine::Input::touches())
         tapped = tapped || t.phase == engine::TouchPhase::Began;
-    if (tapped) engine::Time::setStepsPerFrame(bonusSpeedUp);
+    bonusSkipped = bonusSkipped || tapped;
+    engine::Time::setStepsPerFrame(bonusSkipped ? bonuspace::kSkip
+                                                : bonuspace::StepsPerFrame(bonusShown));
 }
 
 void SessionAssistant::EndBonusSpeedUp() {

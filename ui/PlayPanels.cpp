@@ -15,6 +15,7 @@
 #include "ui/ScoreBarStar.h"
 #include "ui/ScoreCounter.h"
 #include "ui/StoreNotice.h"
+#include "ui/TapToSkip.h"
 #include "ui/UiKit.h"
 #include "view/FieldArea.h"
 #include "view/ScreenOrientationMask.h"
@@ -165,6 +166,13 @@ CPanel* Field(GameObject* root) {
     GoalIcons(right, {0, -20}, true);
     right->Find("Goals")->transform().localScale = {1.05f, 1.05f, 1};
     TargetAndBest(right, {0, -140}, {0, -190});
+
+    // Over the lower part of the board in either layout.
+    GameObject* skip = Element(o, "TapToSkip", {0.5f, 0}, {0, 250}, {560, 60});
+    skip->AddComponent<TapToSkip>();
+    Label(skip, "Label", "Tap to skip", {0, 0}, kTitleSize - 8, kOnColour, true)
+        ->gameObject()
+        ->SetActive(false);
 
     panelclips::SlideIn(panel, {{"Portrait/Layout/TopBar", true, kTopBar + 40},
                                 {"Portrait/Layout/BottomBar", false, kBottomBar + 40},

@@ -10,6 +10,8 @@
 #include <atomic>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -25,10 +27,20 @@ namespace {
 // Standard output only: the outcome line.
 using GameRun = test::GameProcess;
 
-GameRun Play(const std::string& args) {
+GameRun Play(const std::string& args, const std::string& log = "/dev/null") {
     // A small surface: drawing is not what is tested, and the input scales with it.
     return test::RunCommand(test::GamePath() + " --headless --autoplay --silent --size 90x160 " +
-                            args + " 2>/dev/null");
+                            args + " 2>" + log);
+}
+
+// Seconds of display from a won level's target to its result page, from the
+// game's log; none when the level was lost.
+std::optional<double> EndShown(const std::filesystem::path& log) {
+    std::ifstream in(log);
+    const std::string prefix = "Level end shown for ";
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind(prefix, 0) == 0) return std::stod(line.substr(prefix.size()));
+    return std::nullopt;
 }
 
 struct Outcome {
@@ -123,7 +135,7 @@ TEST_F(Autoplay, ATouchPlatformIsPlayedByFingerToTheSameOutcome) {
 // by side, each level in a store of its own.
 class EveryShippedLevel : public Autoplay, public ::testing::WithParamInterface<int> {};
 
-TEST_P(EveryShippedLevel, EndsWithoutAStuckBoardAndTheStoreHoldsTheReportedScore) {
+TEST_P(EveryShippedLevel, EndsWithoutAStuckBoardStoresTheReportedScoreAndEndsAWinQuickly) {
     constexpr int kEpisode = 15;
     const int count =
         static_cast<int>(ListLevelFiles(std::string(MATCH3_SOURCE_DIR) + "/assets/levels").size());
@@ -141,8 +153,9 @@ TEST_P(EveryShippedLevel, EndsWithoutAStuckBoardAndTheStoreHoldsTheReportedScore
             Played& p = played[static_cast<std::size_t>(level - first)];
             p.dir = dir / std::to_string(level);
             std::filesystem::create_directories(p.dir);
-            p.run =
-                Play("--seed 7 --level " + std::to_string(level) + " --data-dir " + p.dir.string());
+            p.run = Play("--seed 7 --verbose --level " + std::to_string(level) + " --data-dir " +
+                             p.dir.string(),
+                         (p.dir / "log.txt").string());
         }
     };
     std::vector<std::thread> threads;
@@ -156,6 +169,10 @@ TEST_P(EveryShippedLevel, EndsWithoutAStuckBoardAndTheStoreHoldsTheReportedScore
         EXPECT_EQ(o.level, level);
         if (o.won) {
             EXPECT_EQ(Stored(p.dir).GetScore(level), o.score) << "level " << level;
+            // However long its bonus, the end of a won level is over in about 3 s on screen.
+            const std::optional<double> shown = EndShown(p.dir / "log.txt");
+            ASSERT_TRUE(shown.has_value()) << "level " << level;
+            EXPECT_LE(*shown, 3.0) << "level " << level;
         }
     }
 }

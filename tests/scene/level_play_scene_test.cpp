@@ -195,6 +195,8 @@ struct BonusRun {
     std::string page;
     int bonusFrames = 0;
     int stepsAtTheEnd = 0;
+    // Frames with "Tap to skip" on screen, before and after the first tap.
+    int skipShownBefore = 0, skipShownAfter = 0;
 };
 
 // Level 1 won early (the third star reached with every move left), the bonus
@@ -207,11 +209,16 @@ BonusRun WinEarly(bool tap) {
     s->score = LevelProfile::main->thirdStarScore;
     if (!g.RunUntil([&] { return s->bonusRunning; }, 10)) return r;
     const engine::Vector2 centre{engine::Screen::width() * 0.5f, engine::Screen::height() * 0.5f};
+    engine::GameObject* skip = g.Find("Field/TapToSkip/Label");
+    bool tapped = false;
     while (s->bonusRunning && r.bonusFrames < 60 * 300) {
-        if (tap && r.bonusFrames % 20 == 0)
+        if (skip && skip->activeInHierarchy()) ++(tapped ? r.skipShownAfter : r.skipShownBefore);
+        if (tap && r.bonusFrames == 20) {
             g.Tap(centre);
-        else
+            tapped = true;
+        } else {
             g.Frame();
+        }
         ++r.bonusFrames;
     }
     g.RunUntil([&] { return g.Page() == "YouWin" || g.Page() == "YouWinBestScore"; }, 5);
@@ -221,7 +228,9 @@ BonusRun WinEarly(bool tap) {
     return r;
 }
 
-TEST(LevelInTheGame, TappingDuringTheBonusSpeedsItUpAndChangesNothingElse) {
+// The end plays faster on screen by itself, and a tap skips to the result:
+// the same steps either way, so the same score.
+TEST(LevelInTheGame, TappingDuringTheBonusSkipsToTheResultAndChangesNothingElse) {
     const BonusRun calm = WinEarly(false);
     const BonusRun tapped = WinEarly(true);
     ASSERT_FALSE(calm.page.empty());
@@ -229,9 +238,12 @@ TEST(LevelInTheGame, TappingDuringTheBonusSpeedsItUpAndChangesNothingElse) {
     EXPECT_EQ(tapped.page, calm.page);
     EXPECT_EQ(tapped.score, calm.score);
     EXPECT_GT(calm.score, 0);
-    // Four steps a frame once tapped: well under half the frames.
-    EXPECT_LT(tapped.bonusFrames * 2, calm.bonusFrames);
+    EXPECT_LE(calm.bonusFrames, 3 * 60) << "the end alone runs for more than 3 s";
+    // Skipped: a few frames after the tap.
+    EXPECT_LT(tapped.bonusFrames, 20 + 30);
     EXPECT_EQ(tapped.stepsAtTheEnd, 1);
+    EXPECT_GT(calm.skipShownBefore, calm.bonusFrames / 2) << "\"Tap to skip\" not shown";
+    EXPECT_EQ(tapped.skipShownAfter, 0) << "\"Tap to skip\" shown after the tap";
 }
 
 // A new session after a won one (the result page's restart or next level)

@@ -217,27 +217,21 @@ test('a level that is not there is said on the page, and nothing plays instead',
 });
 
 test(
-    'a tap during the end-of-level bonus speeds it up four times until the result page, and the game ends the same',
+    'a tap during the end of a won level skips to the result page, and the game ends the same',
     async (t) => {
       const expected = desktopLine();
       if (!expected) return t.skip('no desktop build to compare with');
       const page = await openPage(env, '?level=1&autoplay=1&seed=7');
       await until(page, (p) => p.bonus === true, 'the bonus after the win', 400000);
-      assert.strictEqual(
-          (await probe(page)).stepsPerFrame, 1, 'the bonus runs at its own pace first');
-      // A tap away from any button; then two looks at the game while the bonus
-      // still runs fast: it takes four steps for every frame the page runs.
-      let rate = null;
-      for (let i = 0; i < 50 && rate === null; ++i) {
+      // A tap away from any button: the rest runs many steps a frame.
+      let skipping = false;
+      for (let i = 0; i < 50 && !skipping; ++i) {
         await page.mouse.click(40, 640);
         const a = await probe(page);
         if (!a.bonus) break;
-        if (a.stepsPerFrame !== 4) continue;
-        const b = await probe(page);
-        if (b.bonus && b.stepsPerFrame === 4 && b.frames > a.frames)
-          rate = (b.steps - a.steps) / (b.frames - a.frames);
+        skipping = a.stepsPerFrame >= 100;
       }
-      assert.strictEqual(rate, 4, 'game steps per frame once the bonus was tapped');
+      assert.ok(skipping, 'the end of the level runs fast once tapped');
       const result = await until(
           page, (p) => p.page === 'YouWin' || p.page === 'YouWinBestScore', 'the result page',
           60000);
