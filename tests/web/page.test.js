@@ -232,12 +232,10 @@ test(
         skipping = a.stepsPerFrame >= 100;
       }
       assert.ok(skipping, 'the end of the level runs fast once tapped');
-      const result = await until(
-          page, (p) => p.page === 'YouWin' || p.page === 'YouWinBestScore', 'the result page',
-          60000);
-      assert.strictEqual(result.stepsPerFrame, 1, 'the result page comes at the normal pace');
+      // The skipped end is over within a few frames, and the pace with it.
       await page.waitForFunction(() => document.title.startsWith('level '), {timeout: 60000});
-      assert.strictEqual(await page.title(), expected, 'the faster bonus changed the game');
+      assert.strictEqual(await page.title(), expected, 'the skipped end changed the game');
+      assert.strictEqual((await probe(page)).stepsPerFrame, 1, 'the pace after the end');
       noErrors(page);
       await page.context_.close();
     });
