@@ -66,11 +66,15 @@ class FieldAssistant : public engine::ComponentOf<FieldAssistant> {
     // "Loading", the session reset, the board built, then the session started.
     void StartLevel();
     engine::FrameTask StartLevelRoutine();
+    // The same level again with its board in view: the new board is built in
+    // one frame in place of the old, so the board area is never empty.
+    void RestartInView();
+    engine::FrameTask RestartInViewRoutine();
 
   private:
     // The construction; `paced` waits a frame before each cell and outline
-    // piece and makes `field` from LevelProfile::main first.
-    engine::FrameTask Construct(bool paced);
+    // piece; `fresh` makes `field` from LevelProfile::main first.
+    engine::FrameTask Construct(bool paced, bool fresh);
     Chip* MakeChip(const std::string& key, const std::string& name, int2 coord,
                    engine::Vector3 position);
 };

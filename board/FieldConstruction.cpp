@@ -67,20 +67,20 @@ void FieldAssistant::RemoveField() {
 }
 
 engine::FrameTask FieldAssistant::CreateField() {
-    return Construct(true);
+    return Construct(true, true);
 }
 
 void FieldAssistant::BuildField() {
-    StartTask(Construct(false));
+    StartTask(Construct(false, false));
 }
 
-engine::FrameTask FieldAssistant::Construct(bool paced) {
+engine::FrameTask FieldAssistant::Construct(bool paced, bool fresh) {
     RemoveField();
-    if ((paced && !LevelProfile::main) || !SessionAssistant::main || !ContentAssistant::main) {
+    if ((fresh && !LevelProfile::main) || !SessionAssistant::main || !ContentAssistant::main) {
         engine::Log::Error("a board needs a level, the session and the content");
         co_return;
     }
-    if (paced) field = Field(LevelProfile::main->GetClone());
+    if (fresh) field = Field(LevelProfile::main->GetClone());
 
     engine::Scene& scene = gameObject()->scene();
     engine::GameObject* folder = scene.CreateObject("Slots");

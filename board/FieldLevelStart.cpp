@@ -38,3 +38,22 @@ engine::FrameTask FieldAssistant::StartLevelRoutine() {
     session->StartSession();
     if (GameCamera::main) GameCamera::main->transform().setPosition(kStartCamera);
 }
+
+void FieldAssistant::RestartInView() {
+    StartTask(RestartInViewRoutine());
+}
+
+engine::FrameTask FieldAssistant::RestartInViewRoutine() {
+    if (UIAssistant::main) UIAssistant::main->ShowPage("Field");
+    SessionAssistant* session = SessionAssistant::main;
+    if (session) session->gameObject()->SetActive(false);
+    SessionAssistant::Reset();
+    // Not paced: the old board goes at the end of this frame, the new one
+    // stands in its place from the next.
+    co_await Construct(false, true);
+    session = SessionAssistant::main;
+    if (!session) co_return;
+    session->gameObject()->SetActive(true);
+    session->eventCount += 1;
+    session->StartSession();
+}

@@ -18,6 +18,7 @@
 #include "engine/render/Camera.h"
 #include "session/SessionAssistant.h"
 #include "ui/CPanel.h"
+#include "ui/DinaLabel.h"
 #include "ui/UIAssistant.h"
 #include "view/GameCamera.h"
 
@@ -80,8 +81,12 @@ void SessionAssistant::StartSession() {
     // Ends the tasks of a previous session and any swap still running.
     StopAllTasks();
     EndBonusSpeedUp();
-    PlaceCamera(GameCamera::parking);
-    if (GameCamera::cam) GameCamera::cam->orthographicSize = kPlayCameraSize;
+    // A board put in place of one in view stays in view; any other glides in.
+    const bool inView = GameCamera::main && GameCamera::main->playing;
+    if (!inView) {
+        PlaceCamera(GameCamera::parking);
+        if (GameCamera::cam) GameCamera::cam->orthographicSize = kPlayCameraSize;
+    }
     isPlaying = true;
 
     StartTask(MovesLimitation());
@@ -113,10 +118,18 @@ void SessionAssistant::RestartLevel() {
 }
 
 engine::FrameTask SessionAssistant::RestartRoutine() {
-    // Straight back into the same level: the board glides away and a new one
-    // is built, without the loading page or the level's popup in between.
+    // Straight back into the same level, without the loading page or the
+    // level's popup in between; the bars show the new game from the first frame.
     while (CPanel::uiAnimation > 0) co_await engine::NextFrame();
     isPlaying = false;
+    Reset();
+    DinaLabel::UpdateAll(gameObject()->scene());
+    // A board in view is replaced where it stands.
+    if (GameCamera::main && GameCamera::main->playing && FieldAssistant::main) {
+        // On the board manager: the session object sleeps while the board is made.
+        FieldAssistant::main->RestartInView();
+        co_return;
+    }
     ShowPage("Field");
     if (GameCamera::main && GameCamera::main->playing)
         co_await GameCamera::main->HideFieldRoutine();

@@ -134,16 +134,15 @@ engine::FrameTask SessionAssistant::BaseSession() {
         co_await Utils::WaitFor([this] { return CanIWait(); }, 1);
 
         Status(kBase, "Session completed. Clearing.");
-        if (GameCamera::main) co_await GameCamera::main->HideFieldRoutine();
-        if (FieldAssistant::main) FieldAssistant::main->RemoveField();
+        // The board stays under the result page; leaving the level removes it.
+        if (GameCamera::main) co_await GameCamera::main->HoldFieldRoutine();
         StartTask(YouWin());
         Status(kBase, "Session completed. End.");
         co_return;
     }
 
     Status(kBase, "Session failed. Clearing.");
-    if (GameCamera::main) co_await GameCamera::main->HideFieldRoutine();
-    if (FieldAssistant::main) FieldAssistant::main->RemoveField();
+    if (GameCamera::main) co_await GameCamera::main->HoldFieldRoutine();
     ShowLosePopup();
     Status(kBase, "Session failed. End.");
 }
@@ -238,7 +237,6 @@ engine::FrameTask SessionAssistant::YouWin() {
         profile.SetScore(level, score);
     }
     engine::Log::Message("MyScore - " + std::to_string(score));
-    if (GameCamera::main) GameCamera::main->HideField();
 
     co_await engine::NextFrame();
     for (;;) {
@@ -259,12 +257,10 @@ void SessionAssistant::ShowLosePopup() {
     TakeResult(false);
     AudioAssistant::Shot("YouLose");
     isPlaying = false;
-    if (GameCamera::main) GameCamera::main->HideField();
     ShowPage("YouLose");
 }
 
 void SessionAssistant::TakeResult(bool won) {
-    // The board is still there within this frame, even after RemoveField.
     const LevelProfile* level = LevelProfile::main.get();
     result = level ? LevelResult::Of(*level, score, CratesLeft(), DropsLeft()) : LevelResult{};
     // Only the tester's commands end a level against what its board says.

@@ -89,3 +89,8 @@ void DinaLabel::UpdateLabel() {
     }
     if (label) label->text = result;
 }
+
+void DinaLabel::UpdateAll(engine::Scene& scene) {
+    for (DinaLabel* label : scene.FindObjectsOfType<DinaLabel>())
+        if (label->gameObject()->activeInHierarchy()) label->UpdateLabel();
+}

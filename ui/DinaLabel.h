@@ -46,6 +46,9 @@ class DinaLabel : public engine::ComponentOf<DinaLabel> {
     static std::optional<std::string> WordValue(const std::string& word);
 
     void UpdateLabel();
+    // Every active label of the scene at once, without waiting for its delay:
+    // a new game must not show the last one's numbers for a few frames.
+    static void UpdateAll(engine::Scene& scene);
     const std::string& GetText() const { return text; }
 
     void Awake() override;

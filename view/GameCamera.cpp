@@ -135,6 +135,16 @@ engine::FrameTask GameCamera::ShowFieldRoutine() {
     }
 }
 
+engine::FrameTask GameCamera::HoldFieldRoutine() {
+    engine::Ref<GameCamera> self(this);
+    float t = 0;
+    while (playing && t < 1) {
+        t = Advance(t);
+        co_await engine::NextFrame();
+        if (!self) co_return;
+    }
+}
+
 engine::FrameTask GameCamera::HideFieldRoutine() {
     if (!playing) co_return;
     playing = false;

@@ -27,6 +27,9 @@ class GameCamera : public engine::ComponentOf<GameCamera> {
     // The same tasks, not started, for a caller that runs them itself.
     engine::FrameTask ShowFieldRoutine();
     engine::FrameTask HideFieldRoutine();
+    // Takes as long as hiding the board, and leaves it in view: the result
+    // page stands over the board where it was played.
+    engine::FrameTask HoldFieldRoutine();
 
     // Half-height of the view that fits a board of w x h cells `slot` apart
     // into an area of `size` inside a canvas of `screen_size`, on a screen of

@@ -5,11 +5,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "board/Level.h"
 #include "board/LevelProfile.h"
 #include "board/Slot.h"
 #include "chips/Chip.h"
@@ -87,8 +89,9 @@ TEST(LevelInTheGame, PlayRestartAndTryAgainGoStraightToTheBoard) {
     ASSERT_TRUE(g.TapElement("Field/Portrait/Layout/TopBar/PauseButton"));
     ASSERT_TRUE(g.RunUntil([&] { return g.Settled("Pause"); }, 3));
     g.pages.clear();
+    SessionAssistant::main->score = 50;
     ASSERT_TRUE(g.TapElement("Pause/Window/RestartButton"));
-    ASSERT_TRUE(g.RunUntil([] { return !Playing(); }, 1));
+    ASSERT_TRUE(g.RunUntil([] { return SessionAssistant::main->score == 0; }, 1));
     ASSERT_TRUE(g.RunUntil([&] { return Playing() && g.Settled("Field"); }, 10));
     EXPECT_EQ(g.pages, std::vector<std::string>{"Field"});
     EXPECT_EQ(LevelProfile::main->level, 1);
@@ -285,8 +288,7 @@ TEST(LevelInTheGame, ANewSessionShowsItsOwnScoreFromItsFirstFrame) {
 }
 
 // The board is built while the play page's bars come in, out of the camera's
-// sight, then glides in: on the first level started from the map as on a
-// restart, no cell of it is on screen before the session starts.
+// sight, then glides in: no cell of it is on screen before the session starts.
 TEST(LevelInTheGame, TheNewBoardIsBuiltOutOfSight) {
     ShippedGame g;
     int cellsBuilt = 0;
@@ -323,15 +325,75 @@ TEST(LevelInTheGame, TheNewBoardIsBuiltOutOfSight) {
     ASSERT_TRUE(g.RunUntil(playingOrInView, 10));
     EXPECT_TRUE(noCellInView()) << "the board stands in view while it is built";
     EXPECT_GT(cellsBuilt, 0);
+}
 
-    // A restart from the pause page.
+// "Try again" and the pause page's restart: the bars show the new game from
+// the first frame, and the board area never stands empty for more than a
+// frame or two.
+TEST(LevelInTheGame, TryAgainAndRestartShowAFreshBarOverABoardFromTheFirstFrame) {
+    ShippedGame g;
+    ASSERT_TRUE(g.EnterLevel(1));
     ASSERT_TRUE(g.RunUntil([&] { return Playing() && g.Settled("Field"); }, 10));
-    ASSERT_TRUE(g.TapElement("Field/Portrait/Layout/TopBar/PauseButton"));
-    ASSERT_TRUE(g.RunUntil([&] { return g.Settled("Pause"); }, 3));
-    ASSERT_TRUE(g.TapElement("Pause/Window/RestartButton"));
-    ASSERT_TRUE(g.RunUntil([] { return !Playing(); }, 1));
-    ASSERT_TRUE(g.RunUntil(playingOrInView, 10));
-    EXPECT_TRUE(noCellInView()) << "the board stands in view while it is rebuilt";
+    g.Seconds(2);  // glided in
+    auto cellsInView = [] {
+        int n = 0;
+        const float w = static_cast<float>(engine::Screen::width());
+        const float h = static_cast<float>(engine::Screen::height());
+        for (Slot* cell : Slot::AllLive()) {
+            const engine::Vector2 at = ShippedGame::BoardToScreen(cell->transform().position());
+            if (at.x > 0 && at.x < w && at.y > 0 && at.y < h) ++n;
+        }
+        return n;
+    };
+    const int whole = cellsInView();
+    ASSERT_GT(whole, 0);
+    auto text = [&](const char* path) {
+        engine::GameObject* o = g.Find(path);
+        engine::Text* t = o && o->activeInHierarchy() ? o->GetComponent<engine::Text>() : nullptr;
+        return t ? std::optional<std::string>(t->text) : std::nullopt;
+    };
+    const std::string limit = std::to_string(LevelProfile::main->limit);
+
+    struct Way {
+        const char* name;
+        std::function<bool()> open;  // to the page with the button
+        const char* button;
+    };
+    const Way ways[] = {
+        {"Restart",
+         [&] {
+             return g.TapElement("Field/Portrait/Layout/TopBar/PauseButton") &&
+                    g.RunUntil([&] { return g.Settled("Pause"); }, 3);
+         },
+         "Pause/Window/RestartButton"},
+        {"Try again",
+         [&] {
+             SessionAssistant::main->movesCount = 0;
+             return g.RunUntil([&] { return g.Settled("YouLose"); }, 15);
+         },
+         "YouLose/Window/RetryButton"},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        SessionAssistant::main->score = 40;
+        ASSERT_TRUE(way.open());
+        g.Seconds(0.5f);  // the counter catches up with the old score
+        ASSERT_TRUE(g.TapElement(way.button));
+        int empty = 0, stale = 0, frames = 0;
+        while (!(Playing() && g.Settled("Field")) && frames < 600) {
+            if (cellsInView() < whole) ++empty;
+            const auto score = text("Field/Portrait/Layout/TopBar/Score/Counter/Text");
+            const auto left = text("Field/Portrait/Layout/TopBar/Moves/Count/Text");
+            if (!score || !left || *score != "0" || *left != limit) ++stale;
+            g.Frame();
+            ++frames;
+        }
+        for (int i = 0; i < 60; ++i, g.Frame())
+            if (cellsInView() < whole) ++empty;
+        EXPECT_LE(empty, 2) << "frames with the board area not filled";
+        EXPECT_EQ(stale, 0) << "frames with the last game's score or moves";
+        EXPECT_EQ(SessionAssistant::main->movesCount, LevelProfile::main->limit);
+    }
 }
 
 TEST(LevelInTheGame, ADragWhileTheSessionIsOffMakesNoMoveAndNoWarning) {
@@ -364,13 +426,16 @@ TEST(LevelInTheGame, ADragWhileTheSessionIsOffMakesNoMoveAndNoWarning) {
 TEST(LevelInTheGame, LeavingFromThePausePageWhileTheBoardIsBuiltEndsThatStart) {
     for (const char* button : {"Pause/Window/HomeButton", "Pause/Window/RestartButton"}) {
         ShippedGame g;
-        ASSERT_TRUE(g.EnterLevel(1));
-        ASSERT_TRUE(g.TapElement("Field/Portrait/Layout/TopBar/PauseButton"));
-        ASSERT_TRUE(g.RunUntil([&] { return g.Settled("Pause"); }, 3));
-        ASSERT_TRUE(g.TapElement("Pause/Window/RestartButton"));
-        // Caught while the next board grows (the session is switched off then).
-        ASSERT_TRUE(
-            g.RunUntil([] { return !SessionAssistant::main->gameObject()->activeSelf(); }, 5));
+        ASSERT_TRUE(g.RunUntil([&] { return g.Settled("LevelList"); }, 5));
+        Level::LoadLevel(1);
+        ASSERT_TRUE(g.RunUntil([&] { return g.Settled("LevelSelectedPopup"); }, 3));
+        ASSERT_TRUE(g.TapElement("LevelSelectedPopup/Window/StartButton"));
+        // Caught while the board grows (the session is switched off then).
+        ASSERT_TRUE(g.RunUntil(
+            [&] {
+                return !SessionAssistant::main->gameObject()->activeSelf() && g.Settled("Field");
+            },
+            5));
         ASSERT_TRUE(g.TapElement("Field/Portrait/Layout/TopBar/PauseButton")) << button;
         ASSERT_TRUE(g.RunUntil([&] { return g.Settled("Pause"); }, 3)) << button;
         ASSERT_FALSE(SessionAssistant::main->gameObject()->activeSelf()) << button;

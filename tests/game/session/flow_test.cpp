@@ -96,7 +96,7 @@ TEST(SessionFlow, ThirdStarWithMovesLeftTurnsEveryMoveIntoBonusBombs) {
     EXPECT_EQ(s.Played("TargetIsReached"), 1);
     EXPECT_EQ(s.Played("YouWin"), 1);
     EXPECT_FALSE(s.w.session->isPlaying);
-    EXPECT_FALSE(Slot::folder);
+    EXPECT_TRUE(Slot::folder) << "the board stays under the result page";
     EXPECT_GT(s.w.session->score, 9);
 
     // The next level is unlocked and the best score kept, in the store too.

@@ -163,8 +163,13 @@ TEST(LeaveLevel, RestartBuildsTheSameLevelAgainWithoutTheMap) {
     LevelProfile::main = Level::all[1];
     s.StepSeconds(1);
     s.w.session->movesCount = 3;
+    s.w.session->score = 40;
+    engine::GameObject* old = Slot::folder.get();
     s.w.session->RestartLevel();
-    EXPECT_FALSE(s.w.session->isPlaying);
+    // The board in view is replaced where it stands, within the call.
+    EXPECT_TRUE(s.w.session->isPlaying);
+    EXPECT_EQ(s.w.session->score, 0);
+    EXPECT_NE(Slot::folder.get(), old);
     ASSERT_TRUE(s.StepUntil([&] { return s.w.session->isPlaying; }, 10));
     EXPECT_EQ(LevelProfile::main, Level::all[1]);
     EXPECT_EQ(s.w.session->movesCount, Level::all[1]->limit);

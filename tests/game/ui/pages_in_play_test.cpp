@@ -118,14 +118,15 @@ TEST(PagesInPlay, AWonLevelRunsThroughTheRealPagesAndHomeGoesBackToTheMap) {
     ASSERT_TRUE(p.StepUntil([&] { return p.Settled("YouWinBestScore"); }, 30));
     EXPECT_EQ(p.pages, (std::vector<std::string>{"LevelList", "Field", "TargetIsReached", "Field",
                                                  "YouWinBestScore"}));
-    EXPECT_FALSE(p.Find("Field")->activeSelf());
+    EXPECT_TRUE(p.Find("Field")->activeSelf()) << "the bars stay under the dimmed result";
     auto* score = p.Find("YouWinBestScore/Window/Score/Text")->GetComponent<engine::Text>();
     EXPECT_EQ(score->text, std::to_string(p.w.session->score));
 
     p.pages.clear();
     p.Click("YouWinBestScore/Window/HomeButton");
     ASSERT_TRUE(p.StepUntil([&] { return p.Settled("LevelList"); }, 10));
-    EXPECT_EQ(p.pages, (std::vector<std::string>{"Loading", "LevelList"}));
+    // The board under the result goes before the loading page.
+    EXPECT_EQ(p.pages, (std::vector<std::string>{"Field", "Loading", "LevelList"}));
     EXPECT_TRUE(p.Find("LevelList/TopBar/ExitButton")->activeInHierarchy());
 }
 
@@ -170,8 +171,9 @@ TEST(PagesInPlay, RestartGoesStraightBackToTheSameLevelsBoard) {
     p.Click("Field/Portrait/Layout/TopBar/PauseButton");
     ASSERT_TRUE(p.StepUntil([&] { return p.Settled("Pause"); }, 2));
     p.pages.clear();
+    p.w.session->score = 70;
     p.Click("Pause/Window/RestartButton");
-    ASSERT_TRUE(p.StepUntil([&] { return !p.w.session->isPlaying; }, 1));
+    ASSERT_TRUE(p.StepUntil([&] { return p.w.session->score == 0; }, 1));
     ASSERT_TRUE(p.StepUntil([&] { return p.w.session->isPlaying && p.Settled("Field"); }, 10));
     EXPECT_EQ(p.pages, std::vector<std::string>{"Field"});
     auto* level = p.Find("Field/Portrait/Layout/TopBar/Score/Level/Text");
