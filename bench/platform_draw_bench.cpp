@@ -10,8 +10,10 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <string>
 
@@ -282,6 +284,58 @@ BENCHMARK(BM_GameFrameWindow)
     ->Arg(0)
     ->Arg(1)
     ->Unit(benchmark::kMillisecond);
+
+// Frames of level 1 as the autoplayer plays it in the window: update, draw and
+// present, each timed on the processor (the drawing thread's own time, which
+// other programs on the machine do not stretch). Counters: the median, the
+// 99th percentile and the longest frame, and the share of frames over 8 ms.
+void BM_PlayedFramesWindow(benchmark::State& state) {
+    GameFrame g(false);
+    if (!g.shell) {
+        state.SkipWithError("no window (run under xvfb-run)");
+        return;
+    }
+    if (g.chips.empty()) {
+        state.SkipWithError("the level's board did not come up");
+        return;
+    }
+    auto threadSeconds = [] {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+    };
+    std::vector<double> ms;
+    long drawnChips = 0;
+    for (auto _ : state) {
+        const int frames = static_cast<int>(state.range(0));
+        for (int f = 0; f < frames; ++f) {
+            const double start = threadSeconds();
+            g.shell->Frame(g.scene, 1.0f / 60);
+            ms.push_back((threadSeconds() - start) * 1000);
+            drawnChips += g.shell->renderer().stats().drawnItems;
+        }
+    }
+    if (ms.empty()) return;
+    std::vector<double> sorted = ms;
+    std::sort(sorted.begin(), sorted.end());
+    auto at = [&](double q) {
+        return sorted[std::min(sorted.size() - 1, static_cast<std::size_t>(q * sorted.size()))];
+    };
+    const auto over = std::count_if(ms.begin(), ms.end(), [](double v) { return v > 8; });
+    state.counters["p50_ms"] = at(0.5);
+    state.counters["p99_ms"] = at(0.99);
+    state.counters["max_ms"] = sorted.back();
+    state.counters["over_8ms"] = static_cast<double>(over) / static_cast<double>(ms.size());
+    state.SetLabel("level 1, " + std::to_string(ms.size()) + " frames played, " +
+                   std::to_string(over) + " over 8 ms, " +
+                   std::to_string(drawnChips / static_cast<long>(ms.size())) +
+                   " items drawn a frame");
+}
+BENCHMARK(BM_PlayedFramesWindow)
+    ->ArgName("frames")
+    ->Arg(1800)
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
 
 // From nothing to the first frame drawn: the art rasterised for the screen,
 // the font opened, one frame of the board.

@@ -310,7 +310,24 @@ void SceneRenderer::DrawCamera(engine::Scene& scene, engine::Camera& cam, int ca
     const std::size_t fewest = keepsPixels_ ? 1 : kMinCachedItems;
     if (keepsPixels_) grow = grow || (valid && stable > cc.cachedLength && stable == cc.lastStable);
     cc.lastStable = stable;
-    if (!valid || grow) {
+    // A texture kept in the window's own pixels grows by drawing only the items
+    // that have come to rest over what it holds. Its generation stays: the
+    // pixels changed only where those items are, and last frame's list drew
+    // them there, so the areas redrawn this frame are theirs.
+    const bool extend = grow && keepsPixels_ && cc.texture && cc.w == width_ && cc.h == height_;
+    if (extend) {
+        DrawList* recording = target_->recording();
+        target_->Record(nullptr);
+        if (SDL_SetRenderTarget(r_, cc.texture) == 0) {
+            SDL_RenderSetClipRect(r_, &clip);
+            traversal_.DrawItems(items, cc.cachedLength, stable, v, *target_);
+            SDL_SetRenderTarget(r_, nullptr);
+            cc.cachedLength = stable;
+        } else {
+            cc.cachedLength = 0;
+        }
+        target_->Record(recording);
+    } else if (!valid || grow) {
         cc.cachedLength = 0;
         if (stable >= fewest) {
             if (!cc.texture || cc.w != width_ || cc.h != height_) {
