@@ -35,6 +35,7 @@
 #include "map/StarLevelButton.h"
 #include "session/RuleFile.h"
 #include "session/SessionAssistant.h"
+#include "tips/FirstMoveGuide.h"
 #include "tips/TipAssistant.h"
 #include "tips/TipCard.h"
 #include "tips/TipFile.h"
@@ -109,7 +110,10 @@ void AddTips(engine::Scene& scene, UIAssistant& ui, const std::string& path) {
         return;
     }
     TipCard card = BuildTipCard(ui.gameObject());
+    const Tip* firstMove = tips.Find("first_move");
+    std::string caption = firstMove ? firstMove->text : std::string();
     scene.CreateObject("TipAssistant")->AddComponent<TipAssistant>(std::move(tips), card);
+    scene.CreateObject("FirstMoveGuide")->AddComponent<FirstMoveGuide>(std::move(caption));
 }
 
 }  // namespace

@@ -203,7 +203,8 @@ engine::FrameTask SessionAssistant::ShowingHintRoutine() {
             continue;
         }
         // The quiet under a card does not count: the hint waits for the board in view.
-        co_await Utils::WaitFor([this] { return CanIWait() && !onHold; }, kHintDelay);
+        co_await Utils::WaitFor([this] { return CanIWait() && !onHold && !guidedMove; },
+                                kHintDelay);
         if (hintOrder < eventCount) {
             hintOrder = eventCount;
             ShowHint();

@@ -111,6 +111,12 @@ engine::FrameTask SessionAssistant::SwapByPlayerRoutine(engine::Ref<Chip> a, eng
     if (!cellA || !cellB) co_return;
     if (cellA->block || cellB->block) co_return;
     if (movesCount <= 0) co_return;
+    if (guidedMove && !byAI) {
+        const int2 from = guidedMove->from, to = guidedMove->to;
+        const bool guided = (cellA->coord == from && cellB->coord == to) ||
+                            (cellA->coord == to && cellB->coord == from);
+        if (!guided) co_return;
+    }
     // A move ends the hint at once.
     EndHint();
     chainStep = 0;

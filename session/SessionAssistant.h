@@ -50,6 +50,9 @@ class SessionAssistant : public engine::ComponentOf<SessionAssistant> {
     bool iteraction = false;
     // A card over the board waits to be dismissed: no player swap, no hint.
     bool onHold = false;
+    // The first move shown on the board: only the swap of these two cells is
+    // taken from the player, and the hand stands in for the hint.
+    std::optional<Move> guidedMove;
     // Invoked with the kind's name whenever a match leaves a bomb. Starts with
     // a handler that does nothing.
     static engine::CallbackList<const std::string&> onBombMade;

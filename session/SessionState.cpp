@@ -33,6 +33,7 @@ void SessionAssistant::Reset() {
     s->stars = 0;
     s->eventCount = 0;
     s->chainStep = 0;
+    s->guidedMove.reset();
     s->lastMovementId = 0;
     s->score = 0;
     s->isPlaying = false;

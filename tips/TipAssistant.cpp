@@ -100,11 +100,15 @@ void TipAssistant::Update() {
         inPlaySince_ = -1;
         checkedBoard_ = Slot::folder;
         const LevelProfile& level = *LevelProfile::main;
-        if (level.level == 1) Due("first_level");
         const auto& cells = *level.slots;
-        if (std::any_of(cells.begin(), cells.end(),
-                        [](const SlotSettings& s) { return !s.block_type.empty(); }))
-            Due("crates");
+        auto any = [&cells](auto&& test) { return std::any_of(cells.begin(), cells.end(), test); };
+        if (any([](const SlotSettings& s) { return !s.block_type.empty(); })) Due("crates");
+        // A crate's level is the hits it takes beyond the first; each looks different.
+        if (any([](const SlotSettings& s) { return !s.block_type.empty() && s.block_level == 1; }))
+            Due("strong_crates");
+        if (any([](const SlotSettings& s) { return !s.block_type.empty() && s.block_level >= 2; }))
+            Due("locked_crates");
+        if (any([](const SlotSettings& s) { return s.chip == "Stone"; })) Due("stones");
         // Generators release drops only for the goal; a level may also start with some.
         // Either way the card waits for a drop the player can see.
         awaitingDrop_ =

@@ -27,6 +27,7 @@
 #include "engine/render/Screen.h"
 #include "scene/ShippedGame.h"
 #include "session/SessionAssistant.h"
+#include "tips/FirstMoveGuide.h"
 #include "tips/TipAssistant.h"
 #include "view/GameCamera.h"
 
@@ -61,6 +62,13 @@ int DragAMove(ShippedGame& g) {
     return before;
 }
 
+// Cards on, and level 1's first move already made: nothing holds the board at the start.
+ShippedGame::Options WithTipsPastTheFirstMove() {
+    ShippedGame::Options o = WithTips();
+    o.storedTexts = {{"Profile_tips", FirstMoveGuide::SeenId(1)}};
+    return o;
+}
+
 // Repaints level 1's board (7 by 7) so that nothing matches, except that
 // dragging the chip at (3, 3) down lines up four at (1..4, 2).
 void PaintALineOfFourMove() {
@@ -78,25 +86,36 @@ bool LineBombOnTheBoard() {
     return false;
 }
 
+// On level 1's quiet board, makes a line bomb with a drag.
+void MakeALineBomb(ShippedGame& g) {
+    g.Seconds(1.5f);  // the board has glided in and its level's cards were asked for
+    ASSERT_TRUE(g.RunUntil([] { return SessionAssistant::main->CanIWait(); }, 3));
+    PaintALineOfFourMove();
+    g.Drag(CellOnScreen({3, 3}), CellOnScreen({3, 2}));
+}
+
 TEST(TipsInTheGame, ATipIsShownOnceStoredAndShownAgainAfterClearData) {
     std::string stored;
+    const std::string guided = FirstMoveGuide::SeenId(1);
     {
-        ShippedGame g(WithTips());
+        ShippedGame g(WithTipsPastTheFirstMove());
         ASSERT_TRUE(g.EnterLevel(1));
-        ASSERT_TRUE(g.RunUntil([] { return Showing() == "first_level"; }, 3));
+        MakeALineBomb(g);
+        ASSERT_TRUE(g.RunUntil([] { return Showing() == "line_bomb"; }, 3));
         EXPECT_TRUE(g.Find("TipCard")->activeSelf());
-        EXPECT_EQ(StoredTips(), "") << "stored only once the player has read it";
+        EXPECT_EQ(StoredTips(), guided) << "stored only once the player has read it";
         ASSERT_TRUE(g.TapElement("TipCard/Room/Window"));
         EXPECT_EQ(Showing(), "");
         EXPECT_FALSE(g.Find("TipCard")->activeSelf());
         stored = StoredTips();
-        EXPECT_EQ(stored, "first_level");
+        EXPECT_EQ(stored, guided + ";line_bomb");
     }
-    // The next run with the same store: level 1 starts without the card.
+    // The next run with the same store: the line bomb comes without its card.
     ShippedGame::Options again = WithTips();
     again.storedTexts = {{"Profile_tips", stored}};
     ShippedGame g(again);
     ASSERT_TRUE(g.EnterLevel(1));
+    MakeALineBomb(g);
     g.Seconds(2);
     EXPECT_EQ(Showing(), "");
 
@@ -110,54 +129,61 @@ TEST(TipsInTheGame, ATipIsShownOnceStoredAndShownAgainAfterClearData) {
     ASSERT_TRUE(g.TapElement("Field/Portrait/Layout/TopBar/PauseButton"));
     ASSERT_TRUE(g.RunUntil([&] { return g.Settled("Pause"); }, 3));
     ASSERT_TRUE(g.TapElement("Pause/Window/RestartButton"));
-    ASSERT_TRUE(g.RunUntil([] { return Showing() == "first_level"; }, 10));
+    // Both come back: the first move on the board, then the line bomb's card.
+    FirstMoveGuide* guide = FirstMoveGuide::main;
+    ASSERT_TRUE(g.RunUntil([&] { return guide->Showing(); }, 10));
+    const Move shown = *guide->Shown();
+    g.Drag(CellOnScreen(shown.from), CellOnScreen(shown.to));
+    ASSERT_TRUE(g.RunUntil([&] { return !guide->Showing(); }, 3));
+    MakeALineBomb(g);
+    ASSERT_TRUE(g.RunUntil([] { return Showing() == "line_bomb"; }, 3));
     // The back key closes the card and only the card: no pause page under it.
     g.Key(engine::KeyCode::Escape);
     EXPECT_EQ(Showing(), "");
     g.Frames(10);
     EXPECT_EQ(g.Page(), "Field");
-    EXPECT_EQ(StoredTips(), "first_level");
+    EXPECT_EQ(StoredTips(), guided + ";line_bomb");
 }
 
 TEST(TipsInTheGame, TheBoardTakesNoSwapAndShowsNoHintWhileATipIsOpen) {
-    ShippedGame g(WithTips());
+    ShippedGame g(WithTipsPastTheFirstMove());
     ASSERT_TRUE(g.EnterLevel(1));
-    ASSERT_TRUE(g.RunUntil([] { return Showing() == "first_level"; }, 3));
+    MakeALineBomb(g);
+    ASSERT_TRUE(g.RunUntil([] { return Showing() == "line_bomb"; }, 3));
     SessionAssistant* session = SessionAssistant::main;
     const int moves = session->movesCount;
 
     // Asked of the session directly, and longer than the hint waits.
-    session->SwapByPlayer(session->FindMoves().front(), false, false);
+    // (The chips may stand mid-fall under the card: any two neighbours are asked.)
+    session->SwapByPlayer(Slot::GetSlot(0, 0)->chip(), Slot::GetSlot(1, 0)->chip(), false, false);
     g.Seconds(7);
     EXPECT_TRUE(session->hintChips.empty());
     EXPECT_EQ(engine::Time::timeScale(), 0) << "the board waits under the card";
 
     // A drag over the card closes it, and is no swap of the chips beneath.
-    DragAMove(g);
+    g.Drag(CellOnScreen({3, 3}), CellOnScreen({3, 4}));
     EXPECT_EQ(Showing(), "");
     EXPECT_EQ(engine::Time::timeScale(), 1);
     g.Seconds(1);
     EXPECT_EQ(session->movesCount, moves);
     EXPECT_FALSE(session->swaping);
 
+    ASSERT_TRUE(g.RunUntil([&] { return session->CanIWait(); }, 5));
     const int before = DragAMove(g);
     ASSERT_TRUE(g.RunUntil([&] { return session->movesCount == before - 1; }, 2));
 }
 
 TEST(TipsInTheGame, ALineBombMadeForTheFirstTimeRaisesItsTipMidLevel) {
-    ShippedGame g(WithTips());
+    ShippedGame g(WithTipsPastTheFirstMove());
     ASSERT_TRUE(g.EnterLevel(1));
-    ASSERT_TRUE(g.RunUntil([] { return Showing() == "first_level"; }, 3));
-    g.Key(engine::KeyCode::Escape);
-    ASSERT_TRUE(g.RunUntil([] { return SessionAssistant::main->CanIWait(); }, 3));
-
-    PaintALineOfFourMove();
-    g.Drag(CellOnScreen({3, 3}), CellOnScreen({3, 2}));
+    g.Seconds(2);
+    EXPECT_EQ(Showing(), "") << "level 1 has nothing new beyond its first move";
+    MakeALineBomb(g);
     ASSERT_TRUE(g.RunUntil([] { return Showing() == "line_bomb"; }, 3));
     EXPECT_TRUE(LineBombOnTheBoard());
     EXPECT_TRUE(SessionAssistant::main->isPlaying);
     ASSERT_TRUE(g.TapElement("TipCard/Room/Window"));
-    EXPECT_EQ(StoredTips(), "first_level;line_bomb");
+    EXPECT_EQ(StoredTips(), FirstMoveGuide::SeenId(1) + ";line_bomb");
 }
 
 bool HasCrates(const LevelProfile& l) {
@@ -233,7 +259,8 @@ Drops DropsNow() {
 }
 
 // Every other card already read, so that only the drops card can show.
-const char* kAllButDrops = "first_level;line_bomb;area_bomb;colour_bomb;crates";
+const char* kAllButDrops =
+    "line_bomb;area_bomb;colour_bomb;crates;strong_crates;locked_crates;stones";
 
 TEST(TipsInTheGame, TheDropsCardWaitsForTheFirstDropToComeIntoView) {
     ShippedGame::Options o = AtTheFirstLevel(HasDrops, HasCrates);
@@ -407,15 +434,11 @@ TEST_F(TipsFileInTheGame, TheDropsCardLeavesItsDropInViewOnEveryScreenAndOtherCa
         o.width = int(size.x);
         o.height = int(size.y);
         // No move is made: the line bomb's card shows only when the test asks for it.
-        o.storedTexts = {{"Profile_tips", "area_bomb;colour_bomb;crates"}};
+        o.storedTexts = {
+            {"Profile_tips", "area_bomb;colour_bomb;crates;" + FirstMoveGuide::SeenId(1)}};
         ShippedGame g(o);
         ASSERT_TRUE(g.EnterLevel(1));
-        ASSERT_TRUE(g.RunUntil([] { return Showing() == "first_level"; }, 3));
-        const engine::Rect centred = CardOnScreen(g);
-        EXPECT_TRUE(Overlap(centred, DropOnScreen())) << "the drop is under a centred card";
-        g.Key(engine::KeyCode::Escape);
-
-        ASSERT_TRUE(g.RunUntil([] { return Showing() == "drops"; }, 1));
+        ASSERT_TRUE(g.RunUntil([] { return Showing() == "drops"; }, 3));
         g.Frame();
         EXPECT_FALSE(Overlap(CardOnScreen(g), DropOnScreen()));
         // The screen turns while the card shows; the board glides to its new place.
@@ -431,10 +454,59 @@ TEST_F(TipsFileInTheGame, TheDropsCardLeavesItsDropInViewOnEveryScreenAndOtherCa
         g.Seconds(2);
         g.Key(engine::KeyCode::Escape);
 
-        // The next card is back in the middle.
+        // The next card is back in the middle, where it would have hidden the drop.
         TipAssistant::main->Due("line_bomb");
         ASSERT_TRUE(g.RunUntil([] { return Showing() == "line_bomb"; }, 1));
-        EXPECT_EQ(CardOnScreen(g), centred);
+        g.Frame();
+        EXPECT_TRUE(Overlap(CardOnScreen(g), DropOnScreen())) << "the drop is under a centred card";
+    }
+}
+
+}  // namespace
+
+namespace {
+
+bool HasCratesOf(const LevelProfile& l, int level) {
+    return std::any_of(l.slots->begin(), l.slots->end(), [level](const SlotSettings& s) {
+        return !s.block_type.empty() && std::min(s.block_level, 2) == level;
+    });
+}
+
+bool HasStones(const LevelProfile& l) {
+    return std::any_of(l.slots->begin(), l.slots->end(),
+                       [](const SlotSettings& s) { return s.chip == "Stone"; });
+}
+
+TEST(TipsInTheGame, EachNewObstacleHasItsCardOnTheFirstLevelThatShowsIt) {
+    const struct {
+        const char* id;
+        std::function<bool(const LevelProfile&)> has;
+        const char* picture;
+    } cases[] = {
+        {"strong_crates", [](const LevelProfile& l) { return HasCratesOf(l, 1); }, "block_1"},
+        {"locked_crates", [](const LevelProfile& l) { return HasCratesOf(l, 2); }, "block_2"},
+        {"stones", HasStones, "stone"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        ShippedGame::Options o = AtTheFirstLevel(c.has, [](const LevelProfile&) { return false; });
+        ASSERT_GT(o.level, 0) << "no shipped level has them";
+        // Every other card read: this one alone is new.
+        std::string seen;
+        for (const std::string& id : TipIds())
+            if (id != c.id) seen += (seen.empty() ? "" : ";") + id;
+        for (int level = 1; level <= FirstMoveGuide::lastGuidedLevel; ++level)
+            seen += ";" + FirstMoveGuide::SeenId(level);
+        o.storedTexts = {{"Profile_tips", seen}};
+        ShippedGame g(o);
+        StartLevel(g);
+        ASSERT_TRUE(g.RunUntil([&] { return Showing() == c.id; }, 10)) << "level " << o.level;
+        const Tip* tip = TipAssistant::main->list.Find(c.id);
+        ASSERT_NE(tip, nullptr);
+        EXPECT_EQ(tip->picture, c.picture);
+        EXPECT_FALSE(tip->text.empty());
+        ASSERT_TRUE(g.TapElement("TipCard/Room/Window"));
+        EXPECT_NE(StoredTips().find(c.id), std::string::npos);
     }
 }
 

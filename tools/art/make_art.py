@@ -859,6 +859,13 @@ def make_exit_arrow():
     return svg
 
 
+def make_dim():
+    """A plain square the game tints dark to dim one cell; squares meet without a seam."""
+    svg = Svg(70, 70)
+    svg.el("rect", x="0", y="0", width="70", height="70", fill="#ffffff")
+    return svg
+
+
 def make_hand():
     """A pointing hand, fingertip at the top centre, for the first move on the board."""
     svg = Svg(64, 84)
@@ -2043,6 +2050,7 @@ def build():
     sprites.append(("selection", make_selection(), None, None))
     sprites.append(("exit_arrow", make_exit_arrow(), None, None))
     sprites.append(("hand", make_hand(), [0.5, 1], None))
+    sprites.append(("dim", make_dim(), None, None))
     sprites.append(("field_background", make_field_background(), None, [48, 48, 48, 48]))
     sprites.append(("particle_spark", make_particle_spark(), None, None))
     sprites.append(("particle_star", make_particle_star(), None, None))
