@@ -18,6 +18,7 @@
 #include "map/ScoreStarFromMemory.h"
 #include "session/Move.h"
 #include "session/SessionAssistant.h"
+#include "tips/FirstMoveGuide.h"
 #include "tips/TipAssistant.h"
 #include "ui/CPanel.h"
 #include "ui/UIAssistant.h"
@@ -47,6 +48,7 @@ std::string ProbeGame(std::int64_t displayFrames) {
     out["page"] = UIAssistant::main ? UIAssistant::main->GetCurrentPage() : "";
     out["uiAnimation"] = CPanel::uiAnimation;
     out["tip"] = TipAssistant::main ? TipAssistant::main->Showing() : "";
+    out["guided"] = FirstMoveGuide::main && FirstMoveGuide::main->Showing();
     out["stepsPerFrame"] = engine::Time::stepsPerFrame();
     if (ProfileAssistant::main)
         out["currentLevel"] = ProfileAssistant::main->local_profile.current_level;
@@ -108,6 +110,9 @@ std::string ProbeGame(std::int64_t displayFrames) {
         greedy.policy = BotPolicy::greedy;
         const int pick = ChooseMove(moves, greedy, engine::Random::Bot());
         const Move* best = pick < 0 ? nullptr : &moves[static_cast<std::size_t>(pick)];
+        // Under the first move's hand no other swap is taken.
+        if (FirstMoveGuide::main && FirstMoveGuide::main->Shown())
+            best = FirstMoveGuide::main->Shown();
         Slot* a = best ? Slot::GetSlot(best->from) : nullptr;
         Slot* b = best ? Slot::GetSlot(best->to) : nullptr;
         if (a && b)

@@ -72,8 +72,7 @@ TEST(FirstMoveInTheGame, TheHandShowsOneSwapOnTheDimmedBoardAndOnlyThatSwapIsTak
     EXPECT_TRUE(GuideShown());
 
     // The shown swap is taken, by either way, and the board is the player's.
-    g.Tap(CellOnScreen(shown.to));
-    g.Tap(CellOnScreen(shown.from));
+    g.Drag(CellOnScreen(shown.from), CellOnScreen(shown.to));
     ASSERT_TRUE(g.RunUntil([&] { return s->movesCount == moves - 1; }, 3));
     g.Frame();
     EXPECT_FALSE(GuideShown());
@@ -81,6 +80,11 @@ TEST(FirstMoveInTheGame, TheHandShowsOneSwapOnTheDimmedBoardAndOnlyThatSwapIsTak
     EXPECT_FALSE(s->guidedMove);
     EXPECT_EQ(engine::Prefs::Shared().GetString("Profile_tips"), FirstMoveGuide::SeenId(1));
     ASSERT_TRUE(g.RunUntil([&] { return !s->hintChips.empty(); }, 12)) << "the hint is back";
+    // Any move is the player's again.
+    const std::vector<Move> after = s->FindMoves();
+    ASSERT_FALSE(after.empty());
+    g.Drag(CellOnScreen(after.back().from), CellOnScreen(after.back().to));
+    EXPECT_TRUE(g.RunUntil([&] { return s->movesCount == moves - 2; }, 3));
 }
 
 TEST(FirstMoveInTheGame, TheFirstThreeLevelsShowTheirFirstMoveUntilItIsMade) {

@@ -114,15 +114,16 @@ test(
     });
 
 test(
-    'a new player\'s first card, then the board\'s chips drawn in their cells, and a real mouse drag swaps two of them',
+    'a new player\'s first move shown on the board and made with a real mouse drag, then the board\'s chips drawn in their cells',
     async () => {
       const {page} = await openBoard();
-      // The first level explains the swap on a card; a click anywhere closes it.
-      await until(page, (p) => p.tip === 'first_level', 'the first level\'s card', 10000);
-      keep('tip.png', (await pixels(page)).png);
-      await page.mouse.click(360, 640);
+      // The first level shows its first move with a hand on the dimmed board; only that swap is taken.
+      const guided = await until(page, (p) => p.guided && p.quiet && p.move, 'the first move shown', 10000);
+      keep('first-move.png', (await pixels(page)).png);
+      await drag(page, guided.move.from, guided.move.to);
+      await until(page, (p) => p.moves === guided.moves - 1, 'the shown swap to use a move', 10000);
       const board =
-          await until(page, (p) => p.tip === '' && p.quiet && p.move, 'the card closed', 10000);
+          await until(page, (p) => !p.guided && p.quiet && p.move, 'the board the player\'s own', 10000);
       const shot = await pixels(page);
       keep('board.png', shot.png);
       assert.ok(board.cells.length >= 25, 'the board has its cells');
@@ -131,10 +132,6 @@ test(
       assert.ok(
           right.length >= coloured.length * 0.9,
           `${right.length} of ${coloured.length} chips show their colour in their cell`);
-
-      const moves = board.moves;
-      await drag(page, board.move.from, board.move.to);
-      await until(page, (p) => p.moves === moves - 1, 'the swap to use a move', 10000);
       noErrors(page);
       await page.context_.close();
     });
