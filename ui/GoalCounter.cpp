@@ -20,25 +20,45 @@ int GoalCounter::Count() const {
     return 0;
 }
 
+bool GoalCounter::Met() const {
+    SessionAssistant* session = SessionAssistant::main;
+    const LevelProfile* level = LevelProfile::main.get();
+    if (!live || !session || !level) return false;
+    if (goal == "score") return session->score >= level->firstStarScore;
+    return Count() == 0;
+}
+
 void GoalCounter::Awake() {
     pop = GetComponent<engine::AnimationPlayer>();
     if (engine::GameObject* count = gameObject()->Find("Count"))
         label = count->GetComponent<engine::Text>();
+    tick = gameObject()->Find("Tick");
 }
 
 void GoalCounter::OnEnable() {
     shown = Count();
-    if (engine::Text* t = label.get()) t->text = std::to_string(shown);
+    ticked = Met();
+    if (engine::Text* t = label.get()) {
+        t->text = std::to_string(shown);
+        t->gameObject()->SetActive(!ticked);
+    }
+    if (engine::GameObject* o = tick.get()) o->SetActive(ticked);
 }
 
 void GoalCounter::Update() {
     if (!live) return;
     const int now = Count();
-    if (now == shown) return;
-    if (now < shown)
+    const bool met = Met();
+    if (now == shown && met == ticked) return;
+    if (now < shown || (met && !ticked))
         if (engine::AnimationPlayer* p = pop.get()) p->Play("Pop");
     shown = now;
-    if (engine::Text* t = label.get()) t->text = std::to_string(shown);
+    ticked = met;
+    if (engine::Text* t = label.get()) {
+        t->text = std::to_string(shown);
+        t->gameObject()->SetActive(!ticked);
+    }
+    if (engine::GameObject* o = tick.get()) o->SetActive(ticked);
 }
 
 void GoalRow::OnEnable() {
@@ -48,7 +68,7 @@ void GoalRow::OnEnable() {
         GoalCounter* counter = child->GetComponent<GoalCounter>();
         if (!counter) continue;
         const bool wanted =
-            level && (counter->goal == "score" ? withScore : level->HasGoal(counter->goal));
+            level && ((counter->goal == "score" && withScore) || level->HasGoal(counter->goal));
         child->SetActive(wanted);
         if (wanted) shownChildren.push_back(child);
     }

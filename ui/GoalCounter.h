@@ -2,7 +2,8 @@
 // One goal's icon and number. On the level's start page it shows what the
 // level asks (crates on the board, drops to bring down, the first-star score);
 // on the field page (`live`) it counts down what is left and pops each time
-// the number falls. A GoalRow shows the counters of the level's goals only.
+// the number falls, and once the goal is met a tick takes the number's place.
+// A GoalRow shows the counters of the level's goals only.
 
 #include <string>
 
@@ -20,10 +21,15 @@ class GoalCounter : public engine::ComponentOf<GoalCounter> {
     // object whose clip "Pop" plays when it falls; found when it comes into being.
     engine::Ref<engine::Text> label;
     engine::Ref<engine::AnimationPlayer> pop;
+    // The child "Tick", shown instead of the number once the goal is met.
+    engine::Ref<engine::GameObject> tick;
     int shown = -1;
+    bool ticked = false;
 
     // The number to show now.
     int Count() const;
+    // Whether the goal is met (on the field page; never on the start page).
+    bool Met() const;
     void Awake() override;
     void OnEnable() override;
     void Update() override;
@@ -34,8 +40,8 @@ class GoalCounter : public engine::ComponentOf<GoalCounter> {
 class GoalRow : public engine::ComponentOf<GoalRow> {
   public:
     float spacing = 150;
-    // Whether the first-star score shows too (the start page) or only the
-    // board's goals (the field page, whose bar names the target already).
+    // Whether the first-star score shows on every level (the start page) or
+    // only where it is one of the level's goals (the field page).
     bool withScore = true;
     void OnEnable() override;
 };

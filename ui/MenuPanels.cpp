@@ -135,7 +135,7 @@ void GoalIcons(GameObject* parent, Vector2 position, bool live) {
     GameObject* row = Element(parent, "Goals", {0.5f, 0.5f}, position, {420, 84});
     auto* goals = row->AddComponent<GoalRow>();
     goals->withScore = !live;
-    goals->spacing = live ? 124 : 150;
+    goals->spacing = live ? 136 : 150;
     struct Kind {
         const char* goal;
         const char* icon;
@@ -146,8 +146,13 @@ void GoalIcons(GameObject* parent, Vector2 position, bool live) {
             Element(row, std::string("Goal_") + k.goal, {0.5f, 0.5f}, {0, 0}, {120, 80});
         AddImage(Element(o, "Icon", {0.5f, 0.5f}, {-30, 0}, {60, 60}), k.icon)->raycastTarget =
             false;
-        AddText(Element(o, "Count", {0.5f, 0.5f}, {30, 0}, {80, 60}), "0", live ? 34 : 30, kInk,
+        AddText(Element(o, "Count", {0.5f, 0.5f}, {30, 0}, {80, 60}), "0", live ? 38 : 30, kInk,
                 true);
+        if (live) {
+            GameObject* tick = Element(o, "Tick", {0.5f, 0.5f}, {30, 0}, {54, 54});
+            AddImage(tick, "tick")->raycastTarget = false;
+            tick->SetActive(false);
+        }
         auto* player = o->AddComponent<engine::AnimationPlayer>();
         engine::AnimationClip pop("Pop");
         pop.SetCurve("", engine::AnimProperty::Scale, {{0, 1}, {0.12f, 1.45f}, {0.35f, 1}},

@@ -28,7 +28,9 @@ namespace panels {
 
 namespace {
 
-constexpr float kTopBar = 250;
+// The top bar holds the score and moves, and under them the level's goals.
+constexpr float kTopBar = 340;
+constexpr float kGoalsRow = 90;
 constexpr float kBottomBar = 120;
 // Landscape: the width of each column beside the board, and the space kept
 // between the board and the window's edges and the columns.
@@ -134,14 +136,17 @@ CPanel* Field(GameObject* root) {
 
     GameObject* top = EdgeBar(upright, "TopBar", true, kTopBar);
     Card(top);
-    PauseButton(top, {0, 0.5f}, {82, 0});
-    MovesBadge(top, {1, 0.5f}, {-94, 12});
-    ScoreBlock(top, {0.5f, 0.5f}, {-6, 0}, 380);
+    const float above = kGoalsRow / 2;
+    PauseButton(top, {0, 0.5f}, {82, above});
+    MovesBadge(top, {1, 0.5f}, {-94, above + 12});
+    ScoreBlock(top, {0.5f, 0.5f}, {-6, above}, 380);
+    // Large, where the eye goes first: what the level asks, ticked off as it is met.
+    GoalIcons(top, {0, -kTopBar / 2 + kGoalsRow / 2 + 14}, true);
+    top->Find("Goals")->transform().localScale = {1.25f, 1.25f, 1};
 
     GameObject* bottom = EdgeBar(upright, "BottomBar", false, kBottomBar);
     Card(bottom);
     TargetAndBest(bottom, {-228, 0}, {228, 0});
-    GoalIcons(bottom, {0, 0}, true);
 
     // Wide: the board takes the height but for a margin, the score and the moves
     // stand in columns beside it, so the cells stay large enough to touch. What

@@ -77,7 +77,7 @@ TEST_F(GoalsInGame, TheGoalsShowOnTheStartPageTheFieldAndTheLosePage) {
     Find("LevelSelectedPopup/Window/StartButton")->GetComponent<engine::Button>()->Click();
     ASSERT_TRUE(
         StepUntil([&] { return Settled("Field") && SessionAssistant::main->isPlaying; }, 10));
-    const std::string bar = "Field/Portrait/Layout/BottomBar/Goals/";
+    const std::string bar = "Field/Portrait/Layout/TopBar/Goals/";
     EXPECT_FALSE(Find(bar + "Goal_score")->activeSelf());
     EXPECT_EQ(Text(bar + "Goal_crates/Count"), "3");
     EXPECT_EQ(Text(bar + "Goal_drops/Count"), "3");
@@ -93,11 +93,32 @@ TEST_F(GoalsInGame, TheGoalsShowOnTheStartPageTheFieldAndTheLosePage) {
     EXPECT_EQ(Text(bar + "Goal_crates/Count"), "2");
     EXPECT_TRUE(
         Find(bar + "Goal_crates")->GetComponent<engine::AnimationPlayer>()->IsPlaying("Pop"));
+    EXPECT_FALSE(Find(bar + "Goal_crates/Tick")->activeSelf());
 
     // The moves run out with the goals unmet.
     SessionAssistant::main->movesCount = 0;
     ASSERT_TRUE(StepUntil([&] { return Settled("YouLose"); }, 20));
     EXPECT_EQ(Text("YouLose/Window/GoalsLeft"), "2 crates and 3 drops left");
+}
+
+TEST_F(GoalsInGame, AGoalMetIsTickedOffInTheTopBarWhileTheOthersCount) {
+    Level::LoadLevel(1);
+    ASSERT_TRUE(StepUntil([&] { return Settled("LevelSelectedPopup"); }, 5));
+    Find("LevelSelectedPopup/Window/StartButton")->GetComponent<engine::Button>()->Click();
+    ASSERT_TRUE(
+        StepUntil([&] { return Settled("Field") && SessionAssistant::main->isPlaying; }, 10));
+    const std::string bar = "Field/Portrait/Layout/TopBar/Goals/";
+    for (Slot* s : Slot::AllLive())
+        for (int hit = 0; hit < 3 && s->block; ++hit) {
+            dynamic_cast<Block*>(s->block.get())->BlockCrush(true);
+            shell->Frame(scene, 1.0f / 60);
+        }
+    ASSERT_TRUE(StepUntil([&] { return SessionAssistant::CratesLeft() == 0; }, 2));
+    shell->Frame(scene, 1.0f / 60);
+    EXPECT_TRUE(Find(bar + "Goal_crates/Tick")->activeSelf());
+    EXPECT_FALSE(Find(bar + "Goal_crates/Count")->activeSelf());
+    EXPECT_TRUE(Find(bar + "Goal_drops/Count")->activeSelf());
+    EXPECT_FALSE(Find(bar + "Goal_drops/Tick")->activeSelf());
 }
 
 }  // namespace

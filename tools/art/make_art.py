@@ -859,6 +859,16 @@ def make_exit_arrow():
     return svg
 
 
+def make_tick():
+    """A goal met: a green disc with a white tick."""
+    svg = Svg(64, 64)
+    disc = svg.lin(0, 2, 0, 62, [(0, "#7ee05a"), (1, "#2f9a2a")])
+    svg.el("circle", cx="32", cy="32", r="29", fill=disc, stroke="#1d5e1a", stroke_width="3")
+    svg.el("path", d="M18,33 L28,43 L46,22", fill="none", stroke="#ffffff", stroke_width="7",
+           stroke_linecap="round", stroke_linejoin="round")
+    return svg
+
+
 def make_dim():
     """A plain square the game tints dark to dim one cell; squares meet without a seam."""
     svg = Svg(70, 70)
@@ -2051,6 +2061,7 @@ def build():
     sprites.append(("exit_arrow", make_exit_arrow(), None, None))
     sprites.append(("hand", make_hand(), [0.5, 1], None))
     sprites.append(("dim", make_dim(), None, None))
+    sprites.append(("tick", make_tick(), None, None))
     sprites.append(("field_background", make_field_background(), None, [48, 48, 48, 48]))
     sprites.append(("particle_spark", make_particle_spark(), None, None))
     sprites.append(("particle_star", make_particle_star(), None, None))
