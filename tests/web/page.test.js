@@ -176,6 +176,10 @@ test(
       assert.ok(
           page.lines.some((l) => l.type === 'log' && l.text === expected),
           'the outcome line is in the console');
+      // The game's running commentary is for verbose=1, as on the desktop.
+      assert.deepStrictEqual(
+          page.lines.filter((l) => /^(Name of object|MyScore) /.test(l.text)), [],
+          'no commentary in a normal session');
       noErrors(page);
 
       await page.goto(env.url);
