@@ -85,8 +85,9 @@ void Autoplayer::OnPage(const std::string& page) {
         outcomes.push_back(o);
         movesAtEnd_ = -1;
         wait_ = 30;
-        // Let the result page finish coming in, so the last frame shows it.
-        if (oneLevel) quitIn_ = 60;
+        // Let the result page finish coming in, its stars and score, so the
+        // last frame shows it.
+        if (oneLevel) quitIn_ = 150;
     }
 }
 

@@ -3,7 +3,6 @@
 #include "board/LevelProfile.h"
 #include "engine/GameObject.h"
 #include "session/SessionAssistant.h"
-#include "ui/GoalText.h"
 
 void GoalsLeftLabel::Awake() {
     text = GetComponent<engine::Text>();
@@ -16,5 +15,5 @@ void GoalsLeftLabel::OnEnable() {
     SessionAssistant* session = SessionAssistant::main;
     const LevelProfile* level = LevelProfile::main.get();
     if (!session || !level) return;
-    t->text = goaltext::Left(session->result.cratesLeft, session->result.dropsLeft);
+    t->text = session->result.Missing();
 }

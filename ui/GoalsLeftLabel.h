@@ -1,6 +1,6 @@
 #pragma once
-// The lose page's line of what was left undone: "2 crates and 1 drop left";
-// empty when the board's goals were met and only the score fell short.
+// The lose page's line of what the level missed: "2 crates left",
+// "120 points short", or both.
 
 #include "engine/Component.h"
 #include "engine/Ref.h"

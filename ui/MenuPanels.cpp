@@ -90,6 +90,13 @@ void Dina(engine::Text* text, const std::string& pattern, std::vector<DinaLabel:
     }
 }
 
+namespace {
+// A result page's stars: the first once the window has popped in, then one
+// after another.
+constexpr float kFirstStarAfter = 0.45f;
+constexpr float kStarGap = 0.4f;
+}  // namespace
+
 void StarRow(GameObject* parent, Vector2 position, bool fromCurrentScore) {
     GameObject* row = Element(parent, "Stars", {0.5f, 0.5f}, position, {420, 150});
     struct Place {
@@ -110,6 +117,7 @@ void StarRow(GameObject* parent, Vector2 position, bool fromCurrentScore) {
             auto* lit = glow->AddComponent<ScoreStar>();
             lit->starType = p.type;
             lit->fullStar = "star_glow";
+            lit->revealAfter = kFirstStarAfter + kStarGap * static_cast<float>(p.type);
             glow->AddComponent<Rotate>();
         }
         GameObject* o = Element(row, "Star" + number, {0.5f, 0.5f}, p.at, {p.size, p.size});
@@ -117,8 +125,13 @@ void StarRow(GameObject* parent, Vector2 position, bool fromCurrentScore) {
         auto* player = o->AddComponent<engine::AnimationPlayer>();
         engine::AnimationClip pulse("Pulse");
         // Starts and ends at full size, so a star cut off mid-clip never looks wrong.
-        pulse.SetCurve("", engine::AnimProperty::Scale, {{0, 1}, {0.15f, 1.3f}, {0.4f, 1}},
-                       engine::Interpolation::Smooth);
+        if (fromCurrentScore)
+            pulse.SetCurve("", engine::AnimProperty::Scale,
+                           {{0, 0.4f}, {0.14f, 1.45f}, {0.3f, 0.92f}, {0.45f, 1}},
+                           engine::Interpolation::Smooth);
+        else
+            pulse.SetCurve("", engine::AnimProperty::Scale, {{0, 1}, {0.15f, 1.3f}, {0.4f, 1}},
+                           engine::Interpolation::Smooth);
         player->AddClip(pulse);
         player->playAutomatically = true;
         player->useUnscaledTime = true;
@@ -128,6 +141,10 @@ void StarRow(GameObject* parent, Vector2 position, bool fromCurrentScore) {
         star->fromCurrentScore = fromCurrentScore;
         star->fullStar = "star_full";
         star->emptyStar = "star_empty";
+        if (fromCurrentScore) {
+            star->revealAfter = kFirstStarAfter + kStarGap * static_cast<float>(p.type);
+            star->sound = "StarPop";
+        }
     }
 }
 

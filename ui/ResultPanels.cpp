@@ -6,6 +6,7 @@
 #include "ui/LinearAnimatior.h"
 #include "ui/PanelBuilders.h"
 #include "ui/PanelClips.h"
+#include "ui/ScoreCountUp.h"
 #include "ui/UiKit.h"
 
 using engine::GameObject;
@@ -16,6 +17,8 @@ namespace panels {
 namespace {
 
 enum class Outcome { Won, NewBest, Lost };
+
+constexpr engine::Color kMissing{0.80f, 0.16f, 0.12f, 1};
 
 CPanel* Result(GameObject* root, const std::string& name, Outcome outcome) {
     CPanel* panel = NewPanel(root, name);
@@ -32,13 +35,15 @@ CPanel* Result(GameObject* root, const std::string& name, Outcome outcome) {
         pulse->sizeXfreq = pulse->sizeYfreq = 5;
     }
     Label(window, "ScoreCaption", "Score", {0, 24}, kCaptionSize + 2, kInkSoft, true);
-    Dina(Label(window, "Score", "0", {0, -30}, 64, kInk, true), "{score}",
-         {{"score", "CurrentScore"}});
+    Label(window, "Score", "0", {0, -30}, 64, kInk, true)
+        ->gameObject()
+        ->AddComponent<ScoreCountUp>();
     if (!won) {
         Dina(Label(window, "Target", "Target", {0, -96}, kCaptionSize + 2, kInkSoft, true),
              "Target {first}", {{"first", "FirstStarScore"}});
-        GameObject* left = Element(window, "GoalsLeft", {0.5f, 0.5f}, {0, 76}, {540, 50});
-        AddText(left, "", 34, kGold, true);
+        // What was missing, in the page's largest type after its title.
+        GameObject* left = Element(window, "GoalsLeft", {0.5f, 0.5f}, {0, 86}, {560, 70});
+        AddText(left, "", 46, kMissing, true);
         left->AddComponent<GoalsLeftLabel>();
     }
 

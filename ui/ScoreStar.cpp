@@ -1,5 +1,6 @@
 #include "ui/ScoreStar.h"
 
+#include "content/AudioAssistant.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
 #include "map/ProfileAssistant.h"
@@ -13,6 +14,8 @@ void ScoreStar::Awake() {
 
 void ScoreStar::OnEnable() {
     lastUpdate = 0;
+    shownAt = static_cast<float>(engine::Time::unscaledTime());
+    revealed = false;
     filled = false;
     if (!image) return;
     if (emptyStar) {
@@ -24,9 +27,10 @@ void ScoreStar::OnEnable() {
 }
 
 void ScoreStar::Update() {
-    if (filled) return;
+    if (filled || revealed) return;
     auto now = static_cast<float>(engine::Time::unscaledTime());
-    if (now < lastUpdate + 0.5f) return;
+    const bool timed = revealAfter > 0;
+    if (timed ? now < shownAt + revealAfter : now < lastUpdate + 0.5f) return;
     lastUpdate = now;
 
     int stars = 0;
@@ -45,4 +49,7 @@ void ScoreStar::Update() {
         image->sprite = fullStar;
         image->setEnabled(true);
     }
+    if (filled && timed && !sound.empty()) AudioAssistant::Shot(sound, static_cast<int>(starType));
+    // Revealed once: a star not earned stays grey.
+    revealed = timed;
 }

@@ -3,6 +3,8 @@
 // or by the stored best of the selected level. Checked at most twice a second
 // of real time; once filled it stays so until it shows again.
 
+#include <string>
+
 #include "engine/Component.h"
 #include "engine/Ref.h"
 #include "engine/anim/AnimationPlayer.h"
@@ -20,6 +22,12 @@ class ScoreStar : public engine::ComponentOf<ScoreStar> {
     engine::Sprite emptyStar;
     StarType starType = StarType::First;
     bool fromCurrentScore = true;
+    // A result page's stars come one by one: not before this many seconds of
+    // real time since it showed, then with a pop and `sound` (none if empty).
+    float revealAfter = 0;
+    std::string sound;
+    float shownAt = 0;
+    bool revealed = false;
 
     void Awake() override;
     void OnEnable() override;

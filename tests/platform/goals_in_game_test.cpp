@@ -98,7 +98,10 @@ TEST_F(GoalsInGame, TheGoalsShowOnTheStartPageTheFieldAndTheLosePage) {
     // The moves run out with the goals unmet.
     SessionAssistant::main->movesCount = 0;
     ASSERT_TRUE(StepUntil([&] { return Settled("YouLose"); }, 20));
-    EXPECT_EQ(Text("YouLose/Window/GoalsLeft"), "2 crates and 3 drops left");
+    const int short_ = LevelProfile::main->firstStarScore - SessionAssistant::main->score;
+    EXPECT_EQ(Text("YouLose/Window/GoalsLeft"),
+              short_ > 0 ? "2 crates and 3 drops left, " + std::to_string(short_) + " points short"
+                         : "2 crates and 3 drops left");
 }
 
 TEST_F(GoalsInGame, AGoalMetIsTickedOffInTheTopBarWhileTheOthersCount) {

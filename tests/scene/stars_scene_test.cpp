@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "board/Level.h"
 #include "board/LevelProfile.h"
@@ -87,8 +88,18 @@ TEST_P(StarsEverywhere, OneRuleOnEveryPageAndInTheStore) {
     EXPECT_EQ(LitOnTheBar(*g.scene), c.stars) << "stars lit on the score bar";
 
     const std::string page = !c.won ? "YouLose" : "YouWinBestScore";
-    ASSERT_TRUE(g.RunUntil([&] { return g.Settled(page); }, 60)) << "ended on " << g.Page();
-    g.Seconds(3);
+    ASSERT_TRUE(g.RunUntil([&] { return g.Page() == page; }, 60)) << "ended on " << g.Page();
+    // The stars come one by one, each a while after the one before.
+    std::vector<int> litAt;
+    for (int frame = 0; frame < 180; ++frame, g.Frame())
+        if (LitStars(g.Find(page + "/Window/Stars")) > static_cast<int>(litAt.size()))
+            litAt.push_back(frame);
+    ASSERT_EQ(static_cast<int>(litAt.size()), c.stars);
+    for (std::size_t i = 1; i < litAt.size(); ++i)
+        EXPECT_GE(litAt[i] - litAt[i - 1], 12) << "star " << i + 1 << " came with the one before";
+    if (!litAt.empty()) {
+        EXPECT_GE(litAt[0], 12) << "the first star came with the page";
+    }
     EXPECT_EQ(s->result.won, c.won);
     EXPECT_EQ(s->result.stars, c.stars);
     EXPECT_EQ(LitStars(g.Find(page + "/Window/Stars")), c.stars) << "stars on the result page";

@@ -119,8 +119,10 @@ TEST(PagesInPlay, AWonLevelRunsThroughTheRealPagesAndHomeGoesBackToTheMap) {
     EXPECT_EQ(p.pages, (std::vector<std::string>{"LevelList", "Field", "TargetIsReached", "Field",
                                                  "YouWinBestScore"}));
     EXPECT_TRUE(p.Find("Field")->activeSelf()) << "the bars stay under the dimmed result";
+    // The score counts up to the game's.
     auto* score = p.Find("YouWinBestScore/Window/Score/Text")->GetComponent<engine::Text>();
-    EXPECT_EQ(score->text, std::to_string(p.w.session->score));
+    EXPECT_LT(std::stoi(score->text), p.w.session->score);
+    EXPECT_TRUE(p.StepUntil([&] { return score->text == std::to_string(p.w.session->score); }, 2));
 
     p.pages.clear();
     p.Click("YouWinBestScore/Window/HomeButton");
