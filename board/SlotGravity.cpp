@@ -55,17 +55,6 @@ void SlotGravity::GravityReaction() {
     SlideEitherWay();
 }
 
-void SlotGravity::SlideEitherWay() {
-    // Once one slide has taken the chip, the other finds the cell empty.
-    if (engine::Random::Rules().Value() > 0.5f) {
-        SlideLeft();
-        SlideRight();
-    } else {
-        SlideRight();
-        SlideLeft();
-    }
-}
-
 namespace {
 
 // Sides turned by -2..2 eighths, by side; every resting chip asks for them
@@ -85,7 +74,28 @@ struct Turns {
 };
 const Turns kTurn;
 
+bool OpenTarget(const Slot* target) {
+    return target && !target->block && !target->chip();
+}
+
 }  // namespace
+
+void SlotGravity::SlideEitherWay() {
+    // Once one slide has taken the chip, the other finds the cell empty.
+    const bool leftFirst = engine::Random::Rules().Value() > 0.5f;
+    // A chip resting among others asks every frame; with both diagonal cells
+    // taken neither slide can move it, but the draw above is still made.
+    if (const Slot* self = slot.get(); self && !OpenTarget((*self)[kTurn(gravityDirection, 1)]) &&
+                                       !OpenTarget((*self)[kTurn(gravityDirection, -1)]))
+        return;
+    if (leftFirst) {
+        SlideLeft();
+        SlideRight();
+    } else {
+        SlideRight();
+        SlideLeft();
+    }
+}
 
 void SlotGravity::SlideLeft() {
     Slide(kTurn(gravityDirection, 1), kTurn(gravityDirection, 2));
