@@ -371,9 +371,11 @@ void LevelMap::MobileUpdate() {
 
 void LevelMap::Zoom(float z) {
     if (!mapCamera) return;
+    // z comes from one frame's share of the gesture (a notch, the fingers'
+    // change since the last frame), so it is weighed as a sixtieth of a
+    // second whatever the frame lasted: the zoom follows the gesture, not the rate.
     mapCamera->orthographicSize =
-        std::clamp(mapCamera->orthographicSize + engine::Time::unscaledDeltaTime() * z, camSizeMin,
-                   camSizeMax);
+        std::clamp(mapCamera->orthographicSize + kStepSeconds * z, camSizeMin, camSizeMax);
 }
 
 void LevelMap::ZoomAt(engine::Vector2 screenPoint, float z) {

@@ -87,25 +87,25 @@ bool ShippedGame::RunUntil(const std::function<bool()>& done, float seconds) {
     return done();
 }
 
-void ShippedGame::Pointer(PointerStep::Kind kind, engine::Vector2 p, double time) {
+void ShippedGame::Pointer(PointerStep::Kind kind, engine::Vector2 p, double time, int id) {
     const bool finger = touch_;
     queued_.push_back([=] {
         switch (kind) {
             case PointerStep::Down:
                 if (finger)
-                    engine::Input::OnTouchDown(0, p, time);
+                    engine::Input::OnTouchDown(id, p, time);
                 else
                     engine::Input::OnMouseButton(0, true, p, time);
                 break;
             case PointerStep::Move:
                 if (finger)
-                    engine::Input::OnTouchMove(0, p);
+                    engine::Input::OnTouchMove(id, p);
                 else
                     engine::Input::OnMouseMove(p);
                 break;
             case PointerStep::Up:
                 if (finger)
-                    engine::Input::OnTouchUp(0, p, time);
+                    engine::Input::OnTouchUp(id, p, time);
                 else
                     engine::Input::OnMouseButton(0, false, p, time);
                 break;
@@ -127,7 +127,8 @@ void ShippedGame::Gesture(const std::vector<PointerStep>& steps) {
     for (int frame = 1; next < steps.size(); ++frame) {
         const double until = frame * static_cast<double>(frameTime_);
         for (; next < steps.size() && steps[next].at < until; ++next)
-            Pointer(steps[next].kind, steps[next].position, start + steps[next].at);
+            Pointer(steps[next].kind, steps[next].position, start + steps[next].at,
+                    steps[next].finger);
         Frame();
     }
     // The frame that sees a release held back from the frame of its press.

@@ -72,6 +72,7 @@ class ShippedGame {
         enum Kind { Down, Move, Up } kind;
         double at;  // seconds from the gesture's start
         engine::Vector2 position;
+        int finger = 0;  // on a touch platform
     };
     void Gesture(const std::vector<PointerStep>& steps);
     // Where a point of the board's world is on screen.
@@ -105,7 +106,7 @@ class ShippedGame {
     std::vector<std::string> pages;  // every page shown, in order
 
   private:
-    void Pointer(PointerStep::Kind kind, engine::Vector2 p, double time = -1);
+    void Pointer(PointerStep::Kind kind, engine::Vector2 p, double time = -1, int finger = 0);
     std::vector<std::function<void()>> queued_;
     bool touch_ = false;
     float frameTime_ = dt;

@@ -105,6 +105,36 @@ TEST(InputAtAnyFrameRate, ADragMovesTheMapByItsLength) {
         }
 }
 
+TEST(InputAtAnyFrameRate, APinchZoomsTheMapAsFar) {
+    std::vector<float> sizes;
+    for (const Rate& rate : Rates()) {
+        if (!rate.finger) continue;
+        ShippedGame g(At(rate));
+        ASSERT_TRUE(g.RunUntil([&] { return g.Settled("LevelList"); }, 5));
+        g.Seconds(0.5f);
+        // Two fingers 80 pixels apart move to 88 over 0.3 s, rest, and lift.
+        const engine::Vector2 centre{180, 300};
+        std::vector<Step> steps{{Step::Down, 0, centre + engine::Vector2{-40, 0}, 0},
+                                {Step::Down, 0, centre + engine::Vector2{40, 0}, 1}};
+        for (int i = 1; i <= 6; ++i) {
+            const float half = 40 + 4.0f * i / 6;
+            steps.push_back({Step::Move, 0.05 * i, centre + engine::Vector2{-half, 0}, 0});
+            steps.push_back({Step::Move, 0.05 * i, centre + engine::Vector2{half, 0}, 1});
+        }
+        steps.push_back({Step::Up, 0.6, centre + engine::Vector2{-44, 0}, 0});
+        steps.push_back({Step::Up, 0.6, centre + engine::Vector2{44, 0}, 1});
+        const float before = LevelMap::main->mapCamera->orthographicSize;
+        g.Gesture(steps);
+        sizes.push_back(LevelMap::main->mapCamera->orthographicSize / before);
+    }
+    ASSERT_EQ(sizes.size(), 3u);
+    // Zoomed in, and as far at 5 and 30 frames a second as at 60; the steps
+    // a slower frame rate takes are fewer and larger, hence the margin.
+    EXPECT_LT(sizes[2], 0.9f);
+    EXPECT_NEAR(sizes[0], sizes[2], 0.05f) << "5 fps";
+    EXPECT_NEAR(sizes[1], sizes[2], 0.05f) << "30 fps";
+}
+
 TEST(InputAtAnyFrameRate, AQuickDragOnTheBoardSwapsTheChips) {
     for (const Rate& rate : Rates())
         for (double releaseAt : {0.0, 0.06, 0.3}) {
