@@ -1,7 +1,9 @@
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 #include "board/FieldAssistant.h"
+#include "board/LevelProfile.h"
 #include "board/Pair.h"
 #include "board/Slot.h"
 #include "board/SlotGenerator.h"
@@ -17,6 +19,9 @@
 #include "session/SessionAssistant.h"
 
 namespace {
+
+// Over the cells, under the chips.
+constexpr int kExitMarkOrder = 2;
 
 std::string CoordName(int2 c) {
     return std::to_string(c.x) + "x" + std::to_string(c.y);
@@ -60,6 +65,58 @@ void MakeStartingChip(const SlotSettings& s, Slot* slot) {
     slot->setChip(chip);
 }
 
+// A drops level starts with a drop in view, so the player sees at once what
+// to bring down: unless the level places its own, one plain chip gives way to
+// a drop. It is the one with the longest way
+// down to an exit below it in its column (so it never falls straight out),
+// then the one nearest the middle, then the leftmost. Chosen from the level
+// alone, so it draws nothing at random.
+void PlaceAStartingDrop(Field& field) {
+    const LevelProfile* level = LevelProfile::main.get();
+    if (!level || !level->HasGoal("drops") || level->targetSugarDropsCount <= 0) return;
+    SlotSettings* best = nullptr;
+    int bestWay = 0;
+    auto offCentre = [&field](const SlotSettings& c) {
+        return std::abs(2 * c.position.x - (field.width - 1));
+    };
+    std::vector<int2> exits;
+    for (const auto& [position, s] : field.slots) {
+        if (s.chip == "Sugar") return;
+        if (s.sugarDropSlot) exits.push_back(position);
+    }
+    for (auto& [position, s] : field.slots) {
+        if (s.chip != "SimpleChip" || !s.block_type.empty() || s.sugarDropSlot) continue;
+        // The nearest exit below, in the same column.
+        int way = 0;
+        for (int2 below : exits)
+            if (below.x == position.x && below.y < position.y &&
+                (way == 0 || position.y - below.y < way))
+                way = position.y - below.y;
+        if (way == 0) continue;
+        if (!best || way > bestWay ||
+            (way == bestWay &&
+             (offCentre(s) < offCentre(*best) ||
+              (offCentre(s) == offCentre(*best) && s.position.x < best->position.x)))) {
+            best = &s;
+            bestWay = way;
+        }
+    }
+    if (best) best->chip = "Sugar";
+}
+
+// Under each exit of a drops level, an arrow out of the board: where the drops leave.
+void MarkExit(Slot* slot, float offset) {
+    engine::GameObject* o =
+        slot->gameObject()->scene().CreateObject("ExitMark", slot->gameObject());
+    o->transform().localPosition = {0, -offset * 0.72f, 0};
+    o->transform().localScale = {0.6f, 0.6f, 1};
+    auto* sprite = o->AddComponent<engine::SpriteRenderer>();
+    sprite->sprite = "exit_arrow";
+    sprite->sortingOrder = kExitMarkOrder;
+    // Beyond the cells, past the board's clip.
+    sprite->clipped = false;
+}
+
 }  // namespace
 
 void FieldAssistant::RemoveField() {
@@ -81,6 +138,7 @@ engine::FrameTask FieldAssistant::Construct(bool paced, bool fresh) {
         co_return;
     }
     if (fresh) field = Field(LevelProfile::main->GetClone());
+    PlaceAStartingDrop(field);
 
     engine::Scene& scene = gameObject()->scene();
     engine::GameObject* folder = scene.CreateObject("Slots");
@@ -128,6 +186,8 @@ engine::FrameTask FieldAssistant::Construct(bool paced, bool fresh) {
         if (!s.block_type.empty()) MakeBlock(s, slot);
         if (!s.chip.empty() && (!slot->block || slot->block->CanItContainChip()))
             MakeStartingChip(s, slot);
+        if (s.sugarDropSlot && LevelProfile::main && LevelProfile::main->HasGoal("drops"))
+            MarkExit(slot, offset);
     }
 
     Slot::Initialize();

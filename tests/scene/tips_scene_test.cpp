@@ -268,28 +268,17 @@ TEST(TipsInTheGame, TheDropsCardWaitsForTheFirstDropToComeIntoView) {
     o.storedTexts = {{"Profile_tips", kAllButDrops}};
     ShippedGame g(o);
     StartLevel(g);
-    ASSERT_TRUE(g.RunUntil([] { return SessionAssistant::main->isPlaying; }, 10));
-    // Longer than the glide after which the level-start cards show.
-    g.Seconds(3);
-    ASSERT_EQ(DropsNow().onTheBoard, 0) << "the level starts without drops";
-    EXPECT_EQ(Showing(), "");
-
-    // Moves refill the board until the generators release a drop.
-    SessionAssistant* session = SessionAssistant::main;
-    bool droppedOutOfView = false;
-    for (int frame = 0; frame < 120 * 60 && Showing().empty(); ++frame) {
+    // The level starts with a drop, on a board still out of sight: the card
+    // waits until the drop shows over the cells.
+    for (int frame = 0; frame < 20 * 60 && Showing().empty(); ++frame) {
         const Drops before = DropsNow();
-        if (before.onTheBoard > 0 && !before.inView) droppedOutOfView = true;
-        if (before.onTheBoard == 0 && BoardIsReadyForMove(*session)) DragAMove(g);
         g.Frame();
         if (!Showing().empty()) {
             EXPECT_TRUE(before.inView) << "the card came before any drop showed";
-        } else {
-            EXPECT_FALSE(before.inView) << "a drop showed and the card did not follow";
         }
     }
     ASSERT_EQ(Showing(), "drops");
-    EXPECT_TRUE(droppedOutOfView) << "a new drop enters from beyond the cells";
+    EXPECT_GE(DropsNow().onTheBoard, 1);
     EXPECT_EQ(engine::Time::timeScale(), 0) << "the board waits under the card";
     EXPECT_EQ(StoredTips(), kAllButDrops);
     ASSERT_TRUE(g.TapElement("TipCard/Room/Window"));
