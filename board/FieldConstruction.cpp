@@ -183,6 +183,7 @@ engine::FrameTask FieldAssistant::Construct(bool paced, bool fresh) {
         Slot::all.Add(position, slot);
 
         if (s.generator) o->AddComponent<SlotGenerator>();
+        if (s.jelly > 0) slot->SetJelly(s.jelly);
         if (!s.block_type.empty()) MakeBlock(s, slot);
         if (!s.chip.empty() && (!slot->block || slot->block->CanItContainChip()))
             MakeStartingChip(s, slot);

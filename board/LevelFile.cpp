@@ -82,7 +82,7 @@ void ReadGoals(JsonFields& f, LevelProfile& p, bool boardRead) {
     if (!f.Has("goals")) return;
     const nlohmann::json& list = f["goals"];
     if (!list.is_array() || list.empty()) {
-        f.Problem("goals", "must be a list of goals (\"score\", \"crates\", \"drops\")");
+        f.Problem("goals", "must be a list of goals (\"score\", \"crates\", \"drops\", \"jelly\")");
         return;
     }
     const auto& cells = *p.slots;
@@ -94,9 +94,9 @@ void ReadGoals(JsonFields& f, LevelProfile& p, bool boardRead) {
             continue;
         }
         const std::string goal = list[i].get<std::string>();
-        if (goal != "score" && goal != "crates" && goal != "drops") {
+        if (goal != "score" && goal != "crates" && goal != "drops" && goal != "jelly") {
             f.Problem(where, "unknown goal " + engine::json::Preview(nlohmann::json(goal)) +
-                                 " (known: score, crates, drops)");
+                                 " (known: score, crates, drops, jelly)");
             continue;
         }
         if (std::find(p.goals.begin(), p.goals.end(), goal) != p.goals.end()) {
@@ -108,6 +108,8 @@ void ReadGoals(JsonFields& f, LevelProfile& p, bool boardRead) {
         if (goal == "crates" && !any([](auto& c) { return !c.block_type.empty(); }))
             f.Problem(where,
                       "the \"crates\" goal needs crates (cells with a block_type) on the board");
+        if (goal == "jelly" && !any([](auto& c) { return c.jelly > 0; }))
+            f.Problem(where, "the \"jelly\" goal needs jelly (a \"jelly\" picture) on the board");
         if (goal == "drops") {
             if (!any([](auto& c) { return c.generator; }))
                 f.Problem(where, "the \"drops\" goal needs a generator cell on the board");
@@ -117,6 +119,56 @@ void ReadGoals(JsonFields& f, LevelProfile& p, bool boardRead) {
                           "one marked sugarDropSlot in the legend)");
             if (p.targetSugarDropsCount < 1)
                 f.Problem("targetSugarDropsCount", "must be 1 or more with the \"drops\" goal");
+        }
+    }
+}
+
+// The jelly picture lies over the board: a digit is that many coats on the
+// cell under it, '.' none.
+void ReadJelly(JsonFields& f, LevelProfile& p) {
+    if (!f.Has("jelly")) return;
+    const nlohmann::json& rows = f["jelly"];
+    if (!rows.is_array() ||
+        !std::all_of(rows.begin(), rows.end(), [](auto& r) { return r.is_string(); })) {
+        f.Problem("jelly", "must be a list of rows of text, as the board");
+        return;
+    }
+    const int rowCount = static_cast<int>(rows.size());
+    if (rowCount != p.height) {
+        f.Problem("jelly", "has " + std::to_string(rowCount) + " rows, height is " +
+                               std::to_string(p.height));
+        return;
+    }
+    for (int r = 0; r < rowCount; ++r) {
+        const std::string row = rows[static_cast<std::size_t>(r)].get<std::string>();
+        const std::string where = "jelly[" + std::to_string(r) + "]";
+        if (static_cast<int>(row.size()) != p.width) {
+            f.Problem(where, "has " + std::to_string(row.size()) + " cells, width is " +
+                                 std::to_string(p.width));
+            continue;
+        }
+        const int y = p.height - 1 - r;
+        for (int x = 0; x < p.width; ++x) {
+            const char c = row[static_cast<std::size_t>(x)];
+            if (c == '.') continue;
+            const std::string at = where + "[" + std::to_string(x) + "]";
+            if (c < '0' || c > '9') {
+                f.Problem(at, "unknown character " + Quoted(c) + " (known: '.', '1', '2')");
+                continue;
+            }
+            const int coats = c - '0';
+            if (coats < 1 || coats > 2) {
+                f.Problem(at, "jelly has 1 or 2 coats, is " + std::to_string(coats));
+                continue;
+            }
+            auto cell = std::find_if(p.slots->begin(), p.slots->end(), [&](const SlotSettings& s) {
+                return s.position == int2(x, y);
+            });
+            if (cell == p.slots->end()) {
+                f.Problem(at, "jelly on a hole at " + int2(x, y).ToString());
+                continue;
+            }
+            cell->jelly = coats;
         }
     }
 }
@@ -172,7 +224,7 @@ std::shared_ptr<LevelProfile> ReadLevel(const nlohmann::json& doc, const std::st
     JsonFields f(doc, path, "", problems);
     f.RejectUnknown({"levelID", "width", "height", "colorCount", "targetSugarDropsCount",
                      "firstStarScore", "secondStarScore", "thirdStarScore", "limit", "goals",
-                     "sugarDropRate", "legend", "board"});
+                     "sugarDropRate", "legend", "board", "jelly"});
     f.Int("levelID", p.levelID, false, 1, kMostLevels);
     bool sized = f.Int("width", p.width, true, 1, LevelProfile::maxSize);
     sized = f.Int("height", p.height, true, 1, LevelProfile::maxSize) && sized;
@@ -244,7 +296,12 @@ std::shared_ptr<LevelProfile> ReadLevel(const nlohmann::json& doc, const std::st
         if (p.slots->empty() && problems.size() == before) f.Problem("board", "has no cells");
         boardRead = problems.size() == before;
     }
-    if (boardRead) PlaceDefaultDropExits(p);
+    if (boardRead) {
+        PlaceDefaultDropExits(p);
+        const std::size_t beforeJelly = problems.size();
+        ReadJelly(f, p);
+        boardRead = problems.size() == beforeJelly;
+    }
     ReadGoals(f, p, boardRead);
 
     if (problems.size() == before) CheckPlayable(p, path, problems);

@@ -29,8 +29,8 @@ struct LevelProfile {
     int thirdStarScore = 300;
     int limit = 30;
     // What the level asks besides the first-star score: any of "score",
-    // "crates" (break every block) and "drops" (bring the drops out). Empty
-    // means the score alone.
+    // "crates" (break every block), "drops" (bring the drops out) and "jelly"
+    // (clear every coat of jelly). Empty means the score alone.
     std::vector<std::string> goals;
     // The chance that a generator's new chip is a drop while drops are still to
     // come (only with the "drops" goal).
@@ -43,7 +43,7 @@ struct LevelProfile {
         return std::find(goals.begin(), goals.end(), goal) != goals.end();
     }
     // A goal beyond the score: the level ends as soon as it is met.
-    bool HasBoardGoal() const { return HasGoal("crates") || HasGoal("drops"); }
+    bool HasBoardGoal() const { return HasGoal("crates") || HasGoal("drops") || HasGoal("jelly"); }
 
     // A field-by-field copy for play: levelID -1, the same cell list.
     LevelProfile GetClone() const {

@@ -39,6 +39,10 @@ class Slot : public engine::ComponentOf<Slot> {
     // A drop exit: a drop that comes to rest here leaves the board.
     bool sugarDropSlot = false;
     engine::Ref<Chip> _chip;
+    // Coats of jelly under the chip; a chip destroyed on the cell takes one.
+    int jelly = 0;
+    // The picture of the coats, a child made while there are any.
+    engine::Ref<engine::GameObject> jellyArt;
 
     int x() const { return coord.x; }
     int y() const { return coord.y; }
@@ -65,6 +69,13 @@ class Slot : public engine::ComponentOf<Slot> {
     // Links every cell of `all` to its neighbours and sets the falling directions.
     static void Initialize();
     void SetWall(Side side);
+    // --- Jelly (SlotJelly.cpp)
+    void SetJelly(int coats);
+    // A chip on this cell was destroyed: one coat less.
+    void PeelJelly();
+    // Coats left on the current board.
+    static int JellyLeft();
+
     bool GetShadow() const;
     // Whether a chip further up this cell's feeding chain is on its way here.
     bool GetChipShadow() const;

@@ -15,6 +15,8 @@ struct SlotSettings {
     // Template key of the obstacle on the cell, or empty.
     std::string block_type;
     int block_level = 0;
+    // Coats of jelly under the chip: 0 (none), 1 or 2.
+    int jelly = 0;
     // A drop that comes to rest here leaves the board.
     bool sugarDropSlot = false;
 

@@ -6,6 +6,7 @@
 #include "board/LevelProfile.h"
 #include "board/Slot.h"
 #include "board/SlotGravity.h"
+#include "bot/CellsEmptied.h"
 #include "chips/Chip.h"
 
 namespace {
@@ -18,22 +19,6 @@ Slot* Below(const Slot* cell) {
 
 bool IsDrop(const Chip* c) {
     return c && c->chipType == "Sugar";
-}
-
-// The cells a move's match empties: its landing cell and the other matched
-// chips with whatever their bombs reach. (Both swapped chips trade back after
-// the search's trial, so the origin chip stands on the move's other cell.)
-std::unordered_set<const Slot*> Emptied(const Move& move) {
-    std::unordered_set<const Slot*> out;
-    if (!move.solution) return out;
-    const Solution& s = *move.solution;
-    if (const Slot* landing = Slot::GetSlot(s.x, s.y)) out.insert(landing);
-    std::vector<Chip*> reach;
-    for (std::size_t i = 1; i < s.chips.size(); ++i)
-        if (Chip* c = s.chips[i].get()) c->GetDangeredChips(reach);
-    for (Chip* c : reach)
-        if (c->slot && !IsDrop(c)) out.insert(c->slot.get());
-    return out;
 }
 
 // How far the drop now on `from`, standing on `at` after the move, comes down.
@@ -80,7 +65,7 @@ void AimAtDrops(std::vector<Move>& moves, const DropAimWeights& weights) {
     for (Move& move : moves) {
         const Slot* from = Slot::GetSlot(move.from);
         const Slot* to = Slot::GetSlot(move.to);
-        const std::unordered_set<const Slot*> emptied = Emptied(move);
+        const std::unordered_set<const Slot*> emptied = CellsEmptied(move);
         int bonus = 0;
         for (const Slot* drop : drops) {
             const Slot* at = drop == from ? to : drop == to ? from : drop;

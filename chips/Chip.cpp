@@ -142,7 +142,11 @@ void Chip::DestroyChip() {
         return;
     }
     destroying = true;
+    engine::Ref<Slot> at = slot;
     StartTask(DestroyChipRoutine());
+    // A bomb that refuses in its birth event has cleared the flag by now; one
+    // that goes off may already have left its cell, hence the cell noted first.
+    if (destroying && at) at->PeelJelly();
 }
 
 void Chip::HideChip(bool /*collection*/) {

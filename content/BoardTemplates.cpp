@@ -25,6 +25,7 @@ using engine::AnimProperty;
 // Drawing order on the board, back to front; chips draw between outlines and obstacles.
 constexpr int kCellOrder = 0;
 constexpr int kOutlineOrder = 1;
+constexpr int kJellyOrder = 2;
 constexpr int kBlockOrder = 20;
 constexpr int kEffectOrder = 30;
 
@@ -66,6 +67,10 @@ void RegisterBoardTemplates(ContentAssistant& content) {
     // The frame lies across the board's edge, so the board's clip leaves it whole.
     engine::GameObject* outline = NewTemplate(content, "Outline", "Board");
     AddSprite(outline, "outline", kOutlineOrder)->clipped = false;
+
+    // Jelly lies on the cell under its chip; the cell shows its coats.
+    engine::GameObject* jelly = NewTemplate(content, "Jelly", "Board");
+    AddSprite(jelly, "jelly_1", kJellyOrder);
 
     engine::GameObject* block = NewTemplate(content, "Block", "Board");
     auto* b = block->AddComponent<Block>();

@@ -1,5 +1,5 @@
 // What a level asks besides the score: breaking every crate, bringing the drops
-// out through the exits. The target task asks GoalsMet; the generators ask
+// out through the exits, clearing the jelly. The target task asks GoalsMet; the generators ask
 // ReleaseSugarDrop before each new chip.
 
 #include <algorithm>
@@ -28,6 +28,7 @@ bool SessionAssistant::GoalsMet() const {
     if (!level) return true;
     if (level->HasGoal("crates") && CratesLeft() > 0) return false;
     if (level->HasGoal("drops") && DropsLeft() > 0) return false;
+    if (level->HasGoal("jelly") && Slot::JellyLeft() > 0) return false;
     return true;
 }
 

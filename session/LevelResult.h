@@ -16,6 +16,7 @@ struct LevelResult {
     int pointsShort = 0;
     int cratesLeft = 0;
     int dropsLeft = 0;
+    int jellyLeft = 0;
 
     // Thresholds the score has reached; a score equal to one reaches it.
     static int StarsOf(const LevelProfile& level, int score);
@@ -28,9 +29,10 @@ struct LevelResult {
     static int Stars(const LevelProfile& level, int score, bool goalsMet) {
         return Wins(level, score, goalsMet) ? StarsOf(level, score) : 0;
     }
-    // The result of a board holding that many crates and drops still to come;
-    // crates count only on a level that asks for them.
-    static LevelResult Of(const LevelProfile& level, int score, int cratesLeft, int dropsLeft);
+    // The result of a board holding that many crates, drops still to come and
+    // coats of jelly; each counts only on a level that asks for it.
+    static LevelResult Of(const LevelProfile& level, int score, int cratesLeft, int dropsLeft,
+                          int jellyLeft = 0);
 
     // "2 crates left", "120 points short", both joined; empty once won.
     std::string Missing() const;

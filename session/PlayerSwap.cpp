@@ -257,6 +257,9 @@ void SessionAssistant::MixChips(Chip* a, Chip* b) {
         engine::Log::Error("It can't be mixed, because there is no target chip");
         return;
     }
+    // Both bombs are used up where they stood, though neither is destroyed there.
+    for (Chip* used : {a, b})
+        if (Slot* cell = used->slot.get()) cell->PeelJelly();
     if (Slot* cell = b->slot.get()) cell->setChip(target);
     Chip* other = target == a ? b : a;
     other->HideChip(false);

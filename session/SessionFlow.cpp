@@ -9,6 +9,7 @@
 #include "board/FieldAssistant.h"
 #include "board/Level.h"
 #include "board/LevelProfile.h"
+#include "board/Slot.h"
 #include "board/Utils.h"
 #include "chips/Chip.h"
 #include "chips/IBomb.h"
@@ -262,7 +263,8 @@ void SessionAssistant::ShowLosePopup() {
 
 void SessionAssistant::TakeResult(bool won) {
     const LevelProfile* level = LevelProfile::main.get();
-    result = level ? LevelResult::Of(*level, score, CratesLeft(), DropsLeft()) : LevelResult{};
+    result = level ? LevelResult::Of(*level, score, CratesLeft(), DropsLeft(), Slot::JellyLeft())
+                   : LevelResult{};
     // Only the tester's commands end a level against what its board says.
     if (result.won != won && level) {
         result.won = won;

@@ -25,6 +25,23 @@ std::string InvariantChecker::Check(const engine::Scene& scene, float dt) {
             return "the chip in cell " + Cell(s) + " names " +
                    (c->slot ? "cell " + Cell(c->slot.get()) : std::string("no cell"));
     }
+    if (board_ != Slot::linksVersion) jelly_.clear();
+    board_ = Slot::linksVersion;
+    std::map<std::pair<int, int>, int> jelly;
+    for (const Slot* s : slots) {
+        const auto key = std::make_pair(s->x(), s->y());
+        if (s->jelly < 0 || s->jelly > 2)
+            return "cell " + Cell(s) + " has " + std::to_string(s->jelly) + " coats of jelly";
+        if ((s->jelly > 0) != static_cast<bool>(s->jellyArt))
+            return "the jelly of cell " + Cell(s) +
+                   (s->jelly > 0 ? " is not drawn" : " stays drawn");
+        if (auto old = jelly_.find(key); old != jelly_.end() && s->jelly > old->second)
+            return "the jelly of cell " + Cell(s) + " grew from " + std::to_string(old->second) +
+                   " to " + std::to_string(s->jelly) + " coats";
+        if (s->jelly > 0 || jelly_.count(key)) jelly[key] = s->jelly;
+    }
+    jelly_ = std::move(jelly);
+
     const std::vector<Chip*> chips = scene.FindObjectsOfType<Chip>(true);
     for (const Chip* c : chips) {
         const Slot* s = c->slot.get();

@@ -3,8 +3,10 @@
 // Every chip in a cell names that cell (so it sits in no other); the busy and
 // gravity lists hold live chips whose flags say so, and every such chip is
 // listed; no empty cell without an obstacle stays empty through ten seconds of
-// a quiet board. The first broken rule is described; the caller stops the game.
+// a quiet board; jelly has 0 to 2 coats, shows while it has any and never
+// grows. The first broken rule is described; the caller stops the game.
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <utility>
@@ -25,6 +27,10 @@ class InvariantChecker {
 
   private:
     std::map<std::pair<int, int>, float> emptyFor_;
+    // Coats of jelly per cell at the last frame: jelly never grows.
+    std::map<std::pair<int, int>, int> jelly_;
+    // The board those coats were on (a new board links its cells anew).
+    std::uint64_t board_ = 0;
 };
 
 }  // namespace sim

@@ -109,6 +109,7 @@ void TipAssistant::Update() {
         if (any([](const SlotSettings& s) { return !s.block_type.empty() && s.block_level >= 2; }))
             Due("locked_crates");
         if (any([](const SlotSettings& s) { return s.chip == "Stone"; })) Due("stones");
+        if (any([](const SlotSettings& s) { return s.jelly > 0; })) Due("jelly");
         // Generators release drops only for the goal; a level may also start with some.
         // Either way the card waits for a drop the player can see.
         awaitingDrop_ =

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "board/LevelProfile.h"
+#include "board/Slot.h"
 #include "engine/GameObject.h"
 #include "engine/ui/RectTransform.h"
 #include "session/SessionAssistant.h"
@@ -17,6 +18,7 @@ int GoalCounter::Count() const {
         return live && session ? SessionAssistant::CratesLeft() : goaltext::CrateCount(*level);
     if (goal == "drops")
         return live && session ? session->DropsLeft() : level->targetSugarDropsCount;
+    if (goal == "jelly") return live && session ? Slot::JellyLeft() : goaltext::JellyCount(*level);
     return 0;
 }
 

@@ -31,6 +31,12 @@ int CrateCount(const LevelProfile& level) {
                       [](const SlotSettings& s) { return !s.block_type.empty(); }));
 }
 
+int JellyCount(const LevelProfile& level) {
+    int coats = 0;
+    for (const SlotSettings& s : *level.slots) coats += s.jelly;
+    return coats;
+}
+
 std::string Sentence(const LevelProfile& level) {
     std::vector<std::string> parts;
     if (level.HasGoal("crates")) {
@@ -39,16 +45,18 @@ std::string Sentence(const LevelProfile& level) {
     }
     if (level.HasGoal("drops"))
         parts.push_back("bring " + Count(level.targetSugarDropsCount, "drop", "drops") + " down");
+    if (level.HasGoal("jelly")) parts.push_back("clear all the jelly");
     parts.push_back("reach " + std::to_string(level.firstStarScore) + " points");
     std::string s = Join(parts);
     s[0] = static_cast<char>(s[0] - 'a' + 'A');
     return s + ". You have " + Count(level.limit, "move", "moves") + ".";
 }
 
-std::string Left(int crates, int drops) {
+std::string Left(int crates, int drops, int jelly) {
     std::vector<std::string> parts;
     if (crates > 0) parts.push_back(Count(crates, "crate", "crates"));
     if (drops > 0) parts.push_back(Count(drops, "drop", "drops"));
+    if (jelly > 0) parts.push_back(Count(jelly, "coat of jelly", "coats of jelly"));
     if (parts.empty()) return "";
     return Join(parts) + " left";
 }

@@ -157,8 +157,8 @@ void GoalIcons(GameObject* parent, Vector2 position, bool live) {
         const char* goal;
         const char* icon;
     };
-    for (const Kind& k :
-         {Kind{"score", "star_full"}, Kind{"crates", "block_0"}, Kind{"drops", "sugar"}}) {
+    for (const Kind& k : {Kind{"score", "star_full"}, Kind{"crates", "block_0"},
+                          Kind{"drops", "sugar"}, Kind{"jelly", "jelly_1"}}) {
         GameObject* o =
             Element(row, std::string("Goal_") + k.goal, {0.5f, 0.5f}, {0, 0}, {120, 80});
         AddImage(Element(o, "Icon", {0.5f, 0.5f}, {-30, 0}, {60, 60}), k.icon)->raycastTarget =

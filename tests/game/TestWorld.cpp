@@ -351,3 +351,32 @@ std::vector<std::string> TestWorld::Picture() const {
     }
     return rows;
 }
+
+void TestWorld::Jelly(const std::vector<std::string>& rows) {
+    for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
+        const std::string& row = rows[static_cast<std::size_t>(r)];
+        for (int x = 0; x < static_cast<int>(row.size()); ++x) {
+            const char c = row[static_cast<std::size_t>(x)];
+            if (c == '.' || c == '0') continue;
+            Slot* slot = SlotAt(x, static_cast<int>(rows.size()) - 1 - r);
+            if (!slot) {
+                ADD_FAILURE() << "jelly on a hole at (" << x << ", " << r << ")";
+                continue;
+            }
+            slot->SetJelly(c - '0');
+        }
+    }
+}
+
+std::vector<std::string> TestWorld::JellyPicture() const {
+    std::vector<std::string> rows;
+    for (int y = height_ - 1; y >= 0; --y) {
+        std::string row;
+        for (int x = 0; x < width_; ++x) {
+            const Slot* s = SlotAt(x, y);
+            row += s ? static_cast<char>('0' + s->jelly) : '.';
+        }
+        rows.push_back(row);
+    }
+    return rows;
+}

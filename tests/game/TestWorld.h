@@ -127,6 +127,11 @@ class TestWorld {
     std::vector<std::string> Picture() const;
 
     static std::string AssetPath(const std::string& relative);
+    // Jelly over the built board, a picture of the same size: a digit is that
+    // many coats on the cell under it, '.' or '0' none.
+    void Jelly(const std::vector<std::string>& rows);
+    // The board's coats of jelly as such a picture ('.' for a hole).
+    std::vector<std::string> JellyPicture() const;
 
   private:
     void Build(RuleTables rules);

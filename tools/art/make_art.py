@@ -823,6 +823,23 @@ def make_cell(alt):
     return svg
 
 
+def make_jelly(coats):
+    """Jelly on a cell, under the gem: a translucent pink pad, the second coat thicker and darker."""
+    svg = Svg(70, 70)
+    top, bot = ("#ffb3e0", "#ff6fbf") if coats == 1 else ("#ff7fcf", "#d6338f")
+    g = svg.lin(0, 3, 0, 67, [(0, top, 0.62 if coats == 1 else 0.8), (1, bot, 0.7 if coats == 1 else 0.9)])
+    svg.el("rect", x="3", y="3", width="64", height="64", rx="13", fill=g)
+    svg.el("rect", x="4", y="4", width="62", height="62", rx="12", fill="none", stroke="#ffffff",
+           stroke_opacity="0.55", stroke_width="2")
+    if coats == 2:
+        svg.el("rect", x="9", y="9", width="52", height="52", rx="9", fill="none", stroke="#ffffff",
+               stroke_opacity="0.45", stroke_width="1.6")
+    svg.el("path", d="M12,14 Q20,8 30,10", fill="none", stroke="#ffffff", stroke_opacity="0.8",
+           stroke_width="3", stroke_linecap="round")
+    svg.el("circle", cx="56", cy="55", r="3", fill="#ffffff", fill_opacity="0.5")
+    return svg
+
+
 def make_outline():
     svg = Svg(8, 78)
     svg.el("rect", x="0", y="0", width="8", height="78", rx="4", fill="#7a3f10", fill_opacity="0.55")
@@ -2056,6 +2073,8 @@ def build():
     sprites.append(("block_2", make_block_2(), None, None))
     sprites.append(("cell", make_cell(False), None, None))
     sprites.append(("cell_alt", make_cell(True), None, None))
+    sprites.append(("jelly_1", make_jelly(1), None, None))
+    sprites.append(("jelly_2", make_jelly(2), None, None))
     sprites.append(("outline", make_outline(), None, None))
     sprites.append(("selection", make_selection(), None, None))
     sprites.append(("exit_arrow", make_exit_arrow(), None, None))

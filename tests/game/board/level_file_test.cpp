@@ -254,6 +254,65 @@ TEST(LevelFiles, AGoalTheBoardCannotServeIsReported) {
     ExpectEachRefused(cases);
 }
 
+// The board is {"^.a", "os2"}: (1, 1) is a hole.
+TEST(LevelFiles, JellyLiesOnTheCellsItsPictureMarks) {
+    nlohmann::json j = Good();
+    j["goals"] = {"jelly"};
+    j["jelly"] = {"2..", ".1."};
+    std::vector<LoadProblem> problems;
+    auto p = ParseLevel(j.dump(), "jelly.json", Rules(), problems);
+    ASSERT_TRUE(p) << (problems.empty() ? "" : problems[0].ToString());
+    int coats = 0;
+    for (const SlotSettings& s : *p->slots) {
+        const int want = s.position == int2(0, 1) ? 2 : s.position == int2(1, 0) ? 1 : 0;
+        EXPECT_EQ(s.jelly, want) << s.position.ToString();
+        coats += s.jelly;
+    }
+    EXPECT_EQ(coats, 3);
+}
+
+TEST(LevelFiles, JellyTheBoardCannotHoldIsReported) {
+    const std::vector<Case> cases = {
+        {"jelly goal without jelly", [](auto& j) { j["goals"] = {"jelly"}; }, "goals[0]",
+         "needs jelly"},
+        {"jelly picture all empty",
+         [](auto& j) {
+             j["goals"] = {"jelly"};
+             j["jelly"] = {"...", "..."};
+         },
+         "goals[0]", "needs jelly"},
+        {"three coats",
+         [](auto& j) {
+             j["jelly"] = {"3..", "..."};
+         },
+         "jelly[0][0]", "1 or 2 coats, is 3"},
+        {"no coats",
+         [](auto& j) {
+             j["jelly"] = {"...", "0.."};
+         },
+         "jelly[1][0]", "1 or 2 coats, is 0"},
+        {"jelly on a hole",
+         [](auto& j) {
+             j["jelly"] = {".1.", "..."};
+         },
+         "jelly[0][1]", "jelly on a hole at (1, 1)"},
+        {"unknown character",
+         [](auto& j) {
+             j["jelly"] = {"..x", "..."};
+         },
+         "jelly[0][2]", "unknown character 'x'"},
+        {"a row short",
+         [](auto& j) {
+             j["jelly"] = {"..", "..."};
+         },
+         "jelly[0]", "has 2 cells, width is 3"},
+        {"a row missing", [](auto& j) { j["jelly"] = {"..."}; }, "jelly",
+         "has 1 rows, height is 2"},
+        {"jelly text", [](auto& j) { j["jelly"] = "1"; }, "jelly", "list of rows"},
+    };
+    ExpectEachRefused(cases);
+}
+
 TEST(LevelFiles, BadJsonIsReportedWithItsPlace) {
     std::vector<LoadProblem> problems;
     EXPECT_FALSE(ParseLevel("{\n  \"width\": 3,\n  \"height\": }", "bad.json", Rules(), problems));
