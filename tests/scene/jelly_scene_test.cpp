@@ -1,0 +1,102 @@
+// The jelly level as the game ships it: its goal counted on the start page and
+// on the field, the coats taken off by the player's own drags, the level won
+// once the last coat goes, and its card the first time.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "board/Level.h"
+#include "board/LevelProfile.h"
+#include "board/Slot.h"
+#include "bot/BoardReadiness.h"
+#include "bot/JellyAim.h"
+#include "engine/GameObject.h"
+#include "engine/ui/Text.h"
+#include "scene/ShippedGame.h"
+#include "session/SessionAssistant.h"
+#include "tips/TipAssistant.h"
+#include "ui/GoalCounter.h"
+
+namespace {
+
+int JellyLevel() {
+    ShippedGame probe;  // the shipped levels, read as the game reads them
+    for (const auto& [n, level] : Level::all)
+        if (level->HasGoal("jelly")) return n;
+    return 0;
+}
+
+// The number the jelly counter of the page in view shows ("" without one).
+std::string JellyShown(const ShippedGame& g, bool live) {
+    for (GoalCounter* c : g.scene->FindObjectsOfType<GoalCounter>())
+        if (c->goal == "jelly" && c->live == live && c->gameObject()->activeInHierarchy())
+            if (engine::Text* t = c->label.get()) return t->text;
+    return "";
+}
+
+engine::Vector2 CellOnScreen(int2 cell) {
+    return ShippedGame::BoardToScreen(Slot::GetSlot(cell)->transform().position());
+}
+
+bool Won(const ShippedGame& g) {
+    return g.Settled("YouWin") || g.Settled("YouWinBestScore");
+}
+
+TEST(JellyInTheGame, TheCoatsCountDownUnderThePlayersMovesAndTheLastWins) {
+    ShippedGame::Options o;
+    o.level = JellyLevel();
+    ASSERT_GT(o.level, 0) << "no shipped level asks for the jelly";
+    ShippedGame g(o);
+    ASSERT_TRUE(g.RunUntil([&] { return g.Settled("LevelSelectedPopup"); }, 5));
+    int coats = 0;
+    for (const SlotSettings& s : *LevelProfile::main->slots) coats += s.jelly;
+    ASSERT_GT(coats, 0);
+    EXPECT_EQ(JellyShown(g, false), std::to_string(coats));
+
+    ASSERT_TRUE(g.TapElement("LevelSelectedPopup/Window/StartButton"));
+    ASSERT_TRUE(
+        g.RunUntil([&] { return g.Settled("Field") && SessionAssistant::main->isPlaying; }, 10));
+    EXPECT_EQ(Slot::JellyLeft(), coats);
+    EXPECT_EQ(JellyShown(g, true), std::to_string(coats));
+
+    // The move that takes most coats off, dragged as a player drags it.
+    int last = coats;
+    while (!Won(g) && !g.Settled("YouLose") && SessionAssistant::main->movesCount > 0) {
+        if (!g.RunUntil([] { return BoardIsReadyForMove(*SessionAssistant::main); }, 10)) break;
+        if (Won(g)) break;
+        std::vector<Move> moves = SessionAssistant::main->FindMoves();
+        ASSERT_FALSE(moves.empty());
+        AimAtJelly(moves);
+        const Move& best = *std::max_element(
+            moves.begin(), moves.end(), [](auto& a, auto& b) { return a.potencial < b.potencial; });
+        g.Drag(CellOnScreen(best.from), CellOnScreen(best.to));
+        g.Seconds(0.5f);
+        const int now = Slot::JellyLeft();
+        EXPECT_LE(now, last) << "jelly never grows";
+        last = now;
+        if (g.Settled("Field")) {
+            EXPECT_EQ(JellyShown(g, true), std::to_string(now));
+        }
+    }
+    ASSERT_TRUE(g.RunUntil([&] { return Won(g) || g.Settled("YouLose"); }, 60));
+    EXPECT_TRUE(Won(g)) << Slot::JellyLeft() << " coats left";
+    EXPECT_EQ(SessionAssistant::main->result.jellyLeft, 0);
+    EXPECT_LT(SessionAssistant::main->movesCount, LevelProfile::main->limit) << "won by moves";
+}
+
+TEST(JellyInTheGame, TheFirstJellyBoardExplainsIt) {
+    ShippedGame::Options o;
+    o.level = JellyLevel();
+    o.tips = true;
+    ShippedGame g(o);
+    ASSERT_TRUE(g.RunUntil([&] { return g.Settled("LevelSelectedPopup"); }, 5));
+    ASSERT_TRUE(g.TapElement("LevelSelectedPopup/Window/StartButton"));
+    ASSERT_TRUE(g.RunUntil(
+        [] { return TipAssistant::main && !TipAssistant::main->Showing().empty(); }, 10));
+    EXPECT_EQ(TipAssistant::main->Showing(), "jelly");
+}
+
+}  // namespace
