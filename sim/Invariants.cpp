@@ -38,7 +38,7 @@ std::string InvariantChecker::Check(const engine::Scene& scene, float dt) {
         if (auto old = jelly_.find(key); old != jelly_.end() && s->jelly > old->second)
             return "the jelly of cell " + Cell(s) + " grew from " + std::to_string(old->second) +
                    " to " + std::to_string(s->jelly) + " coats";
-        if (s->jelly > 0 || jelly_.count(key)) jelly[key] = s->jelly;
+        jelly[key] = s->jelly;
     }
     jelly_ = std::move(jelly);
 

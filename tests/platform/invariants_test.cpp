@@ -69,6 +69,7 @@ TEST_P(InvariantsTest, ABrokenBoardIsNamed) {
     cb->slot = b;
     ca->_busy = false;
     ca->_gravity = true;
+    a->SetJelly(0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -87,7 +88,11 @@ INSTANTIATE_TEST_SUITE_P(
                    a->_chip = nullptr;
                    c->slot = nullptr;
                },
-               "stayed empty through 10 s"}),
+               "stayed empty through 10 s"},
+        // Level 1 has no jelly: any that shows up has grown.
+        Damage{"JellyGrows", [](Slot* a, Slot*) { a->SetJelly(1); }, "grew from 0 to 1 coats"},
+        Damage{"JellyNotDrawn", [](Slot* a, Slot*) { a->jelly = 1; }, "is not drawn"},
+        Damage{"ThreeCoats", [](Slot* a, Slot*) { a->jelly = 3; }, "has 3 coats of jelly"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
