@@ -78,7 +78,18 @@ std::vector<LoadProblem> LevelWarnings(const LevelProfile& level, const std::str
 
     bool generator = false;
     for (const SlotSettings& s : Records(level)) generator = generator || s.generator;
+    // A cell nothing refills sees one chip destroyed on it at most, the one it starts with.
+    const auto uncleared = [&level](const std::unordered_set<int2>& reached) {
+        std::vector<int2> cells;
+        for (const SlotSettings& s : Records(level))
+            if (s.jelly > 0 && !reached.count(s.position) &&
+                s.jelly > (s.chip.empty() || !s.block_type.empty() ? 0 : 1))
+                cells.push_back(s.position);
+        return cells;
+    };
+    std::vector<int2> stuckJelly;
     if (!generator) {
+        stuckJelly = uncleared({});
         out.push_back({path, "board",
                        "no generator cell: no new chip ever enters, so every match leaves "
                        "holes for good"});
@@ -87,6 +98,7 @@ std::vector<LoadProblem> LevelWarnings(const LevelProfile& level, const std::str
         const std::vector<int2> broken = RefillableCells(level, true);
         const std::unordered_set<int2> reachedStanding(standing.begin(), standing.end());
         const std::unordered_set<int2> reachedBroken(broken.begin(), broken.end());
+        stuckJelly = uncleared(reachedBroken);
         std::vector<int2> never, afterObstacles;
         std::unordered_set<int2> seen;
         for (const SlotSettings& s : Records(level)) {
@@ -104,6 +116,11 @@ std::vector<LoadProblem> LevelWarnings(const LevelProfile& level, const std::str
             out.push_back({path, "board",
                            Cells(afterObstacles) + " can refill only once obstacles are broken"});
     }
+
+    if (!stuckJelly.empty())
+        out.push_back({path, "jelly",
+                       "the jelly of " + Cells(stuckJelly) +
+                           " can never be cleared: nothing refills it with chips to match"});
 
     std::map<int, std::vector<int2>> groups;
     for (const SlotSettings& s : Records(level))

@@ -45,6 +45,42 @@ TEST(LevelWarnings, NameCellsThatCanNeverRefillOrOnlyOnceObstaclesBreak) {
     for (const Case& c : cases) EXPECT_EQ(Warnings(c.board), c.warnings) << c.what;
 }
 
+// Jelly on "^.o" / "ooo": (2, 0) and (2, 1) are never refilled, each with the
+// chip it starts with; '-' at (1, 0) would be an empty cell of the same kind.
+TEST(LevelWarnings, NameJellyThatNothingCanClear) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> board, jelly;
+        std::vector<std::string> warnings;
+    };
+    const std::string never =
+        "level.json: board: nothing can ever refill cells (2, 0), (2, 1), not even once every "
+        "obstacle is broken";
+    const std::vector<Case> cases = {
+        {"under a generator", {"^.o", "ooo"}, {"2..", "2.."}, {never}},
+        {"one coat for its one chip", {"^.o", "ooo"}, {"..1", "..1"}, {never}},
+        {"two coats, one chip",
+         {"^.o", "ooo"},
+         {"..2", "..1"},
+         {never,
+          "level.json: jelly: the jelly of cell (2, 1) can never be cleared: nothing refills it "
+          "with chips to match"}},
+    };
+    for (const Case& c : cases) {
+        auto level = TestWorld::LevelFromPicture(c.board, 6);
+        for (SlotSettings& s : *level->slots) {
+            const std::string& row =
+                c.jelly[static_cast<std::size_t>(level->height - 1 - s.position.y)];
+            const char coats = row[static_cast<std::size_t>(s.position.x)];
+            s.jelly = coats == '.' ? 0 : coats - '0';
+        }
+        std::vector<std::string> out;
+        for (const LoadProblem& p : LevelWarnings(*level, "level.json"))
+            out.push_back(p.ToString());
+        EXPECT_EQ(out, c.warnings) << c.what;
+    }
+}
+
 TEST(LevelWarnings, NameColourGroupsAboveTheLevelsColourCount) {
     const std::map<char, LegendCell> groups{{'5', {false, [] {
                                                        SlotSettings s;
