@@ -1,6 +1,8 @@
 // A tiny static server for the built web page (build/web), on 127.0.0.1 only.
-//   node scripts/web-serve.js [FOLDER] [PORT]     (port 0: any free one)
-// Also a module: require('./web-serve').serve(folder, port) -> Promise<{server, url}>.
+//   node scripts/web-serve.js [FOLDER] [PORT] [LEVELS]  (port 0: any free one; LEVELS:
+//   the folder the editor may save level files in)
+// Also a module: require('./web-serve').serve(folder, port) -> Promise<{server, url}>;
+// `route(req, res)`, when given, may answer a request first (true when it did).
 'use strict';
 const http = require('http');
 const fs = require('fs');
@@ -16,9 +18,10 @@ const TYPES = {
   '.json': 'application/json',
 };
 
-function serve(folder, port) {
+function serve(folder, port, route = null) {
   const root = path.resolve(folder);
   const server = http.createServer((req, res) => {
+    if (route && route(req, res)) return;
     let name;
     try {
       name = decodeURIComponent(new URL(req.url, 'http://127.0.0.1').pathname);
@@ -57,10 +60,13 @@ module.exports = {serve};
 if (require.main === module) {
   const folder = process.argv[2] || 'build/web';
   const port = Number(process.argv[3] || 8080);
-  serve(folder, port)
+  const levels = process.argv[4];
+  const route = levels ? require('./web-edit.js').levelRoute(levels) : null;
+  serve(folder, port, route)
       .then(
           ({url}) => {
             console.log(`The game is at ${url}  (Ctrl+C stops the server)`);
+            if (levels) console.log(`The level editor is at ${url}editor.html, saving in ${levels}`);
           },
           (err) => {
             console.error(`Cannot serve ${folder} on 127.0.0.1:${port}: ${err.message}`);
