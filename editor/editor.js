@@ -1,0 +1,525 @@
+// The level editor: paints a level with the game's art, checks it with the
+// game's own level reader after every edit, and saves it in the game's format.
+'use strict';
+(function() {
+const F = window.LevelFormat;
+const COLOURS = ['red', 'green', 'blue', 'yellow', 'purple', 'orange'];
+const MOST_SIDE = 12;
+// The game's proportions: a cell is 70 art pixels, a chip 64.
+const CELL_ART = 70, CHIP_ART = 64;
+
+const state = {
+  level: F.blank(8, 8),
+  tool: 'chip',
+  colour: 0,
+  undo: [],
+  redo: [],
+  problems: {errors: [], warnings: []},
+  marks: new Map(),
+  writable: false,
+  checker: null,
+};
+
+// ---- the art -----------------------------------------------------------
+const art = {};
+function image(name) {
+  if (!art[name]) {
+    const img = new Image();
+    img.onload = () => {
+      draw();
+      refreshPalette();
+    };
+    img.src = `art/${name}.svg`;
+    art[name] = img;
+  }
+  return art[name];
+}
+
+function pieceArt(cell) {
+  if (!cell || !cell.chip) return null;
+  const colour = COLOURS[(cell.color_id || 1) - 1] || 'red';
+  const grey = cell.color_id === 0;
+  switch (cell.chip) {
+    case 'SimpleChip': return {img: `chip_${grey ? 'blue' : colour}`, grey};
+    case 'SimpleBomb': return {img: `bomb_area_${colour}`, grey};
+    case 'CrossBomb': return {img: `bomb_line_${colour}`, grey};
+    case 'ColorBomb': return {img: 'bomb_colour'};
+    case 'Stone': return {img: 'stone'};
+    case 'Sugar': return {img: 'sugar'};
+  }
+  return {img: 'chip_red', grey: true};
+}
+
+// One cell at (px, py), `size` pixels wide; `chequer` picks the alternate picture.
+function drawCell(g, cell, px, py, size, chequer) {
+  if (!cell) {
+    g.strokeStyle = 'rgba(255,255,255,0.08)';
+    g.strokeRect(px + 0.5, py + 0.5, size - 1, size - 1);
+    return;
+  }
+  const put = (name, scale, alpha = 1, grey = false) => {
+    const img = image(name);
+    if (!img.complete || !img.naturalWidth) return;
+    const s = size * scale, o = (size - s) / 2;
+    g.save();
+    g.globalAlpha = alpha;
+    if (grey) g.filter = 'grayscale(1) brightness(1.25)';
+    g.drawImage(img, px + o, py + o, s, s);
+    g.restore();
+  };
+  put(chequer ? 'cell_alt' : 'cell', 1);
+  if (cell.block_type) {
+    put(`block_${Math.min(2, cell.block_level)}`, 1);
+  } else {
+    const p = pieceArt(cell);
+    if (p) put(p.img, CHIP_ART / CELL_ART, p.grey ? 0.55 : 1, p.grey);
+  }
+  if (cell.generator) {
+    g.fillStyle = '#ffffff';
+    g.globalAlpha = 0.85;
+    g.beginPath();
+    g.moveTo(px + size * 0.38, py + size * 0.04);
+    g.lineTo(px + size * 0.62, py + size * 0.04);
+    g.lineTo(px + size * 0.5, py + size * 0.16);
+    g.fill();
+    g.globalAlpha = 1;
+  }
+  if (cell.sugarDropSlot) {
+    const img = image('exit_arrow');
+    if (img.complete && img.naturalWidth)
+      g.drawImage(img, px + size * 0.3, py + size * 0.62, size * 0.4, size * 0.4);
+  }
+}
+
+// ---- the board on screen ---------------------------------------------
+const canvas = document.getElementById('board');
+let geometry = {pitch: 40, left: 0, top: 0};
+
+function layout() {
+  const stage = document.getElementById('stage');
+  const w = state.level.grid[0]?.length || 1, h = state.level.grid.length || 1;
+  const pitch = Math.floor(Math.min((stage.clientWidth - 40) / w, (stage.clientHeight - 40) / h, 90));
+  const dpr = window.devicePixelRatio || 1;
+  canvas.style.width = `${pitch * w}px`;
+  canvas.style.height = `${pitch * h}px`;
+  canvas.width = pitch * w * dpr;
+  canvas.height = pitch * h * dpr;
+  geometry = {pitch, dpr};
+}
+
+function draw() {
+  const g = canvas.getContext('2d');
+  const {pitch, dpr} = geometry;
+  const grid = state.level.grid;
+  g.setTransform(dpr, 0, 0, dpr, 0, 0);
+  g.clearRect(0, 0, canvas.width, canvas.height);
+  g.fillStyle = '#120d20';
+  g.fillRect(0, 0, canvas.width, canvas.height);
+  const h = grid.length;
+  grid.forEach((row, r) => row.forEach((cell, x) => {
+    const y = h - 1 - r;
+    drawCell(g, cell, x * pitch, r * pitch, pitch, ((x + y) & 1) !== 0);
+  }));
+  for (const [key, kind] of state.marks) {
+    const [x, r] = key.split(',').map(Number);
+    g.lineWidth = 3;
+    g.strokeStyle = kind === 'error' ? '#f2453f' : '#ffb52c';
+    g.strokeRect(x * pitch + 2, r * pitch + 2, pitch - 4, pitch - 4);
+  }
+}
+
+// ---- the palette -----------------------------------------------------
+const keep = (cell) => ({generator: cell?.generator || false, sugarDropSlot: cell?.sugarDropSlot || false});
+const piece = (chip, colourMatters) => (cell) =>
+    F.full({...keep(cell), chip, color_id: colourMatters ? state.colour : 0});
+const TOOLS = {
+  cells: [
+    ['hole', 'hole', () => null],
+    ['cell', 'empty', (c) => F.full({...keep(c)})],
+    ['generator', 'generator', (c) => F.full({...(c || {chip: 'SimpleChip'}), generator: true})],
+    ['exit', 'drop exit', (c) => F.full({...(c || {chip: 'SimpleChip'}), sugarDropSlot: true})],
+  ],
+  obstacles: [0, 1, 2].map((level) => [`block${level}`, `crate ${level + 1} hit${level ? 's' : ''}`,
+    (c) => F.full({...keep(c), block_type: 'Block', block_level: level})]),
+  pieces: [
+    ['chip', 'chip', piece('SimpleChip', true)],
+    ['area', 'area bomb', piece('SimpleBomb', true)],
+    ['line', 'line bomb', piece('CrossBomb', true)],
+    ['colourbomb', 'colour bomb', piece('ColorBomb', false)],
+    ['stone', 'stone', piece('Stone', false)],
+    ['sugar', 'drop', piece('Sugar', false)],
+  ],
+};
+const APPLY = {};
+const icons = [];
+
+function toolButton(parent, id, label, sample, onClick) {
+  const b = document.createElement('button');
+  b.className = 'tool';
+  b.dataset.tool = id;
+  b.title = label;
+  const c = document.createElement('canvas');
+  c.width = c.height = 60;
+  b.append(c, document.createTextNode(label));
+  b.addEventListener('click', onClick);
+  parent.append(b);
+  icons.push({canvas: c, sample});
+  return b;
+}
+
+function buildPalette() {
+  for (const group of ['cells', 'obstacles', 'pieces']) {
+    for (const [id, label, apply] of TOOLS[group]) {
+      APPLY[id] = apply;
+      toolButton(document.getElementById(`tools-${group}`), id, label, () => apply(F.full({chip: 'SimpleChip'})),
+                 () => pick(id));
+    }
+  }
+  ['any'].concat(COLOURS).forEach((name, i) => {
+    const b = toolButton(document.getElementById('tools-colours'), `colour${i}`, name,
+                         () => F.full({chip: 'SimpleChip', color_id: i}), () => {
+                           state.colour = i;
+                           refreshPalette();
+                         });
+    b.dataset.colour = i;
+  });
+  refreshPalette();
+}
+
+function refreshPalette() {
+  document.querySelectorAll('.tool').forEach((b) => {
+    b.classList.toggle('on', b.dataset.tool === state.tool || b.dataset.colour === String(state.colour));
+  });
+  for (const {canvas: c, sample} of icons) {
+    const g = c.getContext('2d');
+    g.clearRect(0, 0, 60, 60);
+    drawCell(g, sample(), 0, 0, 60, false);
+  }
+}
+
+function pick(id) {
+  state.tool = id;
+  refreshPalette();
+}
+
+// ---- edits and their history ----------------------------------------
+const snapshot = () => JSON.stringify(state.level);
+
+function remember() {
+  state.undo.push(snapshot());
+  state.redo = [];
+}
+
+function restore(text) {
+  state.level = JSON.parse(text);
+  changed(true);
+}
+
+function undo() {
+  if (!state.undo.length) return;
+  state.redo.push(snapshot());
+  restore(state.undo.pop());
+}
+function redo() {
+  if (!state.redo.length) return;
+  state.undo.push(snapshot());
+  restore(state.redo.pop());
+}
+
+function cellAt(ev) {
+  const rect = canvas.getBoundingClientRect();
+  const x = Math.floor((ev.clientX - rect.left) / geometry.pitch);
+  const r = Math.floor((ev.clientY - rect.top) / geometry.pitch);
+  const grid = state.level.grid;
+  return r >= 0 && r < grid.length && x >= 0 && x < grid[0].length ? {x, r} : null;
+}
+
+// A stroke is one edit: undo takes back the whole drag.
+let stroke = null;
+function paint(at, erase) {
+  if (!at) return;
+  const grid = state.level.grid;
+  const next = erase ? null : APPLY[state.tool](grid[at.r][at.x]);
+  if (F.same(next, grid[at.r][at.x])) return;
+  if (!stroke.dirty) {
+    remember();
+    stroke.dirty = true;
+  }
+  grid[at.r][at.x] = next;
+  draw();
+}
+let hover = null;
+canvas.addEventListener('contextmenu', (e) => e.preventDefault());
+canvas.addEventListener('pointerdown', (e) => {
+  canvas.setPointerCapture(e.pointerId);
+  stroke = {erase: e.button === 2, dirty: false};
+  paint(cellAt(e), stroke.erase);
+});
+canvas.addEventListener('pointermove', (e) => {
+  hover = cellAt(e);
+  if (stroke) paint(hover, stroke.erase);
+});
+const endStroke = () => {
+  if (stroke && stroke.dirty) changed(false);
+  stroke = null;
+};
+canvas.addEventListener('pointerup', endStroke);
+canvas.addEventListener('pointercancel', endStroke);
+canvas.addEventListener('pointerleave', () => hover = null);
+
+document.addEventListener('keydown', (e) => {
+  if (e.target instanceof HTMLInputElement) return;
+  const k = e.key.toLowerCase();
+  if ((e.ctrlKey || e.metaKey) && k === 'z' && !e.shiftKey) undo();
+  else if ((e.ctrlKey || e.metaKey) && (k === 'y' || (k === 'z' && e.shiftKey))) redo();
+  else if (k === 'e' || k === 'delete' || k === 'backspace') {
+    if (hover) {
+      stroke = {erase: true, dirty: false};
+      paint(hover, true);
+      endStroke();
+    }
+  } else return;
+  e.preventDefault();
+});
+
+// ---- the side panel ---------------------------------------------------
+const NUMBERS = [
+  ['levelID', 'level ID', 1, 9999], ['width', 'width', 1, MOST_SIDE], ['height', 'height', 1, MOST_SIDE],
+  ['colorCount', 'colours', 3, 6], ['limit', 'moves', 1, 500], ['firstStarScore', 'first star', 0],
+  ['secondStarScore', 'second star', 0], ['thirdStarScore', 'third star', 0],
+  ['targetSugarDropsCount', 'drops to bring out', 1], ['sugarDropRate', 'drop rate', 0, 1],
+];
+const GOALS = ['score', 'crates', 'drops'];
+
+function buildPanel() {
+  const fields = document.getElementById('fields');
+  for (const [key, label, min, max] of NUMBERS) {
+    const row = document.createElement('label');
+    row.className = 'row';
+    row.textContent = label;
+    const input = document.createElement('input');
+    input.type = 'number';
+    input.id = `field-${key}`;
+    input.min = min;
+    if (max !== undefined) input.max = max;
+    if (key === 'sugarDropRate') input.step = '0.05';
+    input.addEventListener('change', () => setField(key, input.value));
+    row.append(input);
+    fields.append(row);
+  }
+  const goals = document.getElementById('goals');
+  for (const goal of GOALS) {
+    const row = document.createElement('label');
+    row.className = 'row';
+    row.textContent = goal;
+    const box = document.createElement('input');
+    box.type = 'checkbox';
+    box.id = `goal-${goal}`;
+    box.addEventListener('change', () => setGoal(goal, box.checked));
+    row.append(box);
+    goals.append(row);
+  }
+}
+
+function setField(key, text) {
+  const level = state.level;
+  remember();
+  if (key === 'width' || key === 'height') {
+    const n = Math.max(1, Math.min(MOST_SIDE, Math.round(Number(text)) || 1));
+    resize(key === 'width' ? n : level.grid[0].length, key === 'height' ? n : level.grid.length);
+  } else if (text === '') {
+    delete level.fields[key];
+  } else {
+    level.fields[key] = Number(text);
+  }
+  changed(false);
+}
+
+// Rows come and go at the bottom and columns at the right, so the
+// generators of the top row stay where they are.
+function resize(w, h) {
+  const grid = state.level.grid;
+  while (grid.length > h) grid.pop();
+  while (grid.length < h) grid.push(Array.from({length: w}, () => F.full({chip: 'SimpleChip'})));
+  for (const row of grid) {
+    while (row.length > w) row.pop();
+    while (row.length < w) row.push(F.full({chip: 'SimpleChip'}));
+  }
+}
+
+function setGoal(goal, on) {
+  remember();
+  const fields = state.level.fields;
+  let goals = (fields.goals || []).filter((g) => g !== goal);
+  if (on) goals = GOALS.filter((g) => g === goal || goals.includes(g));
+  if (goals.length) fields.goals = goals;
+  else delete fields.goals;
+  changed(false);
+}
+
+function refreshPanel() {
+  const f = state.level.fields;
+  for (const [key] of NUMBERS) {
+    const input = document.getElementById(`field-${key}`);
+    const v = key === 'width' ? state.level.grid[0]?.length : key === 'height' ? state.level.grid.length : f[key];
+    if (document.activeElement !== input) input.value = v === undefined ? '' : v;
+  }
+  for (const goal of GOALS) document.getElementById(`goal-${goal}`).checked = (f.goals || []).includes(goal);
+  document.getElementById('undo').disabled = !state.undo.length;
+  document.getElementById('redo').disabled = !state.redo.length;
+}
+
+// ---- the check ----------------------------------------------------------
+// The cells a problem names: "(x, y)" in its reason (y counted from the
+// bottom, as the game does), or the row and column of its board field.
+function cellsOf(problem, height) {
+  const out = [];
+  for (const m of problem.reason.matchAll(/\((\d+), (\d+)\)/g))
+    out.push([Number(m[1]), height - 1 - Number(m[2])]);
+  const b = /^board\[(\d+)\]\[(\d+)\]/.exec(problem.field);
+  if (b) out.push([Number(b[2]), Number(b[1])]);
+  return out;
+}
+
+function check() {
+  const text = F.format(state.level);
+  if (!state.checker) return;
+  state.problems = JSON.parse(state.checker.ccall('match3_check_level', 'string', ['string'], [text]));
+  state.marks = new Map();
+  const h = state.level.grid.length;
+  for (const kind of ['warnings', 'errors'])
+    for (const p of state.problems[kind])
+      for (const [x, r] of cellsOf(p, h)) state.marks.set(`${x},${r}`, kind === 'errors' ? 'error' : 'warning');
+  const list = document.getElementById('problems');
+  list.textContent = '';
+  const item = (cls, field, reason) => {
+    const li = document.createElement('li');
+    li.className = cls;
+    if (field) {
+      const b = document.createElement('b');
+      b.textContent = field + ': ';
+      li.append(b);
+    }
+    li.append(document.createTextNode(reason));
+    list.append(li);
+  };
+  for (const p of state.problems.errors) item('error', p.field, p.reason);
+  for (const p of state.problems.warnings) item('warning', p.field, 'warning: ' + p.reason);
+  if (!state.problems.errors.length && !state.problems.warnings.length)
+    item('fine', '', 'The game reads this level without a problem.');
+  document.getElementById('save').textContent = state.problems.errors.length ? 'Save draft' : 'Save';
+}
+
+function changed(relayout) {
+  if (relayout || canvas.style.width !== `${geometry.pitch * state.level.grid[0].length}px` ||
+      canvas.style.height !== `${geometry.pitch * state.level.grid.length}px`)
+    layout();
+  check();
+  draw();
+  refreshPanel();
+}
+
+// ---- opening and saving ------------------------------------------------
+const status = (text) => document.getElementById('status').textContent = text;
+const fileFor = (n) => `${String(n).padStart(3, '0')}.json`;
+
+async function open(n) {
+  const name = fileFor(n);
+  const res = await fetch(`levels/${name}`, {cache: 'no-cache'});
+  if (!res.ok) {
+    status(`There is no level file ${name}.`);
+    return;
+  }
+  const text = await res.text();
+  state.level = F.parse(text);
+  state.opened = text;
+  state.undo = [];
+  state.redo = [];
+  document.getElementById('file-name').value = name;
+  document.title = `Level editor: ${name}`;
+  status(`Opened ${name}.`);
+  changed(true);
+}
+
+function fresh(sizeText) {
+  const m = /^(\d+)\s*[x×]\s*(\d+)$/.exec(sizeText.trim());
+  const [w, h] = m ? [Number(m[1]), Number(m[2])] : [8, 8];
+  if (w < 1 || h < 1 || w > MOST_SIDE || h > MOST_SIDE) {
+    status(`A board is 1 to ${MOST_SIDE} cells each way.`);
+    return;
+  }
+  remember();
+  state.level = F.blank(w, h);
+  document.getElementById('file-name').value = 'new.json';
+  document.title = 'Level editor: new level';
+  changed(true);
+}
+
+function download(name, text) {
+  const a = document.createElement('a');
+  a.href = URL.createObjectURL(new Blob([text], {type: 'application/json'}));
+  a.download = name;
+  a.click();
+  setTimeout(() => URL.revokeObjectURL(a.href), 1000);
+}
+
+// A level with errors goes out only as a draft, by download: in the level
+// folder the game would report it and leave its number empty.
+async function save() {
+  const text = F.format(state.level);
+  let name = document.getElementById('file-name').value.trim();
+  if (!/\.json$/.test(name)) name += '.json';
+  if (state.problems.errors.length) {
+    const draft = name.replace(/\.json$/, '.draft.json');
+    download(draft, text);
+    status(`The level has errors: saved as the draft ${draft}.`);
+    return;
+  }
+  if (!state.writable) {
+    download(name, text);
+    status(`Downloaded ${name}.`);
+    return;
+  }
+  const res = await fetch(`levels/${encodeURIComponent(name)}`,
+                          {method: 'POST', body: text, headers: {'Content-Type': 'application/json'}});
+  status(res.ok ? `Saved assets/levels/${name}.` : `Not saved: ${(await res.text()).trim()}`);
+}
+
+async function start() {
+  buildPalette();
+  buildPanel();
+  document.getElementById('undo').addEventListener('click', undo);
+  document.getElementById('redo').addEventListener('click', redo);
+  document.getElementById('save').addEventListener('click', save);
+  document.getElementById('open').addEventListener('click', () => open(document.getElementById('open-level').value));
+  document.getElementById('new').addEventListener('click', () => fresh(document.getElementById('new-size').value));
+  window.addEventListener('resize', () => changed(true));
+  try {
+    const res = await fetch('levels/', {cache: 'no-cache'});
+    state.writable = res.ok && (await res.json()).writable === true;
+  } catch (e) {
+    state.writable = false;
+  }
+  state.checker = await LevelCheck();
+  const level = Number(new URLSearchParams(location.search).get('level'));
+  if (level > 0) await open(level);
+  else changed(true);
+  window.editor.ready = true;
+}
+
+// For the page's tests and for a designer at the console.
+window.editor = {
+  state,
+  text: () => F.format(state.level),
+  problems: () => state.problems,
+  cellCentre(x, r) {
+    const rect = canvas.getBoundingClientRect();
+    return {x: rect.left + (x + 0.5) * geometry.pitch, y: rect.top + (r + 0.5) * geometry.pitch};
+  },
+  ready: false,
+};
+start().catch((e) => {
+  status(`The editor could not start: ${e.message}`);
+  console.error(e);
+});
+})();
