@@ -175,7 +175,8 @@ function buildPalette() {
                  () => pick(id));
     }
   }
-  ['any'].concat(COLOURS).forEach((name, i) => {
+  // A colour id is a group: its cells share one colour, drawn per play.
+  ['any'].concat(COLOURS.map((c, i) => `group ${i + 1}`)).forEach((name, i) => {
     const b = toolButton(document.getElementById('tools-colours'), `colour${i}`, name,
                          () => F.full({chip: 'SimpleChip', color_id: i}), () => {
                            state.colour = i;
