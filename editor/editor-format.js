@@ -8,7 +8,8 @@
 // its place after them.
 const FIELDS = [
   'levelID', 'width', 'height', 'colorCount', 'firstStarScore', 'secondStarScore',
-  'thirdStarScore', 'limit', 'goals', 'targetSugarDropsCount', 'sugarDropRate', 'legend', 'board'
+  'thirdStarScore', 'limit', 'goals', 'targetSugarDropsCount', 'sugarDropRate', 'legend', 'board',
+  'jelly'
 ];
 const DEFAULTS = {
   generator: false, chip: '', color_id: 0, block_type: '', block_level: 0, sugarDropSlot: false
@@ -33,7 +34,9 @@ function same(a, b) {
   return Object.keys(DEFAULTS).every((k) => a[k] === b[k]);
 }
 
-// {fields, legend, grid}: grid[row][x] with row 0 the top row, as the file draws it.
+// {fields, legend, grid, jelly}: grid[row][x] with row 0 the top row, as the
+// file draws it; jelly[row][x] the coats on each cell, a picture of its own
+// in the file (null when the file has none).
 function parse(text) {
   const fields = JSON.parse(text);
   const legend = fields.legend && typeof fields.legend === 'object' ? fields.legend : {};
@@ -42,7 +45,10 @@ function parse(text) {
     if (legend[ch]) return full(legend[ch]);
     return full({});
   }));
-  return {fields, legend, grid};
+  const jelly = Array.isArray(fields.jelly) ?
+      grid.map((row, r) => row.map((cell, x) => Number(String(fields.jelly[r] || '')[x]) || 0)) :
+      null;
+  return {fields, legend, grid, jelly};
 }
 
 // A new level of `width` by `height`, generators on top.
@@ -56,7 +62,8 @@ function blank(width, height) {
       thirdStarScore: 1500, limit: 25
     },
     legend: {},
-    grid
+    grid,
+    jelly: null
   };
 }
 
@@ -107,12 +114,18 @@ function format(level) {
   fields.height = level.grid.length;
   if (Object.keys(legend).length) fields.legend = legend;
   else delete fields.legend;
+  // The jelly picture is written while any cell has jelly, or when the file had one.
+  const coats = level.jelly && level.jelly.some((row) => row.some((n) => n > 0));
+  if (coats || (level.jelly && 'jelly' in level.fields))
+    fields.jelly = level.jelly.map((row) => row.map((n) => (n > 0 ? String(n) : '.')).join(''));
+  else
+    delete fields.jelly;
   const keys = FIELDS.filter((k) => k in fields)
                    .concat(Object.keys(fields).filter((k) => !FIELDS.includes(k)));
   const lines = keys.map((k) => {
     const v = fields[k];
     let text;
-    if (k === 'board') {
+    if (k === 'board' || k === 'jelly') {
       text = '[\n' + v.map((row) => '    ' + JSON.stringify(row)).join(',\n') + '\n  ]';
     } else if (k === 'legend') {
       text = '{\n' +

@@ -51,8 +51,12 @@ function pieceArt(cell) {
 }
 
 // One cell at (px, py), `size` pixels wide; `chequer` picks the alternate picture.
-function drawCell(g, cell, px, py, size, chequer) {
+function drawCell(g, cell, px, py, size, chequer, coats = 0) {
   if (!cell) {
+    if (coats > 0) {
+      g.fillStyle = 'rgba(255,120,200,0.35)';
+      g.fillRect(px + 4, py + 4, size - 8, size - 8);
+    }
     g.strokeStyle = 'rgba(255,255,255,0.08)';
     g.strokeRect(px + 0.5, py + 0.5, size - 1, size - 1);
     return;
@@ -68,6 +72,7 @@ function drawCell(g, cell, px, py, size, chequer) {
     g.restore();
   };
   put(chequer ? 'cell_alt' : 'cell', 1);
+  if (coats > 0) put(`jelly_${Math.min(2, coats)}`, 1);
   if (cell.block_type) {
     put(`block_${Math.min(2, cell.block_level)}`, 1);
   } else {
@@ -90,6 +95,8 @@ function drawCell(g, cell, px, py, size, chequer) {
       g.drawImage(img, px + size * 0.3, py + size * 0.62, size * 0.4, size * 0.4);
   }
 }
+
+const coatsAt = (x, r) => (state.level.jelly ? state.level.jelly[r][x] : 0);
 
 // ---- the board on screen ---------------------------------------------
 const canvas = document.getElementById('board');
@@ -118,7 +125,7 @@ function draw() {
   const h = grid.length;
   grid.forEach((row, r) => row.forEach((cell, x) => {
     const y = h - 1 - r;
-    drawCell(g, cell, x * pitch, r * pitch, pitch, ((x + y) & 1) !== 0);
+    drawCell(g, cell, x * pitch, r * pitch, pitch, ((x + y) & 1) !== 0, coatsAt(x, r));
   }));
   for (const [key, kind] of state.marks) {
     const [x, r] = key.split(',').map(Number);
@@ -141,6 +148,8 @@ const TOOLS = {
   ],
   obstacles: [0, 1, 2].map((level) => [`block${level}`, `crate ${level + 1} hit${level ? 's' : ''}`,
     (c) => F.full({...keep(c), block_type: 'Block', block_level: level})]),
+  // Jelly is a layer under the cell's piece: these paint the coats only.
+  jelly: [0, 1, 2].map((n) => [`jelly${n}`, n ? `jelly ${n} coat${n > 1 ? 's' : ''}` : 'no jelly', null, n]),
   pieces: [
     ['chip', 'chip', piece('SimpleChip', true)],
     ['area', 'area bomb', piece('SimpleBomb', true)],
@@ -151,6 +160,7 @@ const TOOLS = {
   ],
 };
 const APPLY = {};
+const COATS = {};
 const icons = [];
 
 function toolButton(parent, id, label, sample, onClick) {
@@ -168,17 +178,19 @@ function toolButton(parent, id, label, sample, onClick) {
 }
 
 function buildPalette() {
-  for (const group of ['cells', 'obstacles', 'pieces']) {
-    for (const [id, label, apply] of TOOLS[group]) {
+  for (const group of ['cells', 'obstacles', 'jelly', 'pieces']) {
+    for (const [id, label, apply, coats] of TOOLS[group]) {
       APPLY[id] = apply;
-      toolButton(document.getElementById(`tools-${group}`), id, label, () => apply(F.full({chip: 'SimpleChip'})),
-                 () => pick(id));
+      if (coats !== undefined) COATS[id] = coats;
+      const sample = apply ? () => ({cell: apply(F.full({chip: 'SimpleChip'}))}) :
+                             () => ({cell: F.full({chip: 'SimpleChip'}), coats});
+      toolButton(document.getElementById(`tools-${group}`), id, label, sample, () => pick(id));
     }
   }
   // A colour id is a group: its cells share one colour, drawn per play.
   ['any'].concat(COLOURS.map((c, i) => `group ${i + 1}`)).forEach((name, i) => {
     const b = toolButton(document.getElementById('tools-colours'), `colour${i}`, name,
-                         () => F.full({chip: 'SimpleChip', color_id: i}), () => {
+                         () => ({cell: F.full({chip: 'SimpleChip', color_id: i})}), () => {
                            state.colour = i;
                            refreshPalette();
                          });
@@ -194,7 +206,8 @@ function refreshPalette() {
   for (const {canvas: c, sample} of icons) {
     const g = c.getContext('2d');
     g.clearRect(0, 0, 60, 60);
-    drawCell(g, sample(), 0, 0, 60, false);
+    const {cell, coats} = sample();
+    drawCell(g, cell, 0, 0, 60, false, coats);
   }
 }
 
@@ -239,14 +252,19 @@ function cellAt(ev) {
 let stroke = null;
 function paint(at, erase) {
   if (!at) return;
-  const grid = state.level.grid;
-  const next = erase ? null : APPLY[state.tool](grid[at.r][at.x]);
-  if (F.same(next, grid[at.r][at.x])) return;
+  const level = state.level;
+  const coats = erase ? 0 : state.tool in COATS ? COATS[state.tool] : coatsAt(at.x, at.r);
+  const next = erase ? null : APPLY[state.tool] ? APPLY[state.tool](level.grid[at.r][at.x]) : level.grid[at.r][at.x];
+  if (F.same(next, level.grid[at.r][at.x]) && coats === coatsAt(at.x, at.r)) return;
   if (!stroke.dirty) {
     remember();
     stroke.dirty = true;
   }
-  grid[at.r][at.x] = next;
+  level.grid[at.r][at.x] = next;
+  if (coats !== coatsAt(at.x, at.r)) {
+    if (!level.jelly) level.jelly = level.grid.map((row) => row.map(() => 0));
+    level.jelly[at.r][at.x] = coats;
+  }
   draw();
 }
 let hover = null;
@@ -290,7 +308,7 @@ const NUMBERS = [
   ['secondStarScore', 'second star', 0], ['thirdStarScore', 'third star', 0],
   ['targetSugarDropsCount', 'drops to bring out', 1], ['sugarDropRate', 'drop rate', 0, 1],
 ];
-const GOALS = ['score', 'crates', 'drops'];
+const GOALS = ['score', 'crates', 'drops', 'jelly'];
 
 function buildPanel() {
   const fields = document.getElementById('fields');
@@ -339,13 +357,16 @@ function setField(key, text) {
 // Rows come and go at the bottom and columns at the right, so the
 // generators of the top row stay where they are.
 function resize(w, h) {
-  const grid = state.level.grid;
-  while (grid.length > h) grid.pop();
-  while (grid.length < h) grid.push(Array.from({length: w}, () => F.full({chip: 'SimpleChip'})));
-  for (const row of grid) {
-    while (row.length > w) row.pop();
-    while (row.length < w) row.push(F.full({chip: 'SimpleChip'}));
-  }
+  const fit = (grid, fill) => {
+    while (grid.length > h) grid.pop();
+    while (grid.length < h) grid.push(Array.from({length: w}, fill));
+    for (const row of grid) {
+      while (row.length > w) row.pop();
+      while (row.length < w) row.push(fill());
+    }
+  };
+  fit(state.level.grid, () => F.full({chip: 'SimpleChip'}));
+  if (state.level.jelly) fit(state.level.jelly, () => 0);
 }
 
 function setGoal(goal, on) {
@@ -377,7 +398,7 @@ function cellsOf(problem, height) {
   const out = [];
   for (const m of problem.reason.matchAll(/\((\d+), (\d+)\)/g))
     out.push([Number(m[1]), height - 1 - Number(m[2])]);
-  const b = /^board\[(\d+)\]\[(\d+)\]/.exec(problem.field);
+  const b = /^(?:board|jelly)\[(\d+)\]\[(\d+)\]/.exec(problem.field);
   if (b) out.push([Number(b[2]), Number(b[1])]);
   return out;
 }

@@ -149,5 +149,6 @@ test('a shipped level opened and saved unchanged is the same file; an edited one
        if (!game) return;
        // The game's own check of the folder the editor saved into.
        const out = execFileSync(game, ['--check-levels', levels], {cwd: ROOT, encoding: 'utf8'});
-       assert.match(out, /105 files, 105 levels valid/);
+       const n = fs.readdirSync(SHIPPED).filter((f) => f.endsWith('.json')).length;
+       assert.match(out, new RegExp(`\\b${n} files, ${n} levels valid`));
      });

@@ -52,3 +52,18 @@ test('a new level leaves out the legend until a cell needs one', () => {
   level.grid.forEach((row) => row.length > 2 && row.pop());
   assert.deepStrictEqual(JSON.parse(F.format(level)).width, 2, 'the width follows the board');
 });
+
+test('jelly is a picture of its own, beside the board, only while a cell has jelly', () => {
+  const level = F.parse(fs.readFileSync(path.join(LEVELS, '001.json'), 'utf8'));
+  assert.strictEqual(level.jelly, null);
+  level.jelly = level.grid.map((row) => row.map(() => 0));
+  assert.ok(!('jelly' in JSON.parse(F.format(level))), 'no coats, no picture');
+  level.jelly[6][0] = 2;
+  level.jelly[5][6] = 1;
+  const text = F.format(level);
+  assert.match(text, /\n  \],\n  "jelly": \[\n    "\.\.\.\.\.\.\.",\n/);
+  const out = JSON.parse(text);
+  assert.deepStrictEqual(out.jelly.slice(5), ['......1', '2......']);
+  assert.ok(!('legend' in out), 'jelly needs no legend entry');
+  assert.deepStrictEqual(F.parse(text).jelly, level.jelly);
+});
