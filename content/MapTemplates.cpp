@@ -59,6 +59,25 @@ engine::AnimationClip HighlightClip() {
     return clip;
 }
 
+// A locked button tapped: a quick no from side to side, back upright.
+engine::AnimationClip ShakeClip() {
+    engine::AnimationClip clip("Shake");
+    clip.SetCurve("BG", engine::AnimProperty::RotationZ,
+                  {{0, 0}, {0.06f, 14}, {0.14f, -12}, {0.22f, 8}, {0.3f, -4}, {0.36f, 0}},
+                  engine::Interpolation::Smooth);
+    return clip;
+}
+
+// The next level opening after a win: the button swells and settles.
+engine::AnimationClip UnlockClip() {
+    engine::AnimationClip clip("Unlock");
+    clip.SetCurve("BG", engine::AnimProperty::Scale, {{0, 0.7f}, {0.2f, 1.35f}, {0.45f, 1}},
+                  engine::Interpolation::Smooth);
+    clip.SetCurve("BG", engine::AnimProperty::RotationZ, {{0, -20}, {0.25f, 8}, {0.45f, 0}},
+                  engine::Interpolation::Smooth);
+    return clip;
+}
+
 }  // namespace
 
 void RegisterMapTemplates(ContentAssistant& content) {
@@ -72,10 +91,10 @@ void RegisterMapTemplates(ContentAssistant& content) {
     engine::GameObject* face = Child(bg, "Face");
     AddSprite(face, "level_button_unlocked", kButtonOrder);
 
-    engine::GameObject* number = Child(t, "Number", {0, 0.02f, 0});
+    engine::GameObject* number = Child(t, "Number", {0, LevelButton::kNumberY, 0});
     auto* text = number->AddComponent<engine::TextMesh>();
     text->fontSize = 100;
-    text->characterSize = 0.34f;
+    text->characterSize = LevelButton::kNumberSize;
     text->fontStyle = engine::FontStyle::Bold;
     text->sortingOrder = kNumberOrder;
 
@@ -116,6 +135,8 @@ void RegisterMapTemplates(ContentAssistant& content) {
     button->unlocked_sprite = "level_button_unlocked";
     auto* anim = t->AddComponent<engine::AnimationPlayer>();
     anim->AddClip(HighlightClip());
+    anim->AddClip(ShakeClip());
+    anim->AddClip(UnlockClip());
     anim->useUnscaledTime = true;
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "board/Level.h"
+#include "content/AudioAssistant.h"
 #include "engine/GameObject.h"
 #include "map/ProfileAssistant.h"
 #include "map/ScoreStarFromMemory.h"
@@ -57,18 +58,35 @@ bool LevelButton::IsLocked() const {
 void LevelButton::Lock() {
     if (background) background->sprite = locked_sprite;
     if (stars) stars->gameObject()->SetActive(false);
-    // The padlock sits where the number goes.
-    if (level_number) level_number->setEnabled(false);
+    // The padlock holds the middle; the number stands small under it.
+    if (engine::TextMesh* n = level_number.get()) {
+        n->setEnabled(true);
+        n->characterSize = kLockedNumberSize;
+        n->transform().localPosition = {0, kLockedNumberY, 0};
+        // Dark on the grey of the lock.
+        n->color = {0.28f, 0.30f, 0.36f, 1};
+    }
 }
 
 void LevelButton::Unlock() {
     if (background) background->sprite = unlocked_sprite;
     if (stars) stars->gameObject()->SetActive(true);
-    if (level_number) level_number->setEnabled(true);
+    if (engine::TextMesh* n = level_number.get()) {
+        n->setEnabled(true);
+        n->characterSize = kNumberSize;
+        n->transform().localPosition = {0, kNumberY, 0};
+        n->color = engine::Color::white();
+    }
 }
 
 void LevelButton::OnClick() {
-    if (!IsLocked()) Level::LoadLevel(level);
+    if (!IsLocked()) {
+        Level::LoadLevel(level);
+        return;
+    }
+    // Not yet: the button shakes its head.
+    if (anim) anim->Play("Shake");
+    AudioAssistant::Shot("SwapFailed");
 }
 
 bool LevelButton::Invoke(std::string_view operation, const std::any&) {

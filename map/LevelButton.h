@@ -15,6 +15,12 @@ class ScoreStarFromMemory;
 
 class LevelButton : public engine::ComponentOf<LevelButton> {
   public:
+    // The number's size and height on an open button and under a padlock.
+    static constexpr float kNumberSize = 0.34f;
+    static constexpr float kNumberY = 0.02f;
+    static constexpr float kLockedNumberSize = 0.24f;
+    static constexpr float kLockedNumberY = -0.3f;
+
     int level = 0;
     engine::Ref<ScoreStarFromMemory> stars;
     engine::Ref<engine::TextMesh> level_number;

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "engine/Component.h"
+#include "engine/FrameTask.h"
 #include "engine/GameObject.h"
 #include "engine/Math.h"
 #include "engine/Ref.h"
@@ -55,6 +56,13 @@ class LevelMap : public engine::ComponentOf<LevelMap> {
     void OnDisable() override;
     void Update() override;
     void OnDestroy() override;
+
+    // After a win, on the map: `to`'s button opens (with its animation when
+    // the win `unlocked` it) and the player's pin travels along the road from
+    // `from` to it. Runs on real time; ends at once without the two buttons.
+    engine::FrameTask ShowProgress(int from, int to, bool unlocked);
+    // The pin on its way, while ShowProgress runs.
+    engine::Ref<engine::GameObject> travellingMarker;
 
   private:
     void Activate();

@@ -16,6 +16,7 @@
 #include "engine/GameObject.h"
 #include "engine/input/Application.h"
 #include "engine/render/Camera.h"
+#include "map/LevelMap.h"
 #include "session/SessionAssistant.h"
 #include "ui/CPanel.h"
 #include "ui/DinaLabel.h"
@@ -141,7 +142,25 @@ engine::FrameTask SessionAssistant::RestartRoutine() {
 }
 
 engine::FrameTask SessionAssistant::PlayLevelRoutine(int level) {
-    co_await QuitCoroutine();
+    const bool won = result.won;
+    const bool unlocked = unlockedByWin == level;
+    const int from = LevelProfile::main ? LevelProfile::main->level : 0;
+    if (!won || !LevelMap::main) {
+        co_await QuitCoroutine();
+    } else {
+        // After a win the map itself shows the way on, not the loading page.
+        while (CPanel::uiAnimation > 0) co_await engine::NextFrame();
+        isPlaying = false;
+        if (GameCamera::main && GameCamera::main->playing) {
+            ShowPage("Field");
+            co_await GameCamera::main->HideFieldRoutine();
+            if (FieldAssistant::main) FieldAssistant::main->RemoveField();
+            while (CPanel::uiAnimation > 0) co_await engine::NextFrame();
+        }
+        ShowPage("LevelList");
+        while (CPanel::uiAnimation > 0) co_await engine::NextFrame();
+        co_await LevelMap::main->ShowProgress(from, level, unlocked);
+    }
     while (CPanel::uiAnimation > 0) co_await engine::NextFrame();
     Level::LoadLevel(level);
 }

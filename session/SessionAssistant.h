@@ -65,6 +65,8 @@ class SessionAssistant : public engine::ComponentOf<SessionAssistant> {
     std::int32_t sugarDropsCollected = 0;
     // How the level ended, taken as its result page comes.
     LevelResult result;
+    // The level the last win opened, for the map to show it opening; 0 if none.
+    std::int32_t unlockedByWin = 0;
 
     SessionAssistant() = default;
     explicit SessionAssistant(RuleTables rules)

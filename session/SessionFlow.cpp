@@ -232,8 +232,10 @@ engine::FrameTask SessionAssistant::YouWin() {
     if (ProfileAssistant* owner = ProfileAssistant::main) {
         UserProfile& profile = owner->local_profile;
         // Past a level that is missing from the folder, to the next there is.
-        if (const int next = Level::NextAfter(level); profile.current_level == level && next != 0)
+        if (const int next = Level::NextAfter(level); profile.current_level == level && next != 0) {
             profile.current_level = next;
+            unlockedByWin = next;
+        }
         newBest = profile.GetScore(level) < score;
         profile.SetScore(level, score);
     }

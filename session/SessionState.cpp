@@ -45,6 +45,7 @@ void SessionAssistant::Reset() {
     s->iteraction = true;
     s->sugarDropsCollected = 0;
     s->result = LevelResult{};
+    s->unlockedByWin = 0;
 }
 
 float SessionAssistant::GetResource() const {

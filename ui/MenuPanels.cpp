@@ -14,6 +14,7 @@
 #include "ui/PanelClips.h"
 #include "ui/Rotate.h"
 #include "ui/ScoreStar.h"
+#include "ui/ShrinkOverMap.h"
 #include "ui/StoreNotice.h"
 #include "ui/TargetDescriptionDisplay.h"
 #include "ui/TextWrap.h"
@@ -185,6 +186,7 @@ void GoalIcons(GameObject* parent, Vector2 position, bool live) {
 CPanel* LevelList(GameObject* root) {
     CPanel* panel = NewPanel(root, "LevelList");
     GameObject* bar = EdgeBar(panel->gameObject(), "TopBar", true, 200);
+    bar->AddComponent<ShrinkOverMap>();
     Logo(bar, {0, -8}, 360, 0.3f);
     engine::Button* exit = IconButton(bar, "ExitButton", "icon_close", {1, 0.5f}, {-70, 10}, 88);
     Bind(exit, "LevelMap", "onBackBtnClick");

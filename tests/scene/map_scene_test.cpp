@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -18,6 +19,7 @@
 #include "board/LevelProfile.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/input/Application.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Text.h"
@@ -228,6 +230,101 @@ TEST(MapInTheGame, AMissingLevelLeavesAGapAndProgressStaysWithEachLevel) {
         EXPECT_EQ(ProfileAssistant::main->local_profile.GetScore(4), 99999);
     }
     fs::remove_all(assets);
+}
+
+}  // namespace
+
+namespace {
+
+LevelButton* ButtonOf(ShippedGame& g, int level) {
+    for (LevelButton* b : g.scene->FindObjectsOfType<LevelButton>())
+        if (b->level == level) return b;
+    return nullptr;
+}
+
+int SoundsLike(const std::string& part) {
+    const auto& history = engine::AudioSource::history();
+    return static_cast<int>(std::count_if(history.begin(), history.end(), [&](const auto& p) {
+        return p.clip.find(part) != std::string::npos;
+    }));
+}
+
+// After a win, "Next" goes through the map: the next button opens, the pin
+// travels from the level won to it, then its popup, with no loading page.
+TEST(MapInTheGame, NextAfterAWinOpensTheNextButtonAndTheMarkerTravelsToIt) {
+    ShippedGame g;
+    ASSERT_TRUE(g.EnterLevel(1));
+    SessionAssistant::main->score = LevelProfile::main->thirdStarScore;
+    ASSERT_TRUE(g.RunUntil([&] { return g.Settled("YouWinBestScore"); }, 60));
+    g.pages.clear();
+    ASSERT_TRUE(g.TapElement("YouWinBestScore/Window/NextButton"));
+    bool unlocking = false, lockedBefore = false;
+    std::vector<engine::Vector3> path;
+    for (int frame = 0; frame < 60 * 20 && !g.Settled("LevelSelectedPopup"); ++frame) {
+        g.Frame();
+        if (LevelButton* next = ButtonOf(g, 2)) {
+            if (path.empty() && !unlocking && next->background &&
+                next->background->sprite == next->locked_sprite)
+                lockedBefore = true;
+            if (next->anim && next->anim->IsPlaying("Unlock")) unlocking = true;
+        }
+        if (LevelMap::main && LevelMap::main->travellingMarker)
+            path.push_back(LevelMap::main->travellingMarker->transform().position());
+    }
+    ASSERT_TRUE(g.Settled("LevelSelectedPopup")) << g.Page();
+    EXPECT_EQ(LevelProfile::main->level, 2);
+    EXPECT_EQ(std::count(g.pages.begin(), g.pages.end(), "Loading"), 0);
+    EXPECT_TRUE(lockedBefore) << "the next button showed open before its animation";
+    EXPECT_TRUE(unlocking) << "no opening animation";
+    ASSERT_GT(path.size(), 20u) << "the pin did not travel";
+    const engine::Vector3 from = ButtonOf(g, 1)->transform().position();
+    const engine::Vector3 to = ButtonOf(g, 2)->transform().position();
+    auto near = [](engine::Vector3 a, engine::Vector3 b) {
+        return std::fabs(a.x - b.x) < 0.2f && std::fabs(a.y - b.y) < 0.7f;
+    };
+    EXPECT_TRUE(near(path.front(), from));
+    EXPECT_TRUE(near(path.back(), to));
+    EXPECT_TRUE(Active(g, "LevelSelectedPopup/Window"));
+    ASSERT_NE(ButtonOf(g, 2)->gameObject()->Find("Marker"), nullptr);
+    EXPECT_TRUE(ButtonOf(g, 2)->gameObject()->Find("Marker")->activeSelf());
+}
+
+// A locked level's button shows its number, and a tap on it shakes it with a
+// sound and opens nothing.
+TEST(MapInTheGame, ATapOnALockedButtonShakesItAndOpensNothing) {
+    ShippedGame g;
+    ASSERT_TRUE(g.RunUntil([&] { return g.Settled("LevelList"); }, 5));
+    g.Frame();
+    LevelButton* locked = ButtonOf(g, 3);
+    ASSERT_NE(locked, nullptr);
+    ASSERT_TRUE(locked->IsLocked());
+    ASSERT_TRUE(locked->level_number);
+    EXPECT_TRUE(locked->level_number->enabled());
+    EXPECT_EQ(locked->level_number->text, "3");
+    const int before = SoundsLike("swap_failed");
+    ASSERT_TRUE(TapLevel(g, 3));
+    bool shook = false;
+    for (int i = 0; i < 20; ++i, g.Frame()) shook = shook || locked->anim->IsPlaying("Shake");
+    EXPECT_TRUE(shook);
+    EXPECT_EQ(SoundsLike("swap_failed"), before + 1);
+    EXPECT_EQ(g.Page(), "LevelList");
+    g.Seconds(1);
+    EXPECT_FLOAT_EQ(locked->gameObject()->Find("BG")->transform().localEulerAngles.z, 0);
+}
+
+// The title bar is full size over the map's bottom end and shrinks out of the
+// road's way once the player moves up the map.
+TEST(MapInTheGame, TheTitleBarShrinksOnceTheMapMovesUp) {
+    ShippedGame g;
+    ASSERT_TRUE(g.RunUntil([&] { return g.Settled("LevelList"); }, 5));
+    g.Frames(2);
+    engine::GameObject* bar = g.Find("LevelList/TopBar");
+    ASSERT_NE(bar, nullptr);
+    EXPECT_FLOAT_EQ(bar->transform().localScale.x, 1);
+    const float h = static_cast<float>(engine::Screen::height());
+    for (int i = 0; i < 3; ++i) g.Drag({180, h * 0.8f}, {180, h * 0.3f});
+    g.Frames(30);
+    EXPECT_LT(bar->transform().localScale.x, 0.7f);
 }
 
 }  // namespace
