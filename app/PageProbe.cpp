@@ -58,6 +58,7 @@ std::string ProbeGame(std::int64_t displayFrames) {
         out["moves"] = s->movesCount;
         out["score"] = s->score;
         out["bonus"] = s->bonusRunning;
+        out["skipped"] = s->bonusSkipped;
     }
 
     nlohmann::json buttons = nlohmann::json::array();

@@ -224,15 +224,16 @@ test(
       if (!expected) return t.skip('no desktop build to compare with');
       const page = await openPage(env, '?level=1&autoplay=1&seed=7');
       await until(page, (p) => p.bonus === true, 'the bonus after the win', 400000);
-      // A tap away from any button: the rest runs many steps a frame.
-      let skipping = false;
-      for (let i = 0; i < 50 && !skipping; ++i) {
+      // A tap away from any button: the rest runs many steps a frame, and is
+      // over within a few frames.
+      let skipped = false;
+      for (let i = 0; i < 50 && !skipped; ++i) {
         await page.mouse.click(40, 640);
         const a = await probe(page);
+        skipped = a.skipped === true;
         if (!a.bonus) break;
-        skipping = a.stepsPerFrame >= 100;
       }
-      assert.ok(skipping, 'the end of the level runs fast once tapped');
+      assert.ok(skipped, 'the tap did not skip the end of the level');
       // The skipped end is over within a few frames, and the pace with it.
       await page.waitForFunction(() => document.title.startsWith('level '), {timeout: 60000});
       assert.strictEqual(await page.title(), expected, 'the skipped end changed the game');
