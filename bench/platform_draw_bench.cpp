@@ -225,16 +225,18 @@ struct GameFrame {
     }
 };
 
+// Whether the game came up with its board; if not, the bench says why.
+bool Ready(const GameFrame& g, benchmark::State& state) {
+    if (!g.shell)
+        state.SkipWithError("no window or surface (run under xvfb-run)");
+    else if (g.chips.empty())
+        state.SkipWithError("the level's board did not come up");
+    return g.shell && !g.chips.empty();
+}
+
 void GameFrames(benchmark::State& state, bool headless) {
     GameFrame g(headless);
-    if (!g.shell) {
-        state.SkipWithError("no window or surface (run under xvfb-run)");
-        return;
-    }
-    if (g.chips.empty()) {
-        state.SkipWithError("the level's board did not come up");
-        return;
-    }
+    if (!Ready(g, state)) return;
     platform::SceneRenderer& drawer = g.shell->renderer();
     SDL_Renderer* sdl = drawer.sdl();
     SDL_RendererInfo info{};
@@ -291,14 +293,7 @@ BENCHMARK(BM_GameFrameWindow)
 // 99th percentile and the longest frame, and the share of frames over 8 ms.
 void BM_PlayedFramesWindow(benchmark::State& state) {
     GameFrame g(false);
-    if (!g.shell) {
-        state.SkipWithError("no window (run under xvfb-run)");
-        return;
-    }
-    if (g.chips.empty()) {
-        state.SkipWithError("the level's board did not come up");
-        return;
-    }
+    if (!Ready(g, state)) return;
     auto threadSeconds = [] {
         timespec t{};
         clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
