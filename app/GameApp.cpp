@@ -41,6 +41,7 @@
 #include "tips/TipFile.h"
 #include "ui/AndroidBackButton.h"
 #include "ui/CPanel.h"
+#include "ui/GoalsBanner.h"
 #include "ui/InterfaceContent.h"
 #include "ui/PageFile.h"
 #include "ui/ScoreBar.h"
@@ -170,7 +171,11 @@ bool BuildGame(engine::Scene& scene, const GameOptions& options) {
     if (ui && !HasGamePages(ui->pages, assets + "/pages.json", problems) && unusable.empty())
         unusable = assets + "/pages.json";
 
-    if (ui && options.tips && !options.autoplay) AddTips(scene, *ui, assets + "/tips.json");
+    // A player's level start shows its goals; the cards come over the banner.
+    if (ui && options.tips && !options.autoplay) {
+        BuildGoalsBanner(ui->gameObject());
+        AddTips(scene, *ui, assets + "/tips.json");
+    }
 
     if (ui)
         if (engine::GameObject* start =

@@ -281,15 +281,15 @@ void RegisterClearBurst(ContentAssistant& content) {
     ps->sprite = "particle_spark";
     ps->duration = 0.1f;
     ps->rateOverTime = 0;
-    ps->bursts = {{0, 7}};
-    ps->startLifetime = {0.3f, 0.55f};
-    ps->startSpeed = {1.2f, 2.6f};
-    ps->startSize = {0.1f, 0.22f};
+    ps->bursts = {{0, 10}};
+    ps->startLifetime = {0.35f, 0.65f};
+    ps->startSpeed = {1.6f, 3.2f};
+    ps->startSize = {0.18f, 0.34f};
     ps->startRotation = {0, 360};
     ps->angularVelocity = {-300, 300};
     ps->gravity = 2.5f;
     ps->drag = 2;
-    ps->sizeEnd = 0.2f;
+    ps->sizeEnd = 0.3f;
     ps->colorEnd = {1, 1, 1, 0};
     t->AddComponent<ParticleEffect>()->sortingOrder = kSparkOrder;
 }

@@ -19,6 +19,7 @@
 #include "session/SessionAssistant.h"
 #include "tips/TipAssistant.h"
 #include "ui/CPanel.h"
+#include "ui/GoalsBanner.h"
 #include "ui/UIAssistant.h"
 #include "view/GameCamera.h"
 
@@ -88,7 +89,9 @@ void FirstMoveGuide::Update() {
     // A new board: once it is in view and quiet, and no card is open over it.
     const bool inPlay = session && session->isPlaying && !session->reachedTheTarget &&
                         GameCamera::main && GameCamera::main->playing && UIAssistant::main &&
-                        UIAssistant::main->GetCurrentPage() == "Field" && CPanel::uiAnimation == 0;
+                        UIAssistant::main->GetCurrentPage() == "Field" &&
+                        CPanel::uiAnimation == 0 &&
+                        !(GoalsBanner::main && GoalsBanner::main->Showing());
     if (!inPlay) {
         inPlaySince_ = -1;
         return;
