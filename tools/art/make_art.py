@@ -1899,9 +1899,12 @@ def make_map_section(e, road, cum, spots):
     near = [p for p in road if top - 260 < p[1] < bottom + 260]
     my_spots = [p for p in spots if top - 80 < p[1] < bottom + 80]
 
-    # ground: the episode's colours, turning into the next episode's along the top fifth
-    nxt = THEMES[e + 1]["ground"][0] if e + 1 < EPISODES else theme["ground"][1]
-    ground = svg.lin(0, bottom, 0, top, [(0, theme["ground"][0]), (0.8, theme["ground"][1]), (1, nxt)])
+    # ground: the episode's colours, meeting each neighbour's halfway at the shared edge, so
+    # that one landscape fades into the next over a good third of a screen on either side
+    g0, g1 = theme["ground"]
+    below = mix(THEMES[e - 1]["ground"][1], g0, 0.5) if e > 0 else g0
+    above = mix(g1, THEMES[e + 1]["ground"][0], 0.5) if e + 1 < EPISODES else g1
+    ground = svg.lin(0, bottom, 0, top, [(0, below), (0.22, g0), (0.7, g1), (1, above)])
     svg.el("rect", x="0", y=f(top), width=str(MAP_W), height=str(SECTION_H), fill=ground)
     for _ in range(16):
         x = rnd.uniform(0, MAP_W)
