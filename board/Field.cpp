@@ -1,8 +1,10 @@
 #include "board/Field.h"
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
+#include "board/LevelProfile.h"
 #include "board/Utils.h"
 #include "chips/Chip.h"
 #include "engine/Random.h"
@@ -14,6 +16,31 @@ Field::Field(const LevelProfile& profile)
         for (const SlotSettings& s : *profile.slots) slots.Add(s.position, s.GetClone());
     FirstChipGeneration();
 }
+
+namespace {
+
+// The level's colours are the mask's first colorCount entries. A colour some
+// order asks for is swapped in for one no order asks for; no draw is taken,
+// so a level without orders shuffles as it always has.
+void KeepOrderedColoursInPlay(std::array<std::int32_t, Chip::colorCount>& mask, int colorCount) {
+    const LevelProfile* level = LevelProfile::main.get();
+    if (!level || level->orders.empty()) return;
+    const int inPlay = std::clamp(colorCount, 1, Chip::colorCount);
+    auto ordered = [level](std::int32_t colour) {
+        return std::any_of(level->orders.begin(), level->orders.end(),
+                           [colour](const ColourOrder& o) { return o.color == colour; });
+    };
+    for (int out = inPlay; out < Chip::colorCount; ++out) {
+        if (!ordered(mask[static_cast<std::size_t>(out)])) continue;
+        for (int in = 0; in < inPlay; ++in)
+            if (!ordered(mask[static_cast<std::size_t>(in)])) {
+                std::swap(mask[static_cast<std::size_t>(in)], mask[static_cast<std::size_t>(out)]);
+                break;
+            }
+    }
+}
+
+}  // namespace
 
 void Field::FirstChipGeneration() {
     for (auto& [position, s] : slots)
@@ -30,6 +57,7 @@ void Field::FirstChipGeneration() {
         int j = engine::Random::Rules().Range(0, i);
         std::swap(mask[static_cast<std::size_t>(i)], mask[static_cast<std::size_t>(j)]);
     }
+    KeepOrderedColoursInPlay(mask, colorCount);
     if (SessionAssistant::main) SessionAssistant::main->colorMask = mask;
 
     for (auto& [position, s] : slots)

@@ -1,6 +1,7 @@
 #include "board/LevelFile.h"
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -82,7 +83,9 @@ void ReadGoals(JsonFields& f, LevelProfile& p, bool boardRead) {
     if (!f.Has("goals")) return;
     const nlohmann::json& list = f["goals"];
     if (!list.is_array() || list.empty()) {
-        f.Problem("goals", "must be a list of goals (\"score\", \"crates\", \"drops\", \"jelly\")");
+        f.Problem("goals",
+                  "must be a list of goals (\"score\", \"crates\", \"drops\", \"jelly\", "
+                  "\"collect\")");
         return;
     }
     const auto& cells = *p.slots;
@@ -94,9 +97,10 @@ void ReadGoals(JsonFields& f, LevelProfile& p, bool boardRead) {
             continue;
         }
         const std::string goal = list[i].get<std::string>();
-        if (goal != "score" && goal != "crates" && goal != "drops" && goal != "jelly") {
+        if (goal != "score" && goal != "crates" && goal != "drops" && goal != "jelly" &&
+            goal != "collect") {
             f.Problem(where, "unknown goal " + engine::json::Preview(nlohmann::json(goal)) +
-                                 " (known: score, crates, drops, jelly)");
+                                 " (known: score, crates, drops, jelly, collect)");
             continue;
         }
         if (std::find(p.goals.begin(), p.goals.end(), goal) != p.goals.end()) {
@@ -108,6 +112,8 @@ void ReadGoals(JsonFields& f, LevelProfile& p, bool boardRead) {
         if (goal == "crates" && !any([](auto& c) { return !c.block_type.empty(); }))
             f.Problem(where,
                       "the \"crates\" goal needs crates (cells with a block_type) on the board");
+        if (goal == "collect" && !f.Has("orders"))
+            f.Problem(where, "the \"collect\" goal needs \"orders\" (colours and counts)");
         if (goal == "jelly" && !any([](auto& c) { return c.jelly > 0; }))
             f.Problem(where, "the \"jelly\" goal needs jelly (a \"jelly\" picture) on the board");
         if (goal == "drops") {
@@ -173,6 +179,54 @@ void ReadJelly(JsonFields& f, LevelProfile& p) {
     }
 }
 
+// "orders": [{"color": "red", "count": 20}, ...]; each colour once, and no
+// more colours than the level plays with.
+void ReadOrders(JsonFields& f, LevelProfile& p, const std::string& path,
+                std::vector<LoadProblem>& problems) {
+    if (!f.Has("orders")) return;
+    const nlohmann::json& list = f["orders"];
+    if (!list.is_array() || list.empty()) {
+        f.Problem("orders", "must be a list of orders ({\"color\": \"red\", \"count\": 20})");
+        return;
+    }
+    const auto lower = [](std::string s) {
+        std::transform(s.begin(), s.end(), s.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        return s;
+    };
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const std::string where = "orders[" + std::to_string(i) + "]";
+        if (!list[i].is_object()) {
+            f.Problem(where, "must be an object with \"color\" and \"count\"");
+            continue;
+        }
+        JsonFields o(list[i], path, where, problems);
+        o.RejectUnknown({"color", "count"});
+        std::string name;
+        ColourOrder order;
+        o.Int("count", order.count, true, 1);
+        if (!o.String("color", name, true)) continue;
+        order.color = -1;
+        for (int id = 0; id < Chip::colorCount; ++id)
+            if (lower(Chip::ColorName(id)) == lower(name)) order.color = id;
+        if (order.color < 0) {
+            o.Problem(where + ".color", "unknown colour " +
+                                            engine::json::Preview(nlohmann::json(name)) +
+                                            " (known: red, green, blue, yellow, purple, orange)");
+            continue;
+        }
+        if (std::any_of(p.orders.begin(), p.orders.end(),
+                        [&](const ColourOrder& c) { return c.color == order.color; })) {
+            o.Problem(where + ".color", "the colour " + lower(name) + " is ordered twice");
+            continue;
+        }
+        p.orders.push_back(order);
+    }
+    if (static_cast<int>(p.orders.size()) > p.colorCount)
+        f.Problem("orders", "orders " + std::to_string(p.orders.size()) +
+                                " colours, the level has only " + std::to_string(p.colorCount));
+}
+
 // A level nests three deep (the file, the legend, one entry); its board has at
 // most twelve rows of twelve characters.
 const engine::json::Limits kLevelLimits{3, 256 * 1024, 1024, 1000};
@@ -224,7 +278,7 @@ std::shared_ptr<LevelProfile> ReadLevel(const nlohmann::json& doc, const std::st
     JsonFields f(doc, path, "", problems);
     f.RejectUnknown({"levelID", "width", "height", "colorCount", "targetSugarDropsCount",
                      "firstStarScore", "secondStarScore", "thirdStarScore", "limit", "goals",
-                     "sugarDropRate", "legend", "board", "jelly"});
+                     "sugarDropRate", "legend", "board", "jelly", "orders"});
     f.Int("levelID", p.levelID, false, 1, kMostLevels);
     bool sized = f.Int("width", p.width, true, 1, LevelProfile::maxSize);
     sized = f.Int("height", p.height, true, 1, LevelProfile::maxSize) && sized;
@@ -302,7 +356,10 @@ std::shared_ptr<LevelProfile> ReadLevel(const nlohmann::json& doc, const std::st
         ReadJelly(f, p);
         boardRead = problems.size() == beforeJelly;
     }
+    ReadOrders(f, p, path, problems);
     ReadGoals(f, p, boardRead);
+    if (!p.orders.empty() && !p.HasGoal("collect"))
+        f.Problem("orders", "are given without the \"collect\" goal");
 
     if (problems.size() == before) CheckPlayable(p, path, problems);
     if (problems.size() != before) return nullptr;

@@ -9,6 +9,12 @@
 
 #include "board/SlotSettings.h"
 
+// "Collect 20 red": chips of that colour (a chip id, 0 to 5) to destroy.
+struct ColourOrder {
+    int color = 0;
+    int count = 0;
+};
+
 struct LevelProfile {
     using SlotList = std::vector<SlotSettings>;
 
@@ -30,11 +36,14 @@ struct LevelProfile {
     int limit = 30;
     // What the level asks besides the first-star score: any of "score",
     // "crates" (break every block), "drops" (bring the drops out) and "jelly"
-    // (clear every coat of jelly). Empty means the score alone.
+    // (clear every coat of jelly) and "collect" (the colour orders). Empty
+    // means the score alone.
     std::vector<std::string> goals;
     // The chance that a generator's new chip is a drop while drops are still to
     // come (only with the "drops" goal).
     float sugarDropRate = 0.15f;
+    // With the "collect" goal; every colour named is in play.
+    std::vector<ColourOrder> orders;
     // The cells in authoring order. Clones share this list with their source.
     std::shared_ptr<SlotList> slots = std::make_shared<SlotList>();
 
@@ -43,7 +52,9 @@ struct LevelProfile {
         return std::find(goals.begin(), goals.end(), goal) != goals.end();
     }
     // A goal beyond the score: the level ends as soon as it is met.
-    bool HasBoardGoal() const { return HasGoal("crates") || HasGoal("drops") || HasGoal("jelly"); }
+    bool HasBoardGoal() const {
+        return HasGoal("crates") || HasGoal("drops") || HasGoal("jelly") || HasGoal("collect");
+    }
 
     // A field-by-field copy for play: levelID -1, the same cell list.
     LevelProfile GetClone() const {

@@ -8,6 +8,7 @@
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
+#include "session/SessionAssistant.h"
 
 engine::RefList<Chip> Chip::busyList;
 engine::RefList<Chip> Chip::gravityBlockers;
@@ -146,7 +147,9 @@ void Chip::DestroyChip() {
     StartTask(DestroyChipRoutine());
     // A bomb that refuses in its birth event has cleared the flag by now; one
     // that goes off may already have left its cell, hence the cell noted first.
-    if (destroying && at) at->PeelJelly();
+    if (!destroying) return;
+    if (at) at->PeelJelly();
+    if (SessionAssistant::main) SessionAssistant::main->ChipCollected(*this);
 }
 
 void Chip::HideChip(bool /*collection*/) {

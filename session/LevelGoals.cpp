@@ -1,6 +1,6 @@
 // What a level asks besides the score: breaking every crate, bringing the drops
-// out through the exits, clearing the jelly. The target task asks GoalsMet; the generators ask
-// ReleaseSugarDrop before each new chip.
+// out through the exits, clearing the jelly, collecting the colours ordered. The target task asks
+// GoalsMet; the generators ask ReleaseSugarDrop before each new chip.
 
 #include <algorithm>
 
@@ -29,7 +29,28 @@ bool SessionAssistant::GoalsMet() const {
     if (level->HasGoal("crates") && CratesLeft() > 0) return false;
     if (level->HasGoal("drops") && DropsLeft() > 0) return false;
     if (level->HasGoal("jelly") && Slot::JellyLeft() > 0) return false;
+    if (level->HasGoal("collect") && OrdersLeft() > 0) return false;
     return true;
+}
+
+int SessionAssistant::OrderLeft(std::size_t i) const {
+    const LevelProfile* level = LevelProfile::main.get();
+    if (!level || i >= level->orders.size()) return 0;
+    const ColourOrder& order = level->orders[i];
+    const int got = chipsCollected[static_cast<std::size_t>(order.color)];
+    return std::max(0, order.count - got);
+}
+
+int SessionAssistant::OrdersLeft() const {
+    const LevelProfile* level = LevelProfile::main.get();
+    int left = 0;
+    for (std::size_t i = 0; level && i < level->orders.size(); ++i) left += OrderLeft(i);
+    return left;
+}
+
+void SessionAssistant::ChipCollected(const Chip& chip) {
+    if (chip.IsColored() && chip.id < static_cast<int>(chipsCollected.size()))
+        chipsCollected[static_cast<std::size_t>(chip.id)] += 1;
 }
 
 void SessionAssistant::SugarDropCollected() {

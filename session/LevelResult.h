@@ -17,6 +17,7 @@ struct LevelResult {
     int cratesLeft = 0;
     int dropsLeft = 0;
     int jellyLeft = 0;
+    int ordersLeft = 0;
 
     // Thresholds the score has reached; a score equal to one reaches it.
     static int StarsOf(const LevelProfile& level, int score);
@@ -29,10 +30,10 @@ struct LevelResult {
     static int Stars(const LevelProfile& level, int score, bool goalsMet) {
         return Wins(level, score, goalsMet) ? StarsOf(level, score) : 0;
     }
-    // The result of a board holding that many crates, drops still to come and
-    // coats of jelly; each counts only on a level that asks for it.
+    // The result of a board holding that many crates, drops still to come,
+    // coats of jelly and chips still to collect; each counts only on a level that asks for it.
     static LevelResult Of(const LevelProfile& level, int score, int cratesLeft, int dropsLeft,
-                          int jellyLeft = 0);
+                          int jellyLeft = 0, int ordersLeft = 0);
 
     // "2 crates left", "120 points short", both joined; empty once won.
     std::string Missing() const;

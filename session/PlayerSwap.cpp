@@ -258,8 +258,10 @@ void SessionAssistant::MixChips(Chip* a, Chip* b) {
         return;
     }
     // Both bombs are used up where they stood, though neither is destroyed there.
-    for (Chip* used : {a, b})
+    for (Chip* used : {a, b}) {
         if (Slot* cell = used->slot.get()) cell->PeelJelly();
+        ChipCollected(*used);
+    }
     if (Slot* cell = b->slot.get()) cell->setChip(target);
     Chip* other = target == a ? b : a;
     other->HideChip(false);

@@ -63,6 +63,8 @@ class SessionAssistant : public engine::ComponentOf<SessionAssistant> {
     static engine::CallbackList<std::int32_t> onChain;
     // Drops that have left the board through an exit this session.
     std::int32_t sugarDropsCollected = 0;
+    // Chips destroyed this session, by colour (chip id), for the colour orders.
+    std::array<std::int32_t, 6> chipsCollected{};
     // How the level ended, taken as its result page comes.
     LevelResult result;
     // The level the last win opened, for the map to show it opening; 0 if none.
@@ -101,6 +103,12 @@ class SessionAssistant : public engine::ComponentOf<SessionAssistant> {
     int DropsLeft() const;
     // Every goal of the level beyond the score is met.
     bool GoalsMet() const;
+    // Chips still to collect for the level's order `i` (0 once it is met).
+    int OrderLeft(std::size_t i) const;
+    // Every order's chips still to collect.
+    int OrdersLeft() const;
+    // A chip was destroyed: it counts for the order of its colour.
+    void ChipCollected(const Chip& chip);
     // A drop has left the board through an exit.
     void SugarDropCollected();
     // Whether a generator's next chip is a drop: only while the level wants

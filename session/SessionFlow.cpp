@@ -265,7 +265,8 @@ void SessionAssistant::ShowLosePopup() {
 
 void SessionAssistant::TakeResult(bool won) {
     const LevelProfile* level = LevelProfile::main.get();
-    result = level ? LevelResult::Of(*level, score, CratesLeft(), DropsLeft(), Slot::JellyLeft())
+    result = level ? LevelResult::Of(*level, score, CratesLeft(), DropsLeft(), Slot::JellyLeft(),
+                                     OrdersLeft())
                    : LevelResult{};
     // Only the tester's commands end a level against what its board says.
     if (result.won != won && level) {

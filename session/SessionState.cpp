@@ -44,6 +44,7 @@ void SessionAssistant::Reset() {
     s->limitationRoutineIsOver = false;
     s->iteraction = true;
     s->sugarDropsCollected = 0;
+    s->chipsCollected = {};
     s->result = LevelResult{};
     s->unlockedByWin = 0;
 }

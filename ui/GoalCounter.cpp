@@ -1,10 +1,13 @@
 #include "ui/GoalCounter.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "board/LevelProfile.h"
 #include "board/Slot.h"
+#include "chips/Chip.h"
 #include "engine/GameObject.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "session/SessionAssistant.h"
 #include "ui/GoalText.h"
@@ -18,6 +21,11 @@ int GoalCounter::Count() const {
         return live && session ? SessionAssistant::CratesLeft() : goaltext::CrateCount(*level);
     if (goal == "drops")
         return live && session ? session->DropsLeft() : level->targetSugarDropsCount;
+    if (goal == "collect") {
+        const std::size_t i = static_cast<std::size_t>(std::max(order, 0));
+        if (i >= level->orders.size()) return 0;
+        return live && session ? session->OrderLeft(i) : level->orders[i].count;
+    }
     if (goal == "jelly") return live && session ? Slot::JellyLeft() : goaltext::JellyCount(*level);
     return 0;
 }
@@ -38,6 +46,16 @@ void GoalCounter::Awake() {
 }
 
 void GoalCounter::OnEnable() {
+    if (goal == "collect")
+        if (const LevelProfile* level = LevelProfile::main.get();
+            level && order >= 0 && order < static_cast<int>(level->orders.size()))
+            if (engine::GameObject* icon = gameObject()->Find("Icon"))
+                if (auto* image = icon->GetComponent<engine::Image>()) {
+                    std::string colour =
+                        Chip::ColorName(level->orders[static_cast<std::size_t>(order)].color);
+                    colour[0] = static_cast<char>(colour[0] - 'A' + 'a');
+                    image->sprite = "chip_" + colour;
+                }
     shown = Count();
     ticked = Met();
     if (engine::Text* t = label.get()) {
@@ -69,8 +87,11 @@ void GoalRow::OnEnable() {
     for (engine::GameObject* child : gameObject()->children()) {
         GoalCounter* counter = child->GetComponent<GoalCounter>();
         if (!counter) continue;
-        const bool wanted =
+        bool wanted =
             level && ((counter->goal == "score" && withScore) || level->HasGoal(counter->goal));
+        // One counter per colour ordered.
+        if (counter->goal == "collect")
+            wanted = wanted && counter->order < static_cast<int>(level->orders.size());
         child->SetActive(wanted);
         if (wanted) shownChildren.push_back(child);
     }

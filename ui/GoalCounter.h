@@ -14,8 +14,10 @@
 
 class GoalCounter : public engine::ComponentOf<GoalCounter> {
   public:
-    // "crates", "drops" or "score".
+    // "crates", "drops", "jelly", "collect" or "score".
     std::string goal;
+    // With "collect": which of the level's orders it counts (its colour's icon).
+    int order = -1;
     bool live = false;
     // The number (the text of the child "Count"), and the player on the same
     // object whose clip "Pop" plays when it falls; found when it comes into being.

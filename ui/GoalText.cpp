@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "board/LevelProfile.h"
+#include "chips/Chip.h"
 
 namespace goaltext {
 
@@ -46,17 +47,27 @@ std::string Sentence(const LevelProfile& level) {
     if (level.HasGoal("drops"))
         parts.push_back("bring " + Count(level.targetSugarDropsCount, "drop", "drops") + " down");
     if (level.HasGoal("jelly")) parts.push_back("clear all the jelly");
+    if (level.HasGoal("collect")) {
+        std::vector<std::string> orders;
+        for (const ColourOrder& o : level.orders) {
+            std::string colour = Chip::ColorName(o.color);
+            colour[0] = static_cast<char>(colour[0] - 'A' + 'a');
+            orders.push_back(std::to_string(o.count) + " " + colour);
+        }
+        parts.push_back("collect " + Join(orders));
+    }
     parts.push_back("reach " + std::to_string(level.firstStarScore) + " points");
     std::string s = Join(parts);
     s[0] = static_cast<char>(s[0] - 'a' + 'A');
     return s + ". You have " + Count(level.limit, "move", "moves") + ".";
 }
 
-std::string Left(int crates, int drops, int jelly) {
+std::string Left(int crates, int drops, int jelly, int orders) {
     std::vector<std::string> parts;
     if (crates > 0) parts.push_back(Count(crates, "crate", "crates"));
     if (drops > 0) parts.push_back(Count(drops, "drop", "drops"));
     if (jelly > 0) parts.push_back(Count(jelly, "coat of jelly", "coats of jelly"));
+    if (orders > 0) parts.push_back(Count(orders, "ordered gem", "ordered gems"));
     if (parts.empty()) return "";
     return Join(parts) + " left";
 }

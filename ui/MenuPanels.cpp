@@ -1,6 +1,7 @@
 // The map's overlay, the loading screen, the dimmer, the selected level's
 // popup and the quit confirmation.
 
+#include "chips/Chip.h"
 #include "engine/Scene.h"
 #include "engine/anim/AnimationPlayer.h"
 #include "engine/ui/CanvasGroup.h"
@@ -155,13 +156,18 @@ void GoalIcons(GameObject* parent, Vector2 position, bool live) {
     goals->withScore = !live;
     goals->spacing = live ? 136 : 150;
     struct Kind {
-        const char* goal;
+        std::string goal;
         const char* icon;
+        int order = -1;
     };
-    for (const Kind& k : {Kind{"score", "star_full"}, Kind{"crates", "block_0"},
-                          Kind{"drops", "sugar"}, Kind{"jelly", "jelly_1"}}) {
-        GameObject* o =
-            Element(row, std::string("Goal_") + k.goal, {0.5f, 0.5f}, {0, 0}, {120, 80});
+    std::vector<Kind> kinds = {Kind{"score", "star_full"}, Kind{"crates", "block_0"},
+                               Kind{"drops", "sugar"}, Kind{"jelly", "jelly_1"}};
+    // The colour orders' icons are their colours' chips, set when the page shows.
+    for (int i = 0; i < Chip::colorCount; ++i) kinds.push_back(Kind{"collect", "chip_red", i});
+    for (const Kind& k : kinds) {
+        const std::string name =
+            k.order < 0 ? "Goal_" + k.goal : "Goal_collect_" + std::to_string(k.order);
+        GameObject* o = Element(row, name, {0.5f, 0.5f}, {0, 0}, {120, 80});
         AddImage(Element(o, "Icon", {0.5f, 0.5f}, {-30, 0}, {60, 60}), k.icon)->raycastTarget =
             false;
         AddText(Element(o, "Count", {0.5f, 0.5f}, {30, 0}, {80, 60}), "0", live ? 38 : 30, kInk,
@@ -179,6 +185,7 @@ void GoalIcons(GameObject* parent, Vector2 position, bool live) {
         player->useUnscaledTime = true;
         auto* counter = o->AddComponent<GoalCounter>();
         counter->goal = k.goal;
+        counter->order = k.order;
         counter->live = live;
     }
 }

@@ -313,6 +313,54 @@ TEST(LevelFiles, JellyTheBoardCannotHoldIsReported) {
     ExpectEachRefused(cases);
 }
 
+TEST(LevelFiles, ColourOrdersAreRead) {
+    nlohmann::json j = Good();
+    j["goals"] = {"collect"};
+    j["orders"] =
+        nlohmann::json::parse(R"([{"color": "red", "count": 20}, {"color": "Blue", "count": 15}])");
+    std::vector<LoadProblem> problems;
+    auto p = ParseLevel(j.dump(), "orders.json", Rules(), problems);
+    ASSERT_TRUE(p) << (problems.empty() ? "" : problems[0].ToString());
+    ASSERT_EQ(p->orders.size(), 2u);
+    EXPECT_EQ(p->orders[0].color, 0);
+    EXPECT_EQ(p->orders[0].count, 20);
+    EXPECT_EQ(p->orders[1].color, 2);
+    EXPECT_EQ(p->orders[1].count, 15);
+}
+
+TEST(LevelFiles, ColourOrdersTheLevelCannotServeAreReported) {
+    auto orders = [](const char* text) {
+        return [text](nlohmann::json& j) {
+            j["goals"] = {"collect"};
+            j["orders"] = nlohmann::json::parse(text);
+        };
+    };
+    const std::vector<Case> cases = {
+        {"collect without orders", [](auto& j) { j["goals"] = {"collect"}; }, "goals[0]",
+         "needs \"orders\""},
+        {"orders without collect",
+         [](auto& j) { j["orders"] = nlohmann::json::parse(R"([{"color": "red", "count": 2}])"); },
+         "orders", "without the \"collect\" goal"},
+        {"count zero", orders(R"([{"color": "red", "count": 0}])"), "orders[0].count", "1 or more"},
+        {"count negative", orders(R"([{"color": "red", "count": -4}])"), "orders[0].count",
+         "1 or more"},
+        {"unknown colour", orders(R"([{"color": "pink", "count": 4}])"), "orders[0].color",
+         "unknown colour \"pink\""},
+        {"colour twice", orders(R"([{"color": "red", "count": 4}, {"color": "RED", "count": 2}])"),
+         "orders[1].color", "ordered twice"},
+        {"more colours than the level has",
+         orders(R"([{"color": "red", "count": 1}, {"color": "green", "count": 1},
+                    {"color": "blue", "count": 1}, {"color": "yellow", "count": 1},
+                    {"color": "purple", "count": 1}])"),
+         "orders", "orders 5 colours, the level has only 4"},
+        {"orders empty", orders("[]"), "orders", "must be a list"},
+        {"order text", orders(R"(["red"])"), "orders[0]", "must be an object"},
+        {"order field unknown", orders(R"([{"color": "red", "count": 1, "size": 2}])"),
+         "orders[0].size", "not a known field"},
+    };
+    ExpectEachRefused(cases);
+}
+
 TEST(LevelFiles, BadJsonIsReportedWithItsPlace) {
     std::vector<LoadProblem> problems;
     EXPECT_FALSE(ParseLevel("{\n  \"width\": 3,\n  \"height\": }", "bad.json", Rules(), problems));
