@@ -11,11 +11,11 @@
 #include "board/Level.h"
 #include "board/LevelProfile.h"
 #include "board/Slot.h"
-#include "bot/BoardReadiness.h"
 #include "chips/Chip.h"
 #include "engine/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "scene/BestMoves.h"
 #include "scene/ShippedGame.h"
 #include "session/SessionAssistant.h"
 #include "ui/GoalCounter.h"
@@ -56,14 +56,6 @@ std::vector<std::string> Expected(bool live) {
     return out;
 }
 
-engine::Vector2 CellOnScreen(int2 cell) {
-    return ShippedGame::BoardToScreen(Slot::GetSlot(cell)->transform().position());
-}
-
-bool Won(const ShippedGame& g) {
-    return g.Settled("YouWin") || g.Settled("YouWinBestScore");
-}
-
 TEST(ColourOrdersInTheGame, EachColourCountsDownUnderThePlayersMovesAndTheLastWins) {
     ShippedGame::Options o;
     o.level = OrdersLevel();
@@ -86,24 +78,16 @@ TEST(ColourOrdersInTheGame, EachColourCountsDownUnderThePlayersMovesAndTheLastWi
     EXPECT_EQ(Shown(g, true), Expected(true));
 
     int left = SessionAssistant::main->OrdersLeft();
-    while (!Won(g) && !g.Settled("YouLose") && SessionAssistant::main->movesCount > 0) {
-        if (!g.RunUntil([] { return BoardIsReadyForMove(*SessionAssistant::main); }, 10)) break;
-        if (Won(g)) break;
-        std::vector<Move> moves = SessionAssistant::main->FindMoves();
-        ASSERT_FALSE(moves.empty());
-        const Move& best = *std::max_element(
-            moves.begin(), moves.end(), [](auto& a, auto& b) { return a.potencial < b.potencial; });
-        g.Drag(CellOnScreen(best.from), CellOnScreen(best.to));
-        g.Seconds(0.5f);
+    ASSERT_TRUE(scene_test::PlayBestMoves(g, nullptr, [&] {
         const int now = SessionAssistant::main->OrdersLeft();
         EXPECT_LE(now, left);
         left = now;
         if (g.Settled("Field")) {
             EXPECT_EQ(Shown(g, true), Expected(true));
         }
-    }
-    ASSERT_TRUE(g.RunUntil([&] { return Won(g) || g.Settled("YouLose"); }, 60));
-    EXPECT_TRUE(Won(g)) << SessionAssistant::main->OrdersLeft() << " chips left to collect";
+    }));
+    EXPECT_TRUE(scene_test::Won(g))
+        << SessionAssistant::main->OrdersLeft() << " chips left to collect";
     EXPECT_EQ(SessionAssistant::main->result.ordersLeft, 0);
 }
 

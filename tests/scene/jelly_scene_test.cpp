@@ -11,10 +11,10 @@
 #include "board/Level.h"
 #include "board/LevelProfile.h"
 #include "board/Slot.h"
-#include "bot/BoardReadiness.h"
 #include "bot/JellyAim.h"
 #include "engine/GameObject.h"
 #include "engine/ui/Text.h"
+#include "scene/BestMoves.h"
 #include "scene/ShippedGame.h"
 #include "session/SessionAssistant.h"
 #include "tips/TipAssistant.h"
@@ -37,14 +37,6 @@ std::string JellyShown(const ShippedGame& g, bool live) {
     return "";
 }
 
-engine::Vector2 CellOnScreen(int2 cell) {
-    return ShippedGame::BoardToScreen(Slot::GetSlot(cell)->transform().position());
-}
-
-bool Won(const ShippedGame& g) {
-    return g.Settled("YouWin") || g.Settled("YouWinBestScore");
-}
-
 TEST(JellyInTheGame, TheCoatsCountDownUnderThePlayersMovesAndTheLastWins) {
     ShippedGame::Options o;
     o.level = JellyLevel();
@@ -64,25 +56,17 @@ TEST(JellyInTheGame, TheCoatsCountDownUnderThePlayersMovesAndTheLastWins) {
 
     // The move that takes most coats off, dragged as a player drags it.
     int last = coats;
-    while (!Won(g) && !g.Settled("YouLose") && SessionAssistant::main->movesCount > 0) {
-        if (!g.RunUntil([] { return BoardIsReadyForMove(*SessionAssistant::main); }, 10)) break;
-        if (Won(g)) break;
-        std::vector<Move> moves = SessionAssistant::main->FindMoves();
-        ASSERT_FALSE(moves.empty());
-        AimAtJelly(moves);
-        const Move& best = *std::max_element(
-            moves.begin(), moves.end(), [](auto& a, auto& b) { return a.potencial < b.potencial; });
-        g.Drag(CellOnScreen(best.from), CellOnScreen(best.to));
-        g.Seconds(0.5f);
-        const int now = Slot::JellyLeft();
-        EXPECT_LE(now, last) << "jelly never grows";
-        last = now;
-        if (g.Settled("Field")) {
-            EXPECT_EQ(JellyShown(g, true), std::to_string(now));
-        }
-    }
-    ASSERT_TRUE(g.RunUntil([&] { return Won(g) || g.Settled("YouLose"); }, 60));
-    EXPECT_TRUE(Won(g)) << Slot::JellyLeft() << " coats left";
+    ASSERT_TRUE(scene_test::PlayBestMoves(
+        g, [](std::vector<Move>& moves) { AimAtJelly(moves); },
+        [&] {
+            const int now = Slot::JellyLeft();
+            EXPECT_LE(now, last) << "jelly never grows";
+            last = now;
+            if (g.Settled("Field")) {
+                EXPECT_EQ(JellyShown(g, true), std::to_string(now));
+            }
+        }));
+    EXPECT_TRUE(scene_test::Won(g)) << Slot::JellyLeft() << " coats left";
     EXPECT_EQ(SessionAssistant::main->result.jellyLeft, 0);
     EXPECT_LT(SessionAssistant::main->movesCount, LevelProfile::main->limit) << "won by moves";
 }
