@@ -8,8 +8,8 @@
 // its place after them.
 const FIELDS = [
   'levelID', 'width', 'height', 'colorCount', 'firstStarScore', 'secondStarScore',
-  'thirdStarScore', 'limit', 'goals', 'targetSugarDropsCount', 'sugarDropRate', 'legend', 'board',
-  'jelly'
+  'thirdStarScore', 'limit', 'goals', 'targetSugarDropsCount', 'sugarDropRate', 'orders', 'legend',
+  'board', 'jelly'
 ];
 const DEFAULTS = {
   generator: false, chip: '', color_id: 0, block_type: '', block_level: 0, sugarDropSlot: false
