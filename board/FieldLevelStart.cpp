@@ -12,6 +12,16 @@ namespace {
 // Where the level start leaves the camera: high above, so the board glides in.
 const engine::Vector3 kStartCamera{0, 20, -10};
 
+// The session on the board just built; false without a session manager.
+bool BeginSession() {
+    SessionAssistant* session = SessionAssistant::main;
+    if (!session) return false;
+    session->gameObject()->SetActive(true);
+    session->eventCount += 1;
+    session->StartSession();
+    return true;
+}
+
 }  // namespace
 
 void FieldAssistant::StartLevel() {
@@ -31,11 +41,7 @@ engine::FrameTask FieldAssistant::StartLevelRoutine() {
     // camera has not yet been parked by a board gliding away.
     if (GameCamera::main) GameCamera::main->transform().setPosition(kStartCamera);
     co_await CreateField();
-    session = SessionAssistant::main;
-    if (!session) co_return;
-    session->gameObject()->SetActive(true);
-    session->eventCount += 1;
-    session->StartSession();
+    if (!BeginSession()) co_return;
     if (GameCamera::main) GameCamera::main->transform().setPosition(kStartCamera);
 }
 
@@ -51,9 +57,5 @@ engine::FrameTask FieldAssistant::RestartInViewRoutine() {
     // Not paced: the old board goes at the end of this frame, the new one
     // stands in its place from the next.
     co_await Construct(false, true);
-    session = SessionAssistant::main;
-    if (!session) co_return;
-    session->gameObject()->SetActive(true);
-    session->eventCount += 1;
-    session->StartSession();
+    BeginSession();
 }

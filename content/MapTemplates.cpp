@@ -30,10 +30,9 @@ constexpr int kButtonBackOrder = 10;
 constexpr int kButtonOrder = 11;
 constexpr int kNumberOrder = 12;
 constexpr int kStarOrder = 13;
-constexpr int kMarkerOrder = 14;
+constexpr int kMarkerOrder = LevelButton::kMarkerOrder;
 constexpr float kPixelsPerUnit = 100;
-// Where the current level's pin stands: its tip just above the button.
-constexpr float kMarkerHeight = 0.42f;
+constexpr float kMarkerHeight = LevelButton::kMarkerHeight;
 
 int MapLayer() {
     return engine::LayerMask::NameToLayer("Map");

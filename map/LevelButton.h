@@ -20,6 +20,10 @@ class LevelButton : public engine::ComponentOf<LevelButton> {
     static constexpr float kNumberY = 0.02f;
     static constexpr float kLockedNumberSize = 0.24f;
     static constexpr float kLockedNumberY = -0.3f;
+    // Where the current level's pin stands (its tip just above the button),
+    // and its place in the map's drawing order.
+    static constexpr float kMarkerHeight = 0.42f;
+    static constexpr int kMarkerOrder = 14;
 
     int level = 0;
     engine::Ref<ScoreStarFromMemory> stars;

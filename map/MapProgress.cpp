@@ -16,10 +16,8 @@ namespace {
 
 constexpr float kUnlockSeconds = 0.55f;
 constexpr float kTravelSeconds = 0.9f;
-// The pin's hop over the road, in map units, and where it stands over a button.
+// The pin's hop over the road, in map units.
 constexpr float kHop = 0.45f;
-constexpr float kMarkerHeight = 0.42f;
-constexpr int kMarkerOrder = 14;
 
 LevelButton* ButtonOf(engine::Scene& scene, int level) {
     for (LevelButton* b : scene.FindObjectsOfType<LevelButton>())
@@ -58,7 +56,7 @@ engine::FrameTask LevelMap::ShowProgress(int from, int to, bool unlocked) {
 
     engine::GameObject* pin = scene.CreateObject("TravellingMarker", location->gameObject());
     pin->layer = location->gameObject()->layer;
-    AddSprite(pin, "level_marker", kMarkerOrder);
+    AddSprite(pin, "level_marker", LevelButton::kMarkerOrder);
     pin->transform().localScale = {0.8f, 0.8f, 1};
     travellingMarker = pin;
     const engine::Vector3 p0 = start->transform().position();
@@ -69,7 +67,7 @@ engine::FrameTask LevelMap::ShowProgress(int from, int to, bool unlocked) {
         // Eased along the road, with a hop over it.
         const float k = t * t * (3 - 2 * t);
         engine::Vector3 at = p0 + (p1 - p0) * k;
-        at.y += kMarkerHeight + kHop * std::sin(3.14159265f * t);
+        at.y += LevelButton::kMarkerHeight + kHop * std::sin(3.14159265f * t);
         at.z = p0.z;
         pin->transform().setPosition(at);
         co_await engine::NextFrame();
