@@ -74,6 +74,21 @@ std::vector<Slot*> Slot::AllLive() {
     return out;
 }
 
+std::optional<Slot::Span> Slot::CentreSpan() {
+    std::optional<Span> span;
+    for (auto& [coord, ref] : all) {
+        Slot* s = ref.get();
+        if (!s) continue;
+        const engine::Vector3 p = s->transform().position();
+        if (!span) span = Span{p.x, p.y, p.x, p.y};
+        span->left = std::min(span->left, p.x);
+        span->right = std::max(span->right, p.x);
+        span->bottom = std::min(span->bottom, p.y);
+        span->top = std::max(span->top, p.y);
+    }
+    return span;
+}
+
 void Slot::Initialize() {
     if (engine::Scene* scene = engine::Scene::current())
         for (Slot* s : scene->FindObjectsOfType<Slot>())

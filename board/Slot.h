@@ -3,6 +3,7 @@
 // obstacle covering it. Chips enter and leave cells only through setChip.
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "board/IBlock.h"
@@ -65,6 +66,12 @@ class Slot : public engine::ComponentOf<Slot> {
     static Slot* GetSlot(int x, int y, int /*z*/ = 0) { return GetSlot(int2(x, y)); }
     // The live cells of `all`, in its order.
     static std::vector<Slot*> AllLive();
+    // Where the live cells' centres lie, in world space.
+    struct Span {
+        float left, bottom, right, top;
+    };
+    // None without a live cell.
+    static std::optional<Span> CentreSpan();
 
     // Links every cell of `all` to its neighbours and sets the falling directions.
     static void Initialize();

@@ -1,8 +1,7 @@
 #include "chips/Praise.h"
 
 #include <algorithm>
-#include <limits>
-#include <vector>
+#include <optional>
 
 #include "board/Slot.h"
 #include "content/AudioAssistant.h"
@@ -32,20 +31,11 @@ void Praise::ForChain(std::int32_t chainStep) {
     if (word.empty() || !ContentAssistant::main) return;
     // The bonus at the end sets off chains of its own; the player made none of them.
     if (SessionAssistant::main && SessionAssistant::main->reachedTheTarget) return;
-    std::vector<Slot*> cells = Slot::AllLive();
-    if (cells.empty()) return;
-    const float inf = std::numeric_limits<float>::infinity();
-    float left = inf, bottom = inf, right = -inf, top = -inf;
-    for (Slot* s : cells) {
-        const engine::Vector3 p = s->transform().position();
-        left = std::min(left, p.x);
-        right = std::max(right, p.x);
-        bottom = std::min(bottom, p.y);
-        top = std::max(top, p.y);
-    }
+    const std::optional<Slot::Span> span = Slot::CentreSpan();
+    if (!span) return;
     if (Praise* old = showing.get()) old->gameObject()->scene().Destroy(old->gameObject());
     Praise* p = ContentAssistant::main->GetItem<Praise>(
-        "Praise", {(left + right) / 2, (bottom + top) / 2, 0});
+        "Praise", {(span->left + span->right) / 2, (span->bottom + span->top) / 2, 0});
     if (!p) return;
     if (engine::TextMesh* label = p->text.get()) label->text = word;
     // Each word a little grander than the one before.

@@ -238,6 +238,22 @@ void RegisterChips(ContentAssistant& content) {
     sugar->AddComponent<SugarDrop>();
 }
 
+// Bold world text over the board, whole past its clip, with a rim and a
+// gradient from top to bottom: the score bubble's number, the word of praise.
+void GlowingText(engine::GameObject* o, int size, float characterSize, int order, engine::Color rim,
+                 engine::Color top, engine::Color bottom) {
+    auto* text = o->AddComponent<engine::TextMesh>();
+    text->fontSize = size;
+    text->characterSize = characterSize;
+    text->fontStyle = engine::FontStyle::Bold;
+    text->sortingOrder = order;
+    text->clipped = false;
+    text->outlineColor = rim;
+    auto* gradient = o->AddComponent<Gradient>();
+    gradient->StartColor = top;
+    gradient->EndColor = bottom;
+}
+
 void RegisterScoreBubble(ContentAssistant& content) {
     engine::GameObject* t = NewTemplate(content, "ScoreBubble", "Effects");
     // The player first, so it has advanced before the bubble checks whether it ended.
@@ -252,17 +268,8 @@ void RegisterScoreBubble(ContentAssistant& content) {
     auto* backSprite = AddSprite(back, "bubble_back", kBubbleOrder);
     backSprite->color = {shade.r, shade.g, shade.b, 0.85f};
     backSprite->clipped = false;
-    engine::GameObject* label = AddChild(back, "Text");
-    auto* text = label->AddComponent<engine::TextMesh>();
-    text->fontSize = 32;
-    text->characterSize = 0.7f;
-    text->fontStyle = engine::FontStyle::Bold;
-    text->sortingOrder = kBubbleOrder + 1;
-    text->clipped = false;
-    text->outlineColor = shade;
-    auto* gradient = label->AddComponent<Gradient>();
-    gradient->StartColor = engine::Color::white();
-    gradient->EndColor = {1, 0.85f, 0.45f, 1};
+    GlowingText(AddChild(back, "Text"), 32, 0.7f, kBubbleOrder + 1, shade, engine::Color::white(),
+                {1, 0.85f, 0.45f, 1});
 
     auto clip = std::make_shared<engine::AnimationClip>("Bubble");
     clip->SetCurve("Score", AnimProperty::PositionY, {{0, 0}, {0.9f, 0.55f}},
@@ -299,17 +306,8 @@ void RegisterPraise(ContentAssistant& content) {
     engine::GameObject* t = NewTemplate(content, "Praise", "Effects");
     auto* player = t->AddComponent<engine::AnimationPlayer>();
     t->AddComponent<Praise>();
-    engine::GameObject* word = AddChild(t, "Word");
-    auto* text = word->AddComponent<engine::TextMesh>();
-    text->fontSize = 64;
-    text->characterSize = 1.1f;
-    text->fontStyle = engine::FontStyle::Bold;
-    text->sortingOrder = kBubbleOrder + 5;
-    text->clipped = false;
-    text->outlineColor = {0.45f, 0.12f, 0.3f, 1};
-    auto* gradient = word->AddComponent<Gradient>();
-    gradient->StartColor = {1, 0.98f, 0.75f, 1};
-    gradient->EndColor = {1, 0.55f, 0.2f, 1};
+    GlowingText(AddChild(t, "Word"), 64, 1.1f, kBubbleOrder + 5, {0.45f, 0.12f, 0.3f, 1},
+                {1, 0.98f, 0.75f, 1}, {1, 0.55f, 0.2f, 1});
     auto clip = std::make_shared<engine::AnimationClip>("Praise");
     clip->SetCurve("Word", AnimProperty::Scale, {{0, 0.3f}, {0.14f, 1.25f}, {0.26f, 1}},
                    Interpolation::Smooth);

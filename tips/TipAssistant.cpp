@@ -131,19 +131,11 @@ void TipAssistant::Update() {
 const Chip* TipAssistant::DropInView() {
     // A new drop enters beyond its generator's cell: it is on the board once its
     // centre is within the span of the cells' centres, so at least half of it shows.
-    std::vector<Slot*> cells = Slot::AllLive();
-    if (cells.empty()) return nullptr;
-    const float inf = std::numeric_limits<float>::infinity();
-    float left = inf, bottom = inf, right = -inf, top = -inf;
-    for (Slot* s : cells) {
-        const engine::Vector3 p = s->transform().position();
-        left = std::min(left, p.x);
-        right = std::max(right, p.x);
-        bottom = std::min(bottom, p.y);
-        top = std::max(top, p.y);
-    }
+    const std::optional<Slot::Span> span = Slot::CentreSpan();
+    if (!span) return nullptr;
+    const auto [left, bottom, right, top] = *span;
     constexpr float kSlack = 1e-4f;
-    for (Slot* s : cells) {
+    for (Slot* s : Slot::AllLive()) {
         const Chip* c = s->chip();
         if (!c || c->chipType != "Sugar") continue;
         const engine::Vector3 p = c->transform().position();
