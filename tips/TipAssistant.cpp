@@ -110,6 +110,7 @@ void TipAssistant::Update() {
             Due("locked_crates");
         if (any([](const SlotSettings& s) { return s.chip == "Stone"; })) Due("stones");
         if (any([](const SlotSettings& s) { return s.jelly > 0; })) Due("jelly");
+        if (level.HasGoal("collect")) Due("collect");
         // Generators release drops only for the goal; a level may also start with some.
         // Either way the card waits for a drop the player can see.
         awaitingDrop_ =
