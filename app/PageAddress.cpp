@@ -53,6 +53,14 @@ bool Flag(const std::string& v, bool& out) {
 
 }  // namespace
 
+bool PlainJsonFileName(const std::string& name) {
+    return name.size() > 5 && name.substr(name.size() - 5) == ".json" &&
+           name.find_first_not_of(
+               "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
+               "0123456789-_.") == std::string::npos &&
+           name[0] != '.';
+}
+
 PageOptions ParsePageAddress(const std::string& query) {
     PageOptions o;
     std::set<std::string> reported;
@@ -95,14 +103,11 @@ PageOptions ParsePageAddress(const std::string& query) {
             ok = Flag(value, on), expected = "1 or 0";
             if (ok) o.touch = on ? 1 : 0;
         } else if (name == "replay") {
-            // A plain file name: nothing that could reach outside the replays' folder.
-            ok = value.size() > 5 && value.substr(value.size() - 5) == ".json" &&
-                 value.find_first_not_of(
-                     "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
-                     "0123456789-_.") == std::string::npos &&
-                 value[0] != '.';
+            ok = PlainJsonFileName(value);
             expected = "the file name of a recorded game";
             if (ok) o.replay = value;
+        } else if (name == "editor") {
+            ok = Flag(value, o.editor), expected = "1 or 0";
         } else if (name == "policy") {
             ok = !value.empty(), expected = "a policy name";
             if (ok) o.policy = value;

@@ -19,6 +19,7 @@ struct PageOptions {
     float dt = 0;           // fixed frame time in seconds; 0 = real time
     int touch = -1;         // 1 or 0: behave as a touch platform or not; -1 = ask the browser
     std::string replay;     // a recorded game to play back (a file name beside the page)
+    bool editor = false;    // play the level the level editor handed over, not its saved file
     // Names the game does not know, and values it cannot read, as sentences
     // for the console; those options are ignored.
     std::vector<std::string> problems;
@@ -26,5 +27,9 @@ struct PageOptions {
 
 // `query` is the address's search part, with or without its leading '?'.
 PageOptions ParsePageAddress(const std::string& query);
+
+// NAME.json of letters, digits, '-', '_' and '.', not starting with a dot:
+// nothing that could reach outside the folder it is meant for.
+bool PlainJsonFileName(const std::string& name);
 
 }  // namespace app

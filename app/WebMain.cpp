@@ -6,7 +6,9 @@
 #include <emscripten.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
+#include <nlohmann/json.hpp>
 #include <random>
 #include <sstream>
 #include <string>
@@ -41,6 +43,24 @@ void ToConsole(const engine::LogEntry& e) {
                 : e.level == engine::LogLevel::Warning ? 1
                                                        : 0;
     match3_page_log(level, e.text.c_str());
+}
+
+// The level the editor handed over, written over its file before the game
+// reads the levels, so "Play" tries a level without saving it.
+void TakeEditorLevel(const std::string& assetsDir) {
+    char* raw = match3_page_editor_level();
+    nlohmann::json doc = nlohmann::json::parse(raw ? raw : "", nullptr, false);
+    std::free(raw);
+    if (!doc.is_object() || !doc["file"].is_string() || !doc["text"].is_string() ||
+        !app::PlainJsonFileName(doc["file"].get<std::string>())) {
+        engine::Log::Error(
+            "The level editor handed over no level to play; open it from the editor's \"Play\"");
+        return;
+    }
+    std::ofstream out(assetsDir + "/levels/" + doc["file"].get<std::string>(),
+                      std::ios::binary | std::ios::trunc);
+    out << doc["text"].get<std::string>();
+    if (!out) engine::Log::Error("The level from the level editor could not be written");
 }
 
 }  // namespace
@@ -80,7 +100,12 @@ int main() {
         match3_page_title(line.c_str());
         return code;
     }
-    engine::Prefs::Shared().Open(kStoreKey);
+    // A try of a level from the editor leaves the player's progress alone: its
+    // store stays closed and keeps what the try changes in memory only.
+    if (page.editor)
+        TakeEditorLevel(platform::web::WebOptions{}.assetsDir);
+    else
+        engine::Prefs::Shared().Open(kStoreKey);
 
     platform::web::WebOptions web;
     web.frames = page.frames;

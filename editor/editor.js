@@ -485,12 +485,16 @@ function download(name, text) {
   setTimeout(() => URL.revokeObjectURL(a.href), 1000);
 }
 
+function fileName() {
+  const name = document.getElementById('file-name').value.trim();
+  return /\.json$/.test(name) ? name : name + '.json';
+}
+
 // A level with errors goes out only as a draft, by download: in the level
 // folder the game would report it and leave its number empty.
 async function save() {
   const text = F.format(state.level);
-  let name = document.getElementById('file-name').value.trim();
-  if (!/\.json$/.test(name)) name += '.json';
+  const name = fileName();
   if (state.problems.errors.length) {
     const draft = name.replace(/\.json$/, '.draft.json');
     download(draft, text);
@@ -507,12 +511,30 @@ async function save() {
   status(res.ok ? `Saved assets/levels/${name}.` : `Not saved: ${(await res.text()).trim()}`);
 }
 
+// The game page on the drawn level, unsaved: the level goes through the
+// browser's storage and the page writes it over its file before it starts.
+function play() {
+  if (state.problems.errors.length) {
+    status('The level has errors: the game would leave it out.');
+    return;
+  }
+  const name = fileName();
+  const number = state.level.fields.levelID ?? parseInt(name, 10);
+  if (!(number > 0)) {
+    status('Give the level a level ID to play it.');
+    return;
+  }
+  localStorage.setItem('match3.editor.level', JSON.stringify({file: name, text: F.format(state.level)}));
+  window.open(`index.html?editor=1&level=${number}`, '_blank');
+}
+
 async function start() {
   buildPalette();
   buildPanel();
   document.getElementById('undo').addEventListener('click', undo);
   document.getElementById('redo').addEventListener('click', redo);
   document.getElementById('save').addEventListener('click', save);
+  document.getElementById('play').addEventListener('click', play);
   document.getElementById('open').addEventListener('click', () => open(document.getElementById('open-level').value));
   document.getElementById('new').addEventListener('click', () => fresh(document.getElementById('new-size').value));
   window.addEventListener('resize', () => changed(true));

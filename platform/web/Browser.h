@@ -29,6 +29,8 @@ void match3_page_size(float* out);
 int match3_page_touch();
 int match3_page_hidden();
 char* match3_page_query();
+// What the level editor handed over for "Play": {"file": NAME, "text": TEXT}, or "".
+char* match3_page_editor_level();
 void match3_page_title(const char* text);
 void match3_page_message(const char* text);
 void match3_page_log(int level, const char* text);

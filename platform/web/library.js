@@ -485,6 +485,17 @@ mergeInto(LibraryManager.library, {
     return p;
   },
 
+  match3_page_editor_level: function() {
+    var t = '';
+    try {
+      t = window.localStorage.getItem('match3.editor.level') || '';
+    } catch (e) {
+    }
+    var n = lengthBytesUTF8(t) + 1, p = _malloc(n);
+    stringToUTF8(t, p, n);
+    return p;
+  },
+
   match3_page_title: function(textPtr) {
     document.title = UTF8ToString(textPtr);
   },

@@ -7,8 +7,10 @@ namespace {
 using app::ParsePageAddress;
 
 TEST(PageAddress, TakesTheCommandLinesOptions) {
-    app::PageOptions o = ParsePageAddress("?level=3&autoplay=1&seed=7&policy=greedy&debug&dt=0.02");
+    app::PageOptions o =
+        ParsePageAddress("?level=3&autoplay=1&seed=7&policy=greedy&debug&dt=0.02&editor=1");
     EXPECT_EQ(o.level, 3);
+    EXPECT_TRUE(o.editor);
     EXPECT_TRUE(o.autoplay);
     EXPECT_EQ(o.seed, 7);
     EXPECT_EQ(o.policy, "greedy");
@@ -21,6 +23,7 @@ TEST(PageAddress, TakesTheCommandLinesOptions) {
     EXPECT_FALSE(none.autoplay);
     EXPECT_EQ(none.seed, -1);
     EXPECT_EQ(none.touch, -1);
+    EXPECT_FALSE(none.editor);
 }
 
 TEST(PageAddress, DecodesEscapesAndReadsFlagWords) {

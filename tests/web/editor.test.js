@@ -152,3 +152,55 @@ test('a shipped level opened and saved unchanged is the same file; an edited one
        const n = fs.readdirSync(SHIPPED).filter((f) => f.endsWith('.json')).length;
        assert.match(out, new RegExp(`\\b${n} files, ${n} levels valid`));
      });
+
+test('"Play" plays the drawn level unsaved, as the desktop plays the same file', async () => {
+  const page = await openEditor(env.url, '?level=1');
+  await page.click('#field-limit', {clickCount: 3});
+  await page.keyboard.type('12');
+  await page.keyboard.press('Tab');
+  await page.click('[data-tool="block1"]');
+  const at = await centre(page, 3, 3);
+  await page.mouse.click(at.x, at.y);
+  const text = await page.evaluate(() => window.editor.text());
+  const opened = new Promise((resolve) => page.browserContext().once('targetcreated', resolve));
+  await page.click('#play');
+  const target = await opened;
+  assert.match(target.url(), /index\.html\?editor=1&level=1$/);
+  (await target.page())?.close();
+
+  // The same hand-over, the level playing itself on a fixed seed.
+  const game = await page.browserContext().newPage();
+  await game.setViewport({width: 720, height: 1280});
+  await game.goto(env.url + 'index.html?editor=1&level=1&autoplay=1&seed=7');
+  await game.waitForFunction(() => /^level 1: /.test(document.title), {timeout: 60000});
+  const line = await game.title();
+  // Unsaved: the shipped file is untouched.
+  assert.notStrictEqual(text, fs.readFileSync(path.join(SHIPPED, '001.json'), 'utf8'));
+
+  const desktop = desktopGame();
+  if (!desktop) return;
+  const assets = fs.mkdtempSync(path.join(os.tmpdir(), 'match3-assets-'));
+  const data = fs.mkdtempSync(path.join(os.tmpdir(), 'match3-data-'));
+  try {
+    fs.cpSync(path.join(ROOT, 'assets'), assets, {recursive: true});
+    fs.writeFileSync(path.join(assets, 'levels/001.json'), text);
+    const out = execFileSync(
+        desktop,
+        ['--headless', '--level', '1', '--autoplay', '--seed', '7', '--data-dir', data, '--assets', assets],
+        {env: {...process.env, SDL_VIDEODRIVER: 'dummy', SDL_AUDIODRIVER: 'dummy'}, encoding: 'utf8',
+         stdio: ['ignore', 'pipe', 'ignore']});
+    assert.strictEqual(line, out.trim().split('\n').pop());
+    // And it is the drawn level that played, not the shipped one.
+    const shipped = execFileSync(
+        desktop,
+        ['--headless', '--level', '1', '--autoplay', '--seed', '7', '--data-dir', data, '--assets',
+         path.join(ROOT, 'assets')],
+        {env: {...process.env, SDL_VIDEODRIVER: 'dummy', SDL_AUDIODRIVER: 'dummy'}, encoding: 'utf8',
+         stdio: ['ignore', 'pipe', 'ignore']});
+    assert.notStrictEqual(line, shipped.trim().split('\n').pop());
+  } finally {
+    fs.rmSync(assets, {recursive: true, force: true});
+    fs.rmSync(data, {recursive: true, force: true});
+  }
+  await page.browserContext().close();
+});
