@@ -11,13 +11,25 @@
 #include <sstream>
 #include <string>
 
+#include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/Scene.h"
 #include "sim/GameRun.h"
 #include "sim/Simulator.h"
 
 namespace {
 
 const std::string kAssets = std::string(MATCH3_SOURCE_DIR) + "/assets";
+
+std::size_t Components(const engine::Scene& scene) {
+    std::size_t n = 0;
+    auto count = [&n](auto& self, const engine::GameObject* o) -> void {
+        n += o->components().size();
+        for (const engine::GameObject* c : o->children()) self(self, c);
+    };
+    for (const engine::GameObject* root : scene.roots()) count(count, root);
+    return n;
+}
 
 double Seconds(const timeval& t) {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6;
@@ -32,10 +44,11 @@ void BM_SimulatedGame(benchmark::State& state) {
     struct Played {
         std::int64_t frames;
         int won, score;
+        double visited, withUpdate, components;
     };
     std::int64_t frames = 0;
     int won = 0;
-    double cpu = 0, score = 0;
+    double cpu = 0, score = 0, visited = 0, withUpdate = 0, components = 0;
     std::uint64_t seed = 1;
     for (auto _ : state) {
         int fds[2];
@@ -50,13 +63,23 @@ void BM_SimulatedGame(benchmark::State& state) {
             setup.assetsDir = kAssets;
             setup.level = level;
             sim::PreparedGame game(setup);
-            sim::GameResult r = game.Play(sim::GameSeed(7, static_cast<int>(seed)));
-            Played p{r.finished ? r.frames : -1, r.outcome.won ? 1 : 0, r.outcome.score};
+            // What a frame's walk over the components looked at, summed over the game.
+            double visits = 0;
+            sim::GameResult r = game.Play(sim::GameSeed(7, static_cast<int>(seed)), [&] {
+                visits += static_cast<double>(game.scene().componentsVisited());
+                return false;
+            });
+            Played p{r.finished ? r.frames : -1,
+                     r.outcome.won ? 1 : 0,
+                     r.outcome.score,
+                     r.frames > 0 ? visits / static_cast<double>(r.frames) : 0,
+                     static_cast<double>(game.scene().componentsWithUpdate()),
+                     static_cast<double>(Components(game.scene()))};
             if (write(fds[1], &p, sizeof p) != sizeof p) _exit(1);
             _exit(0);
         }
         close(fds[1]);
-        Played p{-1, 0, 0};
+        Played p{-1, 0, 0, 0, 0, 0};
         if (read(fds[0], &p, sizeof p) != sizeof p) p.frames = -1;
         close(fds[0]);
         int status = 0;
@@ -72,12 +95,20 @@ void BM_SimulatedGame(benchmark::State& state) {
         frames += p.frames;
         won += p.won;
         score += p.score;
+        visited += p.visited;
+        withUpdate += p.withUpdate;
+        components += p.components;
         ++seed;
     }
     const double games = static_cast<double>(state.iterations());
     state.counters["frames_per_game"] = benchmark::Counter(static_cast<double>(frames) / games);
     state.counters["frames_per_cpu_second"] =
         benchmark::Counter(cpu > 0 ? static_cast<double>(frames) / cpu : 0);
+    // Per frame, the components the walk looked at; at the game's end, how many
+    // the scene held and how many of those have an Update.
+    state.counters["visited_per_frame"] = benchmark::Counter(visited / games);
+    state.counters["with_update"] = benchmark::Counter(withUpdate / games);
+    state.counters["components"] = benchmark::Counter(components / games);
     state.SetLabel("level " + std::to_string(level) + ": " + std::to_string(seed - 1) +
                    " games played, " + std::to_string(won) + " won, mean score " +
                    std::to_string(static_cast<int>(score / games)));

@@ -416,7 +416,9 @@ bool Scene::Updates(const Component* c) {
 // are walked; once a frame's updates start or stop one, the rest of the walk
 // asks every component after the last one visited, as they are now.
 void Scene::WalkUpdates() {
+    visited_ = 0;
     if (updatesChanged_) {
+        visited_ = updateList_.size();
         live_.clear();
         for (Component* c : updateList_)
             if (Updates(c)) live_.push_back(c);
@@ -430,12 +432,15 @@ void Scene::WalkUpdates() {
             auto after = std::upper_bound(
                 updateList_.begin(), updateList_.begin() + static_cast<std::ptrdiff_t>(n), visited,
                 [](std::uint64_t order, const Component* c) { return order < c->order_; });
-            for (auto j = static_cast<std::size_t>(after - updateList_.begin()); j < n; ++j)
+            auto j = static_cast<std::size_t>(after - updateList_.begin());
+            visited_ += n - j;
+            for (; j < n; ++j)
                 if (Component* c = updateList_[j]; Updates(c)) c->Update();
             return;
         }
         Component* c = live_[i];
         visited = c->order_;
+        ++visited_;
         c->Update();
     }
 }

@@ -60,6 +60,10 @@ class Scene {
     const std::vector<GameObject*>& roots() const { return roots_; }
     std::size_t objectCount() const { return objects_.size(); }
     std::size_t taskCount() const;
+    // Components the last frame's walk looked at, and of all the scene's
+    // components those with an Update of their own.
+    std::size_t componentsVisited() const { return visited_; }
+    std::size_t componentsWithUpdate() const { return updateList_.size(); }
 
     TaskHandle StartTask(GameObject* owner, FrameTask task);
     void StopTask(TaskRecord* record);
@@ -120,6 +124,7 @@ class Scene {
     std::vector<Component*> updateList_;
     std::vector<Component*> live_;
     bool updatesChanged_ = true;
+    std::size_t visited_ = 0;
     void WalkUpdates();
     static bool Updates(const Component* c);
     friend class Component;
