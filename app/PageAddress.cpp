@@ -92,6 +92,9 @@ PageOptions ParsePageAddress(const std::string& query) {
             ok = !value.empty() && stop && *stop == 0 && d > 0 && d <= 1;
             expected = "seconds above 0, at most 1";
             if (ok) o.dt = static_cast<float>(d);
+        } else if (name == "pace") {
+            ok = WholeNumber(value, 1 << 20, n) && n > 0, expected = "a whole number above 0";
+            if (ok) o.pace = static_cast<int>(n);
         } else if (name == "autoplay") {
             ok = Flag(value, o.autoplay), expected = "1 or 0";
         } else if (name == "debug") {

@@ -17,6 +17,7 @@ struct PageOptions {
     bool verbose = false;   // every log line to the console, not only warnings and errors
     int frames = -1;        // stop after N frames
     float dt = 0;           // fixed frame time in seconds; 0 = real time
+    int pace = 0;           // with a fixed frame time, most frames a display frame; 0 = no limit
     int touch = -1;         // 1 or 0: behave as a touch platform or not; -1 = ask the browser
     std::string replay;     // a recorded game to play back (a file name beside the page)
     bool editor = false;    // play the level the level editor handed over, not its saved file

@@ -111,6 +111,7 @@ int main() {
     web.frames = page.frames;
     web.forceTouch = page.touch;
     web.dt = page.dt;
+    web.pace = page.pace;
     if (page.autoplay) {
         // As headless on the desktop: fixed steps, and a cap for a board that never ends.
         if (web.dt <= 0) web.dt = sim::kFixedStep;

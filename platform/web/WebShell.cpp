@@ -108,8 +108,10 @@ void WebShell::Tick(void* self) {
     if (s->options_.dt > 0) {
         // Fixed steps for as long as a display frame allows, then one drawing.
         const double budget = now + 12;
+        int steps = 0;
         do s->Frame(s->options_.dt);
-        while (!done() && match3_page_now() < budget);
+        while (!done() && match3_page_now() < budget &&
+               (s->options_.pace <= 0 || ++steps < s->options_.pace));
     } else {
         s->Frame(std::min(real, 0.25f));
     }

@@ -26,6 +26,10 @@ struct WebOptions {
     // loop runs as many frames as fit in a display frame (a self-played
     // level runs faster than real time, exactly as headless on the desktop).
     float dt = 0;
+    // With a fixed frame time, the most frames a display frame runs; 0 = as
+    // many as fit. A test that taps during a short moment of a self-played
+    // level slows it down so that the moment lasts several display frames.
+    int pace = 0;
     int frames = -1;      // stop after this many frames; -1 = run on
     int forceTouch = -1;  // 1 or 0 overrides whether this is a touch platform
 };

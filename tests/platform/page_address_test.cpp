@@ -8,7 +8,7 @@ using app::ParsePageAddress;
 
 TEST(PageAddress, TakesTheCommandLinesOptions) {
     app::PageOptions o =
-        ParsePageAddress("?level=3&autoplay=1&seed=7&policy=greedy&debug&dt=0.02&editor=1");
+        ParsePageAddress("?level=3&autoplay=1&seed=7&policy=greedy&debug&dt=0.02&editor=1&pace=4");
     EXPECT_EQ(o.level, 3);
     EXPECT_TRUE(o.editor);
     EXPECT_TRUE(o.autoplay);
@@ -16,6 +16,7 @@ TEST(PageAddress, TakesTheCommandLinesOptions) {
     EXPECT_EQ(o.policy, "greedy");
     EXPECT_TRUE(o.debug);
     EXPECT_FLOAT_EQ(o.dt, 0.02f);
+    EXPECT_EQ(o.pace, 4);
     EXPECT_TRUE(o.problems.empty());
 
     app::PageOptions none = ParsePageAddress("");
@@ -70,13 +71,14 @@ TEST(PageAddress, ARecordedGameIsAPlainFileName) {
 
 TEST(PageAddress, ReportsUnknownNamesOnceAndBadValuesAndIgnoresThem) {
     app::PageOptions o =
-        ParsePageAddress("?zoom=2&level=x&zoom=3&seed=-4&dt=5&frames=12&autoplay=maybe");
+        ParsePageAddress("?zoom=2&level=x&zoom=3&seed=-4&dt=5&frames=12&autoplay=maybe&pace=0");
     EXPECT_EQ(o.level, 0);
     EXPECT_EQ(o.seed, -1);
     EXPECT_EQ(o.dt, 0);
     EXPECT_EQ(o.frames, 12);
     EXPECT_FALSE(o.autoplay);
-    ASSERT_EQ(o.problems.size(), 5u);
+    EXPECT_EQ(o.pace, 0);
+    ASSERT_EQ(o.problems.size(), 6u);
     EXPECT_EQ(o.problems[0], "Unknown option \"zoom\" in the page's address; it is ignored");
     EXPECT_EQ(o.problems[1],
               "Option \"level\" in the page's address: expected a level number, not \"x\"; it is "
@@ -84,6 +86,7 @@ TEST(PageAddress, ReportsUnknownNamesOnceAndBadValuesAndIgnoresThem) {
     EXPECT_NE(o.problems[2].find("\"seed\""), std::string::npos);
     EXPECT_NE(o.problems[3].find("\"dt\""), std::string::npos);
     EXPECT_NE(o.problems[4].find("\"autoplay\""), std::string::npos);
+    EXPECT_NE(o.problems[5].find("\"pace\""), std::string::npos);
 }
 
 }  // namespace

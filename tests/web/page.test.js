@@ -222,7 +222,9 @@ test(
     async (t) => {
       const expected = desktopLine();
       if (!expected) return t.skip('no desktop build to compare with');
-      const page = await openPage(env, '?level=1&autoplay=1&seed=7');
+      // At a few steps a display frame: at full speed the end of the level
+      // can pass within one display frame, before any tap could come.
+      const page = await openPage(env, '?level=1&autoplay=1&seed=7&pace=4');
       await until(page, (p) => p.bonus === true, 'the bonus after the win', 400000);
       // A tap away from any button: the rest runs many steps a frame, and is
       // over within a few frames.
