@@ -308,35 +308,34 @@ const NUMBERS = [
   ['secondStarScore', 'second star', 0], ['thirdStarScore', 'third star', 0],
   ['targetSugarDropsCount', 'drops to bring out', 1], ['sugarDropRate', 'drop rate', 0, 1],
 ];
-const GOALS = ['score', 'crates', 'drops', 'jelly'];
+const GOALS = ['score', 'crates', 'drops', 'jelly', 'collect'];
+
+// A labelled row of the panel holding one input.
+function panelRow(parent, label, type, id) {
+  const row = document.createElement('label');
+  row.className = 'row';
+  row.textContent = label;
+  const input = document.createElement('input');
+  input.type = type;
+  input.id = id;
+  row.append(input);
+  parent.append(row);
+  return input;
+}
 
 function buildPanel() {
   const fields = document.getElementById('fields');
   for (const [key, label, min, max] of NUMBERS) {
-    const row = document.createElement('label');
-    row.className = 'row';
-    row.textContent = label;
-    const input = document.createElement('input');
-    input.type = 'number';
-    input.id = `field-${key}`;
+    const input = panelRow(fields, label, 'number', `field-${key}`);
     input.min = min;
     if (max !== undefined) input.max = max;
     if (key === 'sugarDropRate') input.step = '0.05';
     input.addEventListener('change', () => setField(key, input.value));
-    row.append(input);
-    fields.append(row);
   }
   const goals = document.getElementById('goals');
   for (const goal of GOALS) {
-    const row = document.createElement('label');
-    row.className = 'row';
-    row.textContent = goal;
-    const box = document.createElement('input');
-    box.type = 'checkbox';
-    box.id = `goal-${goal}`;
+    const box = panelRow(goals, goal, 'checkbox', `goal-${goal}`);
     box.addEventListener('change', () => setGoal(goal, box.checked));
-    row.append(box);
-    goals.append(row);
   }
 }
 
@@ -373,7 +372,7 @@ function setGoal(goal, on) {
   remember();
   const fields = state.level.fields;
   let goals = (fields.goals || []).filter((g) => g !== goal);
-  if (on) goals = GOALS.filter((g) => g === goal || goals.includes(g));
+  if (on) goals = GOALS.filter((g) => g === goal || goals.includes(g)).concat(goals.filter((g) => !GOALS.includes(g)));
   if (goals.length) fields.goals = goals;
   else delete fields.goals;
   changed(false);

@@ -47,6 +47,20 @@ async function openEditor(base, query, viewport = {width: 1280, height: 800}) {
 const problems = (page) => page.evaluate(() => window.editor.problems());
 const centre = (page, x, r) => page.evaluate((x, r) => window.editor.cellCentre(x, r), x, r);
 const shown = (page) => page.$$eval('#problems li', (lis) => lis.map((li) => [li.className, li.textContent]));
+// A new move limit typed in the panel, then one crate clicked onto the board.
+const limitAndCrate = async (page, limit, tool, x, r) => {
+  await page.click('#field-limit', {clickCount: 3});
+  await page.keyboard.type(String(limit));
+  await page.keyboard.press('Tab');
+  await page.click(`[data-tool="${tool}"]`);
+  const at = await centre(page, x, r);
+  await page.mouse.click(at.x, at.y);
+};
+const saveAndWait = async (page) => {
+  await page.$eval('#status', (s) => s.textContent = '');
+  await page.click('#save');
+  await page.waitForFunction(() => /Saved/.test(document.getElementById('status').textContent));
+};
 const key = async (page, combo) => {
   await page.keyboard.down('Control');
   await page.keyboard.press(combo);
@@ -124,19 +138,12 @@ test('a shipped level opened and saved unchanged is the same file; an edited one
        const file = path.join(levels, '105.json');
        const shipped = fs.readFileSync(file);
        fs.writeFileSync(file, 'overwritten by the test\n');
-       await page.click('#save');
-       await page.waitForFunction(() => /Saved/.test(document.getElementById('status').textContent));
+       await saveAndWait(page);
        assert.ok(fs.readFileSync(file).equals(shipped), 'the saved file differs from the shipped one');
 
        // Three more moves and a crate of one hit in a corner of the board.
-       await page.click('#field-limit', {clickCount: 3});
-       await page.keyboard.type('44');
-       await page.keyboard.press('Tab');
-       await page.click('[data-tool="block0"]');
-       const corner = await centre(page, 0, 1);
-       await page.mouse.click(corner.x, corner.y);
-       await page.click('#save');
-       await page.waitForFunction(() => /Saved/.test(document.getElementById('status').textContent));
+       await limitAndCrate(page, 44, 'block0', 0, 1);
+       await saveAndWait(page);
        const saved = fs.readFileSync(file, 'utf8');
        assert.strictEqual(saved, await page.evaluate(() => window.editor.text()));
        const changedLines = saved.split('\n').filter((line, i) => line !== shipped.toString().split('\n')[i]);
@@ -155,12 +162,7 @@ test('a shipped level opened and saved unchanged is the same file; an edited one
 
 test('"Play" plays the drawn level unsaved, as the desktop plays the same file', async () => {
   const page = await openEditor(env.url, '?level=1');
-  await page.click('#field-limit', {clickCount: 3});
-  await page.keyboard.type('12');
-  await page.keyboard.press('Tab');
-  await page.click('[data-tool="block1"]');
-  const at = await centre(page, 3, 3);
-  await page.mouse.click(at.x, at.y);
+  await limitAndCrate(page, 12, 'block1', 3, 3);
   const text = await page.evaluate(() => window.editor.text());
   const opened = new Promise((resolve) => page.browserContext().once('targetcreated', resolve));
   await page.click('#play');
