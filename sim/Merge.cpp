@@ -149,14 +149,7 @@ int MergeRuns(const MergeRequest& request, std::ostream& out, std::ostream& err)
     for (const LevelFigures& f : shares.front().levels)
         whole.levels.push_back(Summarise(f.targets, byLevel[position[f.targets.level]]));
 
-    WriteTable(out, whole);
-    int code = 0;
-    if (!request.jsonPath.empty() && !WriteFile(request.jsonPath, ToJson(whole), err)) code = 1;
-    if (!request.reportPath.empty() &&
-        !WriteFile(request.reportPath, ToHtml(whole, against ? &*against : nullptr), err))
-        code = 1;
-    if (ReportUnfinished(whole, err)) code = 1;
-    return code;
+    return WriteRun(whole, request.jsonPath, request.reportPath, against, out, err);
 }
 
 }  // namespace sim

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <ostream>
 #include <sstream>
 
 #include "engine/JsonReader.h"
@@ -296,6 +297,18 @@ std::string CheckRunOutputs(const std::string& jsonPath, const std::string& repo
     std::string error;
     against = ReadRunFile(againstPath, error);
     return against ? "" : "--against " + error;
+}
+
+int WriteRun(const Summary& summary, const std::string& jsonPath, const std::string& reportPath,
+             const std::optional<Summary>& against, std::ostream& out, std::ostream& err) {
+    WriteTable(out, summary);
+    int code = 0;
+    if (!jsonPath.empty() && !WriteFile(jsonPath, ToJson(summary), err)) code = 1;
+    if (!reportPath.empty() &&
+        !WriteFile(reportPath, ToHtml(summary, against ? &*against : nullptr), err))
+        code = 1;
+    if (ReportUnfinished(summary, err)) code = 1;
+    return code;
 }
 
 }  // namespace sim

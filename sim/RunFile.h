@@ -4,6 +4,7 @@
 // the figures of each level, and every game, so that shares of a run merge
 // into the figures of the whole run and a later report can compare runs.
 
+#include <iosfwd>
 #include <optional>
 #include <string>
 
@@ -24,5 +25,11 @@ std::optional<Summary> ReadRunFile(const std::string& path, std::string& error);
 // is one. The reason it cannot go on, or empty.
 std::string CheckRunOutputs(const std::string& jsonPath, const std::string& reportPath,
                             const std::string& againstPath, std::optional<Summary>& against);
+
+// The table on `out`, then the JSON file and the report where asked, then the
+// levels with games that did not end on `err`. The exit code: 1 when a file
+// could not be written or a game did not end, else 0.
+int WriteRun(const Summary& summary, const std::string& jsonPath, const std::string& reportPath,
+             const std::optional<Summary>& against, std::ostream& out, std::ostream& err);
 
 }  // namespace sim

@@ -358,14 +358,7 @@ int RunSimulation(const SimulationRequest& request, std::ostream& out, std::ostr
             if (g.level == level) mine.push_back(g);
         summary.levels.push_back(Summarise(targets[level], mine));
     }
-    WriteTable(out, summary);
-    int code = 0;
-    if (!request.jsonPath.empty() && !WriteFile(request.jsonPath, ToJson(summary), err)) code = 1;
-    if (!request.reportPath.empty() &&
-        !WriteFile(request.reportPath, ToHtml(summary, against ? &*against : nullptr), err))
-        code = 1;
-    if (ReportUnfinished(summary, err)) code = 1;
-    return code;
+    return WriteRun(summary, request.jsonPath, request.reportPath, against, out, err);
 }
 
 }  // namespace sim

@@ -21,7 +21,7 @@ stop() {
 trap stop EXIT
 host=$(hostname -s)
 # Ports of this run's own, so that another run at the same time does not meet it.
-port=$(( 20000 + $$ % 20000 ))
+port=$(( 20000 + $$ % 10000 * 2 ))
 mkdir -p "$work/state" "$work/spool"
 cat >"$work/slurm.conf" <<CONF
 ClusterName=match3test
