@@ -75,6 +75,11 @@ std::string ProbeGame(std::int64_t displayFrames) {
     }
     out["buttons"] = buttons;
 
+    // The question asked before the game is left.
+    engine::GameObject* exit =
+        UIAssistant::main ? UIAssistant::main->gameObject()->Find("ExitConfirm") : nullptr;
+    out["askingToQuit"] = exit && exit->activeInHierarchy();
+
     out["start"] = nullptr;
     if (UIAssistant::main)
         if (engine::GameObject* o =

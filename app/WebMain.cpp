@@ -153,6 +153,7 @@ int main() {
                 match3_page_title(line.c_str());
             } else {
                 match3_page_message("The game has ended. Reload the page to play again.");
+                match3_page_leave();
             }
         });
     });

@@ -12,8 +12,9 @@ MATCH3_PACKAGES=(
   parallel  # scripts/simulate-cluster spreads a simulation's shares with it
 )
 
-# The web page: its compiler, and the browser and node that its tests drive.
-MATCH3_WEB_PACKAGES=(emscripten chromium nodejs)
+# The web page: its compiler, the browser and node that its tests drive, and
+# the encoder and rasteriser of its sounds and icons (scripts/web-assets).
+MATCH3_WEB_PACKAGES=(emscripten chromium nodejs vorbis-tools librsvg2-bin)
 
 # Installs MATCH3_PACKAGES and the packages given as arguments.
 match3_install_deps() {

@@ -3,10 +3,17 @@
 //   the folder the editor may save level files in)
 // Also a module: require('./web-serve').serve(folder, port) -> Promise<{server, url}>;
 // `route(req, res)`, when given, may answer a request first (true when it did).
+//
+// Text and the game's code and data go out gzip-compressed to a browser that
+// takes it. A file asked for with the build's version (?v=...) never changes
+// under that address, so the browser may keep it for a year; the page, its
+// worker and its manifest are asked again each visit (answered 304 when the
+// same), since they are what names a new build.
 'use strict';
 const http = require('http');
 const fs = require('fs');
 const path = require('path');
+const zlib = require('zlib');
 
 const TYPES = {
   '.html': 'text/html; charset=utf-8',
@@ -16,15 +23,22 @@ const TYPES = {
   '.png': 'image/png',
   '.svg': 'image/svg+xml',
   '.json': 'application/json',
+  '.webmanifest': 'application/manifest+json',
+  '.ogg': 'audio/ogg',
 };
+// Pictures and sound are compressed already.
+const COMPRESSED = new Set(['.png', '.ogg']);
 
 function serve(folder, port, route = null) {
   const root = path.resolve(folder);
+  // The gzip text of each file, made once per version of the file.
+  const packed = new Map();
   const server = http.createServer((req, res) => {
     if (route && route(req, res)) return;
-    let name;
+    let url, name;
     try {
-      name = decodeURIComponent(new URL(req.url, 'http://127.0.0.1').pathname);
+      url = new URL(req.url, 'http://127.0.0.1');
+      name = decodeURIComponent(url.pathname);
     } catch (e) {
       res.writeHead(400).end();
       return;
@@ -35,16 +49,40 @@ function serve(folder, port, route = null) {
       res.writeHead(403).end();
       return;
     }
-    fs.readFile(file, (err, body) => {
-      if (err) {
+    fs.stat(file, (err, st) => {
+      if (err || !st.isFile()) {
         res.writeHead(404, {'Content-Type': 'text/plain'}).end('not found\n');
         return;
       }
-      res.writeHead(200, {
-        'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
-        'Cache-Control': 'no-cache',
+      const ext = path.extname(file);
+      const tag = `"${st.size.toString(36)}-${Math.floor(st.mtimeMs).toString(36)}"`;
+      const headers = {
+        'Content-Type': TYPES[ext] || 'application/octet-stream',
+        'Cache-Control': url.searchParams.has('v') ? 'public, max-age=31536000, immutable' :
+                                                     'no-cache',
+        'ETag': tag,
+        'Vary': 'Accept-Encoding',
+      };
+      if (req.headers['if-none-match'] === tag) {
+        res.writeHead(304, headers).end();
+        return;
+      }
+      fs.readFile(file, (err2, body) => {
+        if (err2) {
+          res.writeHead(404, {'Content-Type': 'text/plain'}).end('not found\n');
+          return;
+        }
+        const gzip = !COMPRESSED.has(ext) && /\bgzip\b/.test(req.headers['accept-encoding'] || '');
+        if (gzip) {
+          const key = file + tag;
+          if (!packed.has(key)) packed.set(key, zlib.gzipSync(body, {level: 9}));
+          body = packed.get(key);
+          headers['Content-Encoding'] = 'gzip';
+        }
+        headers['Content-Length'] = body.length;
+        res.writeHead(200, headers);
+        res.end(req.method === 'HEAD' ? undefined : body);
       });
-      res.end(body);
     });
   });
   return new Promise((resolve, reject) => {

@@ -32,6 +32,7 @@ char* match3_page_query();
 // What the level editor handed over for "Play": {"file": NAME, "text": TEXT}, or "".
 char* match3_page_editor_level();
 void match3_page_title(const char* text);
+void match3_page_leave();
 void match3_page_message(const char* text);
 void match3_page_log(int level, const char* text);
 double match3_page_now();

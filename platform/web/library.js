@@ -18,6 +18,7 @@ mergeInto(LibraryManager.library, {
     measure: null,
     audio: null,
 
+    // A texture of a canvas (or the white pixel when `source` is null).
     newTexture: function(source, w, h) {
       var gl = M3.gl;
       var t = gl.createTexture();
@@ -40,6 +41,108 @@ mergeInto(LibraryManager.library, {
       gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_WRAP_T, gl.CLAMP_TO_EDGE);
       return t;
     },
+    // A texture entry keeps what it is made from: a small canvas (text), or
+    // the decoded picture (art) that is rasterised only when first drawn or
+    // when the page has time to spare, so that the first frame waits only for
+    // what it shows. A lost WebGL context loses every texture; each is made
+    // again from its entry when next drawn (M3.restore).
+    entry: function(source, w, h) {
+      return {t: M3.newTexture(source, w, h), w: w, h: h, source: source, img: null};
+    },
+    texture: function(e) {
+      if (!e.t) {
+        var source = e.source;
+        if (e.img) {
+          source = M3.canvas2d(e.w, e.h);
+          source.getContext('2d').drawImage(e.img, 0, 0, e.w, e.h);
+        }
+        e.t = M3.newTexture(source, e.w, e.h);
+      }
+      return e.t;
+    },
+    // Rasterises the pictures not drawn yet, a few at a time while the page idles.
+    warm: function() {
+      var idle = window.requestIdleCallback || function(f) {
+        setTimeout(function() {
+          f({
+            timeRemaining: function() {
+              return 8;
+            }
+          });
+        }, 50);
+      };
+      var next = 1;
+      function step(deadline) {
+        for (; next < M3.textures.length; ++next) {
+          var e = M3.textures[next];
+          if (!e || e.t || M3.lost) continue;
+          if (deadline.timeRemaining() < 4) break;
+          M3.texture(e);
+        }
+        if (next < M3.textures.length) idle(step);
+      }
+      idle(step);
+    },
+    // The program, the buffers and the state the drawing needs, on a new context.
+    setup: function(gl) {
+      var vs = 'attribute vec2 p; attribute vec2 uv; attribute vec4 c; uniform vec2 size;' +
+          'varying vec2 vuv; varying vec4 vc;' +
+          'void main() { gl_Position = vec4(p.x / size.x * 2.0 - 1.0, 1.0 - p.y / size.y * 2.0, 0.0, 1.0);' +
+          ' vuv = uv; vc = vec4(c.rgb * c.a, c.a); }';
+      var fs = 'precision mediump float; uniform sampler2D t; varying vec2 vuv; varying vec4 vc;' +
+          'void main() { gl_FragColor = texture2D(t, vuv) * vc; }';
+      function shader(type, src) {
+        var s = gl.createShader(type);
+        gl.shaderSource(s, src);
+        gl.compileShader(s);
+        return s;
+      }
+      var prog = gl.createProgram();
+      gl.attachShader(prog, shader(gl.VERTEX_SHADER, vs));
+      gl.attachShader(prog, shader(gl.FRAGMENT_SHADER, fs));
+      gl.bindAttribLocation(prog, 0, 'p');
+      gl.bindAttribLocation(prog, 1, 'uv');
+      gl.bindAttribLocation(prog, 2, 'c');
+      gl.linkProgram(prog);
+      if (!gl.getProgramParameter(prog, gl.LINK_STATUS)) return false;
+      gl.useProgram(prog);
+      M3.program = prog;
+      M3.uSize = gl.getUniformLocation(prog, 'size');
+      M3.vbo = gl.createBuffer();
+      gl.bindBuffer(gl.ARRAY_BUFFER, M3.vbo);
+      gl.enableVertexAttribArray(0);
+      gl.enableVertexAttribArray(1);
+      gl.enableVertexAttribArray(2);
+      gl.vertexAttribPointer(0, 2, gl.FLOAT, false, 32, 0);
+      gl.vertexAttribPointer(1, 2, gl.FLOAT, false, 32, 8);
+      gl.vertexAttribPointer(2, 4, gl.FLOAT, false, 32, 16);
+      // Quads as two triangles: 0 1 2, 2 3 0.
+      var quads = 16384, idx = new Uint16Array(quads * 6);
+      for (var i = 0; i < quads; ++i) {
+        idx.set([i * 4, i * 4 + 1, i * 4 + 2, i * 4 + 2, i * 4 + 3, i * 4], i * 6);
+      }
+      gl.bindBuffer(gl.ELEMENT_ARRAY_BUFFER, gl.createBuffer());
+      gl.bufferData(gl.ELEMENT_ARRAY_BUFFER, idx, gl.STATIC_DRAW);
+      gl.enable(gl.BLEND);
+      gl.blendFunc(gl.ONE, gl.ONE_MINUS_SRC_ALPHA);
+      gl.activeTexture(gl.TEXTURE0);
+      gl.uniform1i(gl.getUniformLocation(prog, 't'), 0);
+      return true;
+    },
+    // The context is back: everything it held is made again, and the next
+    // display frame draws as before.
+    restore: function() {
+      M3.lost = false;
+      if (!M3.setup(M3.gl)) {
+        console.error('The game cannot draw again after the browser reset its WebGL');
+        return;
+      }
+      for (var id = 0; id < M3.textures.length; ++id) {
+        if (M3.textures[id]) M3.textures[id].t = null;
+      }
+      M3.warm();
+      console.log('WebGL is back; the game draws again');
+    },
     store: function(entry) {
       var id = M3.freeIds.length ? M3.freeIds.pop() : M3.textures.length;
       M3.textures[id] = entry;
@@ -58,7 +161,7 @@ mergeInto(LibraryManager.library, {
       g.fillRect(0, 0, 16, 16);
       g.fillStyle = '#c800c8';
       g.fillRect(2, 2, 12, 12);
-      M3.textures[id] = {t: M3.newTexture(c, 16, 16), w: 16, h: 16};
+      M3.textures[id] = M3.entry(c, 16, 16);
       M3.missing[id] = true;
     },
     fontCss: function(px, bold) {
@@ -96,49 +199,16 @@ mergeInto(LibraryManager.library, {
     if (!gl) gl = canvas.getContext('webgl', attrs);
     if (!gl) return 0;
     M3.gl = gl;
-    var vs = 'attribute vec2 p; attribute vec2 uv; attribute vec4 c; uniform vec2 size;' +
-        'varying vec2 vuv; varying vec4 vc;' +
-        'void main() { gl_Position = vec4(p.x / size.x * 2.0 - 1.0, 1.0 - p.y / size.y * 2.0, 0.0, 1.0);' +
-        ' vuv = uv; vc = vec4(c.rgb * c.a, c.a); }';
-    var fs = 'precision mediump float; uniform sampler2D t; varying vec2 vuv; varying vec4 vc;' +
-        'void main() { gl_FragColor = texture2D(t, vuv) * vc; }';
-    function shader(type, src) {
-      var s = gl.createShader(type);
-      gl.shaderSource(s, src);
-      gl.compileShader(s);
-      return s;
-    }
-    var prog = gl.createProgram();
-    gl.attachShader(prog, shader(gl.VERTEX_SHADER, vs));
-    gl.attachShader(prog, shader(gl.FRAGMENT_SHADER, fs));
-    gl.bindAttribLocation(prog, 0, 'p');
-    gl.bindAttribLocation(prog, 1, 'uv');
-    gl.bindAttribLocation(prog, 2, 'c');
-    gl.linkProgram(prog);
-    if (!gl.getProgramParameter(prog, gl.LINK_STATUS)) return 0;
-    gl.useProgram(prog);
-    M3.program = prog;
-    M3.uSize = gl.getUniformLocation(prog, 'size');
-    M3.vbo = gl.createBuffer();
-    gl.bindBuffer(gl.ARRAY_BUFFER, M3.vbo);
-    gl.enableVertexAttribArray(0);
-    gl.enableVertexAttribArray(1);
-    gl.enableVertexAttribArray(2);
-    gl.vertexAttribPointer(0, 2, gl.FLOAT, false, 32, 0);
-    gl.vertexAttribPointer(1, 2, gl.FLOAT, false, 32, 8);
-    gl.vertexAttribPointer(2, 4, gl.FLOAT, false, 32, 16);
-    // Quads as two triangles: 0 1 2, 2 3 0.
-    var quads = 16384, idx = new Uint16Array(quads * 6);
-    for (var i = 0; i < quads; ++i) {
-      idx.set([i * 4, i * 4 + 1, i * 4 + 2, i * 4 + 2, i * 4 + 3, i * 4], i * 6);
-    }
-    gl.bindBuffer(gl.ELEMENT_ARRAY_BUFFER, gl.createBuffer());
-    gl.bufferData(gl.ELEMENT_ARRAY_BUFFER, idx, gl.STATIC_DRAW);
-    gl.enable(gl.BLEND);
-    gl.blendFunc(gl.ONE, gl.ONE_MINUS_SRC_ALPHA);
-    gl.activeTexture(gl.TEXTURE0);
-    gl.uniform1i(gl.getUniformLocation(prog, 't'), 0);
-    M3.textures[0] = {t: M3.newTexture(null, 1, 1), w: 1, h: 1};
+    if (!M3.setup(gl)) return 0;
+    M3.textures[0] = M3.entry(null, 1, 1);
+    // A browser may take the context back (a GPU reset, too many pages with
+    // WebGL); it gives it back only to a page that said it wants it.
+    canvas.addEventListener('webglcontextlost', function(e) {
+      e.preventDefault();
+      M3.lost = true;
+      console.warn('WebGL was lost; the game waits for it to come back');
+    });
+    canvas.addEventListener('webglcontextrestored', M3.restore);
     return 1;
   },
 
@@ -175,7 +245,7 @@ mergeInto(LibraryManager.library, {
   match3_gl_draw__deps: ['$M3'],
   match3_gl_draw: function(texture, ptr, count) {
     var gl = M3.gl, e = M3.textures[texture] || M3.textures[0];
-    gl.bindTexture(gl.TEXTURE_2D, e.t);
+    gl.bindTexture(gl.TEXTURE_2D, M3.texture(e));
     gl.bufferData(
         gl.ARRAY_BUFFER, HEAPF32.subarray(ptr >> 2, (ptr >> 2) + count * 32), gl.STREAM_DRAW);
     gl.drawElements(gl.TRIANGLES, count * 6, gl.UNSIGNED_SHORT, 0);
@@ -188,7 +258,7 @@ mergeInto(LibraryManager.library, {
   match3_art_load__deps: ['$M3', '$FS'],
   match3_art_load: function(pathPtr, w, h) {
     var path = UTF8ToString(pathPtr);
-    var id = M3.store({t: M3.textures[0].t, w: 1, h: 1});
+    var entry = M3.entry(null, 1, 1), id = M3.store(entry);
     var data;
     try {
       data = FS.readFile(path);
@@ -200,23 +270,19 @@ mergeInto(LibraryManager.library, {
     var url = URL.createObjectURL(new Blob([data], {type: svg ? 'image/svg+xml' : 'image/png'}));
     var img = new Image();
     img.src = url;
-    M3.pending.push(img.decode()
-                        .then(
-                            function() {
-                              var c = M3.canvas2d(w, h);
-                              c.getContext('2d').drawImage(img, 0, 0, c.width, c.height);
-                              M3.textures[id] = {
-                                t: M3.newTexture(c, c.width, c.height),
-                                w: c.width,
-                                h: c.height
-                              };
-                            },
-                            function() {
-                              M3.placeholder(id);
-                            })
-                        .then(function() {
-                          URL.revokeObjectURL(url);
-                        }));
+    M3.pending.push(img.decode().then(
+        function() {
+          if (M3.textures[id] !== entry) return;  // freed meanwhile
+          M3.gl.deleteTexture(entry.t);
+          entry.t = null;
+          entry.img = img;
+          entry.w = Math.max(1, w);
+          entry.h = Math.max(1, h);
+        },
+        function() {
+          URL.revokeObjectURL(url);
+          if (M3.textures[id] === entry) M3.placeholder(id);
+        }));
     return id;
   },
 
@@ -253,6 +319,7 @@ mergeInto(LibraryManager.library, {
       }
       M3.measure = ctx;
       Module['_match3_ready']();
+      M3.warm();
     });
   },
 
@@ -302,7 +369,7 @@ mergeInto(LibraryManager.library, {
     }
     HEAP32[out >> 2] = c.width;
     HEAP32[(out >> 2) + 1] = c.height;
-    return M3.store({t: M3.newTexture(c, c.width, c.height), w: c.width, h: c.height});
+    return M3.store(M3.entry(c, c.width, c.height));
   },
 
   // --- Sound ---
@@ -455,9 +522,11 @@ mergeInto(LibraryManager.library, {
   // --- The page ---
 
   // The canvas's size in device pixels, following the page's; out: w, h, ratio.
+  // Past two pixels per point the art looks no better on a phone, while the
+  // pixels to fill (and the battery they cost) grow with the square.
   match3_page_size: function(out) {
     var canvas = document.getElementById('canvas');
-    var ratio = window.devicePixelRatio || 1;
+    var ratio = Math.min(window.devicePixelRatio || 1, 2);
     var w = Math.max(1, Math.round(canvas.clientWidth * ratio));
     var h = Math.max(1, Math.round(canvas.clientHeight * ratio));
     if (canvas.width !== w) canvas.width = w;
@@ -494,6 +563,11 @@ mergeInto(LibraryManager.library, {
     var n = lengthBytesUTF8(t) + 1, p = _malloc(n);
     stringToUTF8(t, p, n);
     return p;
+  },
+
+  // The player quit: the page leaves as a native app would.
+  match3_page_leave: function() {
+    if (Module['onQuit']) Module['onQuit']();
   },
 
   match3_page_title: function(textPtr) {

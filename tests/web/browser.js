@@ -133,6 +133,7 @@ function keep(name, png) {
 }
 
 module.exports = {
+  PredefinedNetworkConditions: puppeteer.PredefinedNetworkConditions,
   start,
   openPage,
   probe,

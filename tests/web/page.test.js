@@ -327,11 +327,11 @@ test(
       await page.context_.close();
     });
 
-test('the page follows the pixel ratio and turns from portrait to landscape', async () => {
+test('the page follows the pixel ratio up to two and turns from portrait to landscape', async () => {
   const page = await openPage(env, '', {viewport: phone(390, 844, 3)});
   await until(page, quietOn('LevelList'), 'the map on a phone');
   assert.deepStrictEqual(
-      (await canvasLayout(page)).pixels, [1170, 2532], 'drawn for the pixel ratio');
+      (await canvasLayout(page)).pixels, [780, 1688], 'two pixels per point, not three');
   const shot = await pixels(page);
   keep('phone-map.png', shot.png);
   assert.ok(distinctColours(shot) > 60, 'the map is drawn');
