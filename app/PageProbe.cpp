@@ -39,6 +39,18 @@ nlohmann::json WorldPoint(engine::Camera* cam, engine::Vector3 world) {
     return PagePoint({p.x, p.y});
 }
 
+// The middle of an interface element on the page, or null while it is not shown.
+nlohmann::json ElementPoint(const char* path) {
+    engine::GameObject* o =
+        UIAssistant::main ? UIAssistant::main->gameObject()->Find(path) : nullptr;
+    if (!o || !o->activeInHierarchy()) return nullptr;
+    engine::Vector2 screen{static_cast<float>(engine::Screen::width()),
+                           static_cast<float>(engine::Screen::height())};
+    engine::Vector2 c{0, 0};
+    for (engine::Vector2 p : engine::RectTransform::ScreenCorners(o, screen)) c = c + p;
+    return PagePoint(c * 0.25f);
+}
+
 }  // namespace
 
 std::string ProbeGame(std::int64_t displayFrames) {
@@ -80,17 +92,9 @@ std::string ProbeGame(std::int64_t displayFrames) {
         UIAssistant::main ? UIAssistant::main->gameObject()->Find("ExitConfirm") : nullptr;
     out["askingToQuit"] = exit && exit->activeInHierarchy();
 
-    out["start"] = nullptr;
-    if (UIAssistant::main)
-        if (engine::GameObject* o =
-                UIAssistant::main->gameObject()->Find("LevelSelectedPopup/Window/StartButton");
-            o && o->activeInHierarchy()) {
-            engine::Vector2 screen{static_cast<float>(engine::Screen::width()),
-                                   static_cast<float>(engine::Screen::height())};
-            engine::Vector2 c{0, 0};
-            for (engine::Vector2 p : engine::RectTransform::ScreenCorners(o, screen)) c = c + p;
-            out["start"] = PagePoint(c * 0.25f);
-        }
+    out["start"] = ElementPoint("LevelSelectedPopup/Window/StartButton");
+    out["saveToFile"] = ElementPoint("Pause/Window/ProgressFiles/SaveButton");
+    out["loadFromFile"] = ElementPoint("Pause/Window/ProgressFiles/LoadButton");
 
     nlohmann::json cells = nlohmann::json::array();
     engine::Camera* cam = GameCamera::cam;

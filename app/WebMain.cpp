@@ -17,11 +17,13 @@
 #include "app/PageAddress.h"
 #include "app/PageProbe.h"
 #include "bot/BotPolicy.h"
+#include "engine/FileExchange.h"
 #include "engine/Log.h"
 #include "engine/Prefs.h"
 #include "engine/Random.h"
 #include "engine/Scene.h"
 #include "platform/web/Browser.h"
+#include "platform/web/WebFiles.h"
 #include "platform/web/WebShell.h"
 #include "sim/GameRun.h"
 #include "sim/Replay.h"
@@ -122,6 +124,9 @@ int main() {
         match3_page_message("This browser cannot show the game: it has no WebGL.");
         return 1;
     }
+    // The pause page offers to save progress to a file and load it from one.
+    static platform::web::WebFiles files;
+    engine::FileExchange::Install(&files);
     gShell->WhenReady([page] {
         gScene = new engine::Scene();
         app::GameOptions game;

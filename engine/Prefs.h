@@ -31,6 +31,8 @@ namespace engine {
 
 class Prefs {
   public:
+    using Value = std::variant<std::int64_t, double, std::string>;
+
     Prefs() = default;
     ~Prefs();
     Prefs(const Prefs&) = delete;
@@ -69,8 +71,10 @@ class Prefs {
     // How long Open waits for a store another program holds.
     void SetOpenWait(int ms) { openWaitMs_ = ms; }
 
+    // Every value in memory, by key (for a copy of the whole store).
+    const std::map<std::string, Value>& values() const { return values_; }
+
   private:
-    using Value = std::variant<std::int64_t, double, std::string>;
     bool OpenFile();
     // On failure `code` is SQLite's extended code of what went wrong (in the
     // browser: the number of entries skipped).

@@ -3,6 +3,7 @@
 
 #include "content/MuteIcon.h"
 #include "content/SliderValueFromMemory.h"
+#include "engine/FileExchange.h"
 #include "engine/anim/AnimationPlayer.h"
 #include "engine/ui/RectTransform.h"
 #include "ui/AndroidBackButton.h"
@@ -10,12 +11,14 @@
 #include "ui/PanelBuilders.h"
 #include "ui/PanelClips.h"
 #include "ui/PingPongAnimator.h"
+#include "ui/ProgressFiles.h"
 #include "ui/ScoreBar.h"
 #include "ui/ScoreBarNotch.h"
 #include "ui/ScoreBarStar.h"
 #include "ui/ScoreCounter.h"
 #include "ui/StoreNotice.h"
 #include "ui/TapToSkip.h"
+#include "ui/TextWrap.h"
 #include "ui/UiKit.h"
 #include "view/FieldArea.h"
 #include "view/ScreenOrientationMask.h"
@@ -259,25 +262,48 @@ void SoundRow(GameObject* window, float y, const SoundParts& row) {
 
 CPanel* Pause(GameObject* root) {
     CPanel* panel = NewPanel(root, "Pause");
-    GameObject* window = Window(panel->gameObject(), "Window", {600, 700}, "Paused");
+    // Where the platform exchanges files with the player, the progress can go
+    // out to one and come back: a row more at the bottom.
+    const bool files = engine::FileExchange::current() != nullptr;
+    const float up = files ? 140 : 0;
+    GameObject* window =
+        Window(panel->gameObject(), "Window", {600, files ? 980.0f : 700.0f}, "Paused");
 
-    SoundRow(window, 170,
+    SoundRow(window, 170 + up,
              {"MuteButton", "icon_music_on", "icon_music_off", false, "MuteButton", "MusicSlider",
               "ChangeMusicVolume", "Music Volume"});
-    SoundRow(window, 56,
+    SoundRow(window, 56 + up,
              {"SoundButton", "icon_sound_on", "icon_sound_off", true, "SFXMuteButton",
               "SoundSlider", "ChangeSFXVolume", "SFX Volume"});
 
     engine::Button* resume =
-        TextButton(window, "ResumeButton", "Resume", "button", {0, -86}, {340, 108});
+        TextButton(window, "ResumeButton", "Resume", "button", {0, -86 + up}, {340, 108});
     BindPage(resume, "Field");
     resume->gameObject()->AddComponent<AndroidBackButton>();
 
-    Bind(IconButton(window, "HomeButton", "icon_home", {0.5f, 0.5f}, {-110, -232}, 104),
+    Bind(IconButton(window, "HomeButton", "icon_home", {0.5f, 0.5f}, {-110, -232 + up}, 104),
          "SessionAssistant", "Quit");
-    Bind(IconButton(window, "RestartButton", "icon_restart", {0.5f, 0.5f}, {110, -232}, 104),
+    Bind(IconButton(window, "RestartButton", "icon_restart", {0.5f, 0.5f}, {110, -232 + up}, 104),
          "SessionAssistant", "RestartLevel");
     AddStoreNotice(panel->gameObject());
+
+    if (files) {
+        GameObject* row = Element(window, "ProgressFiles", {0.5f, 0.5f}, {0, -300}, {560, 260});
+        auto* exchange = row->AddComponent<ProgressFiles>();
+        const std::pair<const char*, const char*> buttons[] = {{"SaveButton", "Save to a file"},
+                                                               {"LoadButton", "Load from a file"}};
+        for (int i = 0; i < 2; ++i) {
+            engine::Button* b = TextButton(row, buttons[i].first, buttons[i].second, "button_blue",
+                                           {0, 96.0f - 92.0f * i}, {460, 82});
+            b->AddPersistentListener(row, i == 0 ? "SaveToFile" : "LoadFromFile");
+            // Long captions: a size smaller than a button's.
+            for (const char* part : {"Caption/Text", "Caption/Shadow"})
+                if (GameObject* t = b->gameObject()->Find(part))
+                    t->GetComponent<engine::Text>()->fontSize = 32;
+        }
+        exchange->status = Label(row, "Status", "", {0, -80}, kCaptionSize, kInk, false, 520);
+        exchange->status->gameObject()->AddComponent<TextWrap>()->text = exchange->status;
+    }
 
     panelclips::Pop(panel);
     return panel;

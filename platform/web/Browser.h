@@ -24,6 +24,10 @@ void match3_audio_volume(int source, float volume);
 int match3_audio_playing(int source);
 void match3_audio_oneshot(const char* path, float volume);
 float match3_audio_length(const char* path);
+// Files to and from the player
+void match3_file_offer(const char* name, const char* text);
+void match3_file_choose();
+int match3_file_ask(const char* question);
 // The page
 void match3_page_size(float* out);
 int match3_page_touch();

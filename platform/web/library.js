@@ -519,6 +519,53 @@ mergeInto(LibraryManager.library, {
     return b ? b.duration : -1;
   },
 
+  // --- Files to and from the player ---
+
+  // A download of `text` as a file called `name`.
+  match3_file_offer: function(namePtr, textPtr) {
+    var blob = new Blob([UTF8ToString(textPtr)], {type: 'application/json'});
+    var a = document.createElement('a');
+    a.href = URL.createObjectURL(blob);
+    a.download = UTF8ToString(namePtr);
+    document.body.appendChild(a);
+    a.click();
+    a.remove();
+    setTimeout(function() {
+      URL.revokeObjectURL(a.href);
+    }, 10000);
+  },
+
+  // The browser's file picker; the chosen file's text goes to match3_file_chosen.
+  match3_file_choose: function() {
+    var old = document.getElementById('match3-file');
+    if (old) old.remove();
+    // In the page, hidden: some browsers open no picker for an input outside it.
+    var input = document.createElement('input');
+    input.id = 'match3-file';
+    input.type = 'file';
+    input.accept = '.json,application/json';
+    input.hidden = true;
+    document.body.appendChild(input);
+    input.onchange = function() {
+      input.remove();
+      var f = input.files && input.files[0];
+      if (!f) return;
+      // A file of ours is a few kilobytes: a large one is not ours, and is not read whole.
+      var part = f.size > 1 << 20 ? f.slice(0, 1 << 10) : f;
+      part.text().then(function(text) {
+        var n = lengthBytesUTF8(text) + 1, p = _malloc(n);
+        stringToUTF8(text, p, n);
+        Module['_match3_file_chosen'](p);
+        _free(p);
+      });
+    };
+    input.click();
+  },
+
+  match3_file_ask: function(questionPtr) {
+    return window.confirm(UTF8ToString(questionPtr)) ? 1 : 0;
+  },
+
   // --- The page ---
 
   // The canvas's size in device pixels, following the page's; out: w, h, ratio.

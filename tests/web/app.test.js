@@ -180,7 +180,10 @@ test('a new build waits for the game in play to end and then replaces the old ca
     // The next visit: the new build, and the old cache gone.
     const next = await openPage(env, '', {context, viewport: device(390, 844)});
     let seen = {};
-    for (let i = 0; i < 50; ++i) {
+    for (let i = 0; i < 30; ++i) {
+      // The new worker takes over once no page of the old build is open: none is between looks.
+      await next.goto('about:blank');
+      await sleep(300);
       await next.goto(url);
       seen = await next.evaluate(
           async () => ({
@@ -188,7 +191,6 @@ test('a new build waits for the game in play to end and then replaces the old ca
             script: (document.querySelector('script[src*="match3.js"]') || {}).src || ''
           }));
       if (seen.caches.length === 1 && seen.script.endsWith('?v=a1b2c3d4e5f6')) break;
-      await sleep(200);
     }
     assert.deepStrictEqual(seen.caches, ['match3-a1b2c3d4e5f6']);
     assert.ok(seen.script.endsWith('?v=a1b2c3d4e5f6'), seen.script);
@@ -399,3 +401,86 @@ test('level 1 is played to its result page with a finger alone', async () => {
   noErrors(page);
   await page.context_.close();
 });
+
+// Opens level 1's board on a phone and goes to the pause page with back.
+async function pauseOnPhone(page) {
+  const popup = await until(page, quietOn('LevelSelectedPopup'), 'the start page', 30000);
+  await page.touchscreen.tap(popup.start.x, popup.start.y);
+  await until(page, (p) => {
+    if (p.tip) page.touchscreen.tap(195, 420).catch(() => {});
+    return p.page === 'Field' && !p.tip && p.uiAnimation === 0;
+  }, 'the board', 40000);
+  await page.goBack();
+  return until(page, (p) => quietOn('Pause')(p) && p.saveToFile, 'the pause page', 10000);
+}
+
+test(
+    'progress saved to a file in one browser loads in another; a file not ours is refused',
+    async () => {
+      const stored = JSON.stringify(
+          {prefs: [['Profile_current_level', 0, 3], ['Profile_score', 2, '1:900;2:800']]});
+      const page = await openPage(env, '?level=1&seed=7', {
+        viewport: device(390, 844),
+        before: (text) => {
+          if (!localStorage.getItem('match3.prefs')) localStorage.setItem('match3.prefs', text);
+        },
+        beforeArgs: [stored]
+      });
+      const pause = await pauseOnPhone(page);
+      keep('webapp-pause.png', (await pixels(page)).png);
+      await page.evaluate(() => {
+        HTMLAnchorElement.prototype.click = function() {
+          window.savedAs = this.download;
+          fetch(this.href).then((r) => r.text()).then((t) => window.saved = t);
+        };
+      });
+      await page.touchscreen.tap(pause.saveToFile.x, pause.saveToFile.y);
+      await page.waitForFunction(() => window.saved, {timeout: 10000});
+      const saved = await page.evaluate(() => ({name: window.savedAs, text: window.saved}));
+      assert.strictEqual(saved.name, 'match3-progress.json');
+      const file = JSON.parse(saved.text);
+      assert.strictEqual(file.game, 'match3');
+      assert.strictEqual(file.values.Profile_current_level, 3);
+      noErrors(page);
+      await page.context_.close();
+
+      const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'match3-files-'));
+      // Another browser: a file that is not ours first, then ours. One picker per
+      // page: headless Chromium reports only the first a page opens.
+      const context = await env.browser.createBrowserContext();
+      try {
+        const ours = path.join(dir, 'match3-progress.json'), other = path.join(dir, 'notes.json');
+        fs.writeFileSync(ours, saved.text);
+        fs.writeFileSync(other, '{"title": "shopping", "items": ["milk"]}');
+        const load = async (name) => {
+          const elsewhere =
+              await openPage(env, '?level=1&seed=7', {context, viewport: device(390, 844)});
+          const at = await pauseOnPhone(elsewhere);
+          const [chooser] = await Promise.all([
+            elsewhere.waitForFileChooser({timeout: 10000}),
+            elsewhere.touchscreen.tap(at.loadFromFile.x, at.loadFromFile.y)
+          ]);
+          await chooser.accept([name]);
+          return {elsewhere, before: at.currentLevel};
+        };
+        let {elsewhere, before} = await load(other);
+        assert.strictEqual(before, 1, 'a new player');
+        const refused = () =>
+            elsewhere.lines.some((l) => /not loaded: This file is not/.test(l.text));
+        for (let i = 0; i < 50 && !refused(); ++i) await sleep(100);
+        assert.ok(refused(), 'the file is refused with a sentence');
+        await sleep(300);
+        keep('webapp-pause-refused.png', (await pixels(elsewhere)).png);
+        assert.strictEqual((await probe(elsewhere)).currentLevel, 1, 'nothing loaded');
+        noErrors(elsewhere);
+        await elsewhere.close();
+
+        ({elsewhere, before} = await load(ours));
+        assert.strictEqual(before, 1, 'the refused file changed nothing');
+        await until(elsewhere, (p) => p.currentLevel === 3, 'the progress from the file', 10000);
+        noErrors(elsewhere);
+      } finally {
+        await context.close();
+        fs.rmSync(dir, {recursive: true, force: true});
+      }
+    });

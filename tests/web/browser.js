@@ -39,7 +39,7 @@ async function start() {
 }
 
 // A page in a context of its own (its own storage), recording the console.
-async function openPage(env, query = '', {context, viewport, before} = {}) {
+async function openPage(env, query = '', {context, viewport, before, beforeArgs = []} = {}) {
   const ctx = context || await env.browser.createBrowserContext();
   const page = await ctx.newPage();
   page.lines = [];
@@ -53,7 +53,7 @@ async function openPage(env, query = '', {context, viewport, before} = {}) {
     await page.emulate(viewport);
   else
     await page.setViewport({width: 720, height: 1280});
-  if (before) await page.evaluateOnNewDocument(before);
+  if (before) await page.evaluateOnNewDocument(before, ...beforeArgs);
   await page.goto(env.url + query);
   page.context_ = ctx;
   return page;
