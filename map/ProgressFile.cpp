@@ -21,16 +21,20 @@ struct Progress {
     UserProfile scores;
 };
 
-Progress ProgressOf(const std::map<std::string, engine::Prefs::Value>& values) {
-    engine::Prefs copy;
+void Put(engine::Prefs& store, const std::map<std::string, engine::Prefs::Value>& values) {
     for (const auto& [key, v] : values) {
         if (auto* i = std::get_if<std::int64_t>(&v))
-            copy.SetInt(key, static_cast<int>(*i));
+            store.SetInt(key, static_cast<int>(*i));
         else if (auto* f = std::get_if<double>(&v))
-            copy.SetFloat(key, static_cast<float>(*f));
+            store.SetFloat(key, static_cast<float>(*f));
         else
-            copy.SetString(key, std::get<std::string>(v));
+            store.SetString(key, std::get<std::string>(v));
     }
+}
+
+Progress ProgressOf(const std::map<std::string, engine::Prefs::Value>& values) {
+    engine::Prefs copy;
+    Put(copy, values);
     Progress p;
     p.level = std::max(1, copy.GetInt(UserProfileUtils::currentLevelKey, 1));
     UserProfileUtils::ScoreFromString(copy.GetString(UserProfileUtils::scoreKey), p.scores);
@@ -99,14 +103,7 @@ std::string WhatItLowers(const Reading& file, const engine::Prefs& store) {
 
 void Replace(engine::Prefs& store, const Reading& file) {
     store.DeleteAll();
-    for (const auto& [key, v] : file.values) {
-        if (auto* i = std::get_if<std::int64_t>(&v))
-            store.SetInt(key, static_cast<int>(*i));
-        else if (auto* f = std::get_if<double>(&v))
-            store.SetFloat(key, static_cast<float>(*f));
-        else
-            store.SetString(key, std::get<std::string>(v));
-    }
+    Put(store, file.values);
     store.Save();
 }
 

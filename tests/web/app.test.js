@@ -10,7 +10,8 @@ const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const {serve} = require('../../scripts/web-serve.js');
-const {start, openPage, probe, until, pixels, keep} = require('./browser.js');
+const {start, openPage, probe, until, pixels, keep, quietOn, noErrors, distinctColours} =
+    require('./browser.js');
 
 const PAGE_DIR = process.env.MATCH3_WEB_DIR || path.resolve(__dirname, '../../build/web');
 
@@ -22,7 +23,6 @@ test.after(async () => {
   if (env) await env.stop();
 });
 
-const quietOn = (name) => (p) => p.page === name && p.uiAnimation === 0;
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 const AGENT = 'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) ' +
@@ -31,21 +31,6 @@ const device = (width, height, deviceScaleFactor = 1) => ({
   viewport: {width, height, deviceScaleFactor, isMobile: true, hasTouch: true},
   userAgent: AGENT
 });
-
-function noErrors(page) {
-  assert.deepStrictEqual(page.errors, [], 'the console has errors');
-}
-
-function distinctColours(shot, step = 8) {
-  const seen = new Set();
-  for (let y = 0; y < shot.height; y += step) {
-    for (let x = 0; x < shot.width; x += step) {
-      const [r, g, b] = shot.at(x, y);
-      seen.add(`${r >> 4},${g >> 4},${b >> 4}`);
-    }
-  }
-  return seen.size;
-}
 
 // Level 1's bright orange button where the probe puts it (beside its white
 // number): the map is drawn, not just cleared.

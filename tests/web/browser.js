@@ -2,6 +2,7 @@
 // headless Chromium with a fresh profile, pages that keep every console line,
 // the game's probe (app/PageProbe.h) and pixels of a screenshot.
 'use strict';
+const assert = require('node:assert');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
@@ -123,6 +124,26 @@ async function drag(page, from, to, steps = 12) {
   await page.mouse.up();
 }
 
+// The page is `name` and no panel is animating.
+const quietOn = (name) => (p) => p.page === name && p.uiAnimation === 0;
+
+function noErrors(page) {
+  assert.deepStrictEqual(page.errors, [], 'the console has errors');
+}
+
+// How many different colours (of 16 levels a channel) a grid of points shows:
+// a few for a blank or cleared page, many for a drawn one.
+function distinctColours(shot, step = 8) {
+  const seen = new Set();
+  for (let y = 0; y < shot.height; y += step) {
+    for (let x = 0; x < shot.width; x += step) {
+      const [r, g, b] = shot.at(x, y);
+      seen.add(`${r >> 4},${g >> 4},${b >> 4}`);
+    }
+  }
+  return seen.size;
+}
+
 // Keeps a screenshot for a person to look at, when MATCH3_WEB_SHOTS names a folder.
 function keep(name, png) {
   const dir = process.env.MATCH3_WEB_SHOTS;
@@ -141,5 +162,8 @@ module.exports = {
   pixels,
   drag,
   keep,
+  quietOn,
+  noErrors,
+  distinctColours,
   ROOT
 };

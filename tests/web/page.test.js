@@ -9,7 +9,8 @@ const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const {execFileSync} = require('child_process');
-const {start, openPage, probe, until, pixels, drag, keep, ROOT} = require('./browser.js');
+const {start, openPage, probe, until, pixels, drag, keep, quietOn, noErrors, distinctColours, ROOT} =
+    require('./browser.js');
 
 let env;
 test.before(async () => {
@@ -18,12 +19,6 @@ test.before(async () => {
 test.after(async () => {
   if (env) await env.stop();
 });
-
-const quietOn = (name) => (p) => p.page === name && p.uiAnimation === 0;
-
-function noErrors(page) {
-  assert.deepStrictEqual(page.errors, [], 'the console has errors');
-}
 
 // The six chip colours by colour id, as the art paints their middle.
 const CHIP_COLOURS =
@@ -59,17 +54,6 @@ function around(shot, x, y, half = 3) {
     }
   }
   return sum.map((v) => v / n);
-}
-
-function distinctColours(shot, step = 8) {
-  const seen = new Set();
-  for (let y = 0; y < shot.height; y += step) {
-    for (let x = 0; x < shot.width; x += step) {
-      const [r, g, b] = shot.at(x, y);
-      seen.add(`${r >> 4},${g >> 4},${b >> 4}`);
-    }
-  }
-  return seen.size;
 }
 
 // Opens level 1 from its start page and waits for a quiet board.
