@@ -378,11 +378,17 @@ test('level 1 is played to its result page with a finger alone', async () => {
       await page.touchscreen.tap(40, 600);  // hurries the bonus along
     } else if (p.page === 'Field' && p.quiet && p.move) {
       await swipe(page, p.move.from, p.move.to);
+      // One swipe at a time: the next only once this one has been taken. One
+      // not taken leaves a chip chosen, which a tap off the board lets go.
+      const taken =
+          await until(page, (q) => q.moves !== p.moves || q.page !== 'Field', 'the swap', 3000)
+              .catch(() => null);
+      if (!taken) await page.touchscreen.tap(20, 830);
     }
     await sleep(150);
   }
-  assert.match(p.page, /^You(Win|WinBestScore|Lose)$/, `ended on ${p.page}`);
   keep('webapp-phone-result.png', (await pixels(page)).png);
+  assert.match(p.page, /^You(Win|WinBestScore|Lose)$/, `ended on ${p.page}`);
   noErrors(page);
   await page.context_.close();
 });
