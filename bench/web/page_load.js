@@ -10,22 +10,21 @@ const {start, PredefinedNetworkConditions} = require('../../tests/web/browser.js
 
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 
-// One visit: the bytes received and the ms from navigation to the first frame,
-// which the game logs itself ("First frame drawn N ms after the page opened").
+// One visit: the bytes received and the ms from navigation to the first frame
+// of the map.
 async function visit(page, url) {
   const cdp = await page.createCDPSession();
   await cdp.send('Network.enable');
   let bytes = 0;
   cdp.on('Network.loadingFinished', (e) => bytes += e.encodedDataLength);
-  const drawn = new Promise((resolve) => {
-    const seen = (m) => {
-      const hit = /^First frame drawn (\d+) ms/.exec(m.text());
-      if (hit) page.off('console', seen), resolve(Number(hit[1]));
-    };
-    page.on('console', seen);
-  });
   await page.goto(url);
-  const ms = await drawn;
+  // The page's own clock at the first display frame that shows the map.
+  const ms = Math.round(await (await page.waitForFunction(() => {
+                          if (!window.Module || !Module.calledRun || !Module._match3_probe)
+                            return false;
+                          const p = JSON.parse(Module.UTF8ToString(Module._match3_probe()));
+                          return p.page === 'LevelList' && p.frames > 0 && performance.now();
+                        }, {polling: 'raf', timeout: 120000})).jsonValue());
   // Files fetched after the first frame (the worker's cache filling) count too.
   await new Promise((r) => setTimeout(r, 1500));
   await cdp.detach();
