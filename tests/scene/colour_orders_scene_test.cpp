@@ -18,7 +18,6 @@
 #include "scene/BestMoves.h"
 #include "scene/ShippedGame.h"
 #include "session/SessionAssistant.h"
-#include "tips/TipAssistant.h"
 #include "ui/GoalCounter.h"
 
 namespace {
@@ -90,18 +89,6 @@ TEST(ColourOrdersInTheGame, EachColourCountsDownUnderThePlayersMovesAndTheLastWi
     EXPECT_TRUE(scene_test::Won(g))
         << SessionAssistant::main->OrdersLeft() << " chips left to collect";
     EXPECT_EQ(SessionAssistant::main->result.ordersLeft, 0);
-}
-
-TEST(ColourOrdersInTheGame, TheFirstOrdersAreExplained) {
-    ShippedGame::Options o;
-    o.level = OrdersLevel();
-    o.tips = true;
-    ShippedGame g(o);
-    ASSERT_TRUE(g.RunUntil([&] { return g.Settled("LevelSelectedPopup"); }, 5));
-    ASSERT_TRUE(g.TapElement("LevelSelectedPopup/Window/StartButton"));
-    ASSERT_TRUE(g.RunUntil(
-        [] { return TipAssistant::main && !TipAssistant::main->Showing().empty(); }, 10));
-    EXPECT_EQ(TipAssistant::main->Showing(), "collect");
 }
 
 }  // namespace

@@ -17,7 +17,6 @@
 #include "scene/BestMoves.h"
 #include "scene/ShippedGame.h"
 #include "session/SessionAssistant.h"
-#include "tips/TipAssistant.h"
 #include "ui/GoalCounter.h"
 
 namespace {
@@ -69,18 +68,6 @@ TEST(JellyInTheGame, TheCoatsCountDownUnderThePlayersMovesAndTheLastWins) {
     EXPECT_TRUE(scene_test::Won(g)) << Slot::JellyLeft() << " coats left";
     EXPECT_EQ(SessionAssistant::main->result.jellyLeft, 0);
     EXPECT_LT(SessionAssistant::main->movesCount, LevelProfile::main->limit) << "won by moves";
-}
-
-TEST(JellyInTheGame, TheFirstJellyBoardExplainsIt) {
-    ShippedGame::Options o;
-    o.level = JellyLevel();
-    o.tips = true;
-    ShippedGame g(o);
-    ASSERT_TRUE(g.RunUntil([&] { return g.Settled("LevelSelectedPopup"); }, 5));
-    ASSERT_TRUE(g.TapElement("LevelSelectedPopup/Window/StartButton"));
-    ASSERT_TRUE(g.RunUntil(
-        [] { return TipAssistant::main && !TipAssistant::main->Showing().empty(); }, 10));
-    EXPECT_EQ(TipAssistant::main->Showing(), "jelly");
 }
 
 }  // namespace

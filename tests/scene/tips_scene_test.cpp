@@ -475,6 +475,8 @@ TEST(TipsInTheGame, EachNewObstacleHasItsCardOnTheFirstLevelThatShowsIt) {
         {"strong_crates", [](const LevelProfile& l) { return HasCratesOf(l, 1); }, "block_1"},
         {"locked_crates", [](const LevelProfile& l) { return HasCratesOf(l, 2); }, "block_2"},
         {"stones", HasStones, "stone"},
+        {"jelly", [](const LevelProfile& l) { return l.HasGoal("jelly"); }, "jelly_2"},
+        {"collect", [](const LevelProfile& l) { return l.HasGoal("collect"); }, "chip_red"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);
