@@ -29,6 +29,7 @@
 #include "session/LevelResult.h"
 #include "session/SessionAssistant.h"
 #include "ui/CPanel.h"
+#include "ui/DinaLabel.h"
 #include "ui/UIAssistant.h"
 #include "view/GameCamera.h"
 
@@ -239,6 +240,8 @@ engine::FrameTask SessionAssistant::YouWin() {
         newBest = profile.GetScore(level) < score;
         profile.SetScore(level, score);
     }
+    // The bars stay in view under the result: their best must not be the old one.
+    DinaLabel::UpdateAll(gameObject()->scene());
     engine::Log::Message("MyScore - " + std::to_string(score));
 
     co_await engine::NextFrame();
@@ -283,6 +286,7 @@ void SessionAssistant::ShowYouWinPopup() {
         return;
     }
     owner->local_profile.SetScore(level, score);
+    DinaLabel::UpdateAll(gameObject()->scene());
     ShowPage("YouWinBestScore");
 }
 

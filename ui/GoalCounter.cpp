@@ -1,10 +1,12 @@
 #include "ui/GoalCounter.h"
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "board/LevelProfile.h"
 #include "board/Slot.h"
+#include "board/SlotSettings.h"
 #include "chips/Chip.h"
 #include "engine/GameObject.h"
 #include "engine/ui/Image.h"
@@ -45,7 +47,25 @@ void GoalCounter::Awake() {
     tick = gameObject()->Find("Tick");
 }
 
+namespace {
+
+// The crate the icon draws: the strongest kind the level starts with, so the
+// counter looks like what the player has to break.
+std::string CrateIcon(const LevelProfile& level) {
+    int strongest = 0;
+    for (const SlotSettings& s : *level.slots)
+        if (!s.block_type.empty()) strongest = std::max(strongest, s.block_level);
+    return "block_" + std::to_string(std::min(strongest, 2));
+}
+
+}  // namespace
+
 void GoalCounter::OnEnable() {
+    if (goal == "crates")
+        if (const LevelProfile* level = LevelProfile::main.get())
+            if (engine::GameObject* icon = gameObject()->Find("Icon"))
+                if (auto* image = icon->GetComponent<engine::Image>())
+                    image->sprite = CrateIcon(*level);
     if (goal == "collect")
         if (const LevelProfile* level = LevelProfile::main.get();
             level && order >= 0 && order < static_cast<int>(level->orders.size()))

@@ -461,3 +461,20 @@ TEST(LevelInTheGame, LeavingFromThePausePageWhileTheBoardIsBuiltEndsThatStart) {
 }
 
 }  // namespace
+
+namespace {
+
+// The bars stay in view under the result page; their best is the one just stored.
+TEST(LevelInTheGame, TheBarsShowTheNewBestUnderTheResult) {
+    ShippedGame g;
+    ASSERT_TRUE(g.EnterLevel(1));
+    engine::Text* best =
+        g.Find("Field/Portrait/Layout/BottomBar/Best/Text")->GetComponent<engine::Text>();
+    ASSERT_NE(best, nullptr);
+    EXPECT_EQ(best->text, "Best 0");
+    SessionAssistant::main->score = LevelProfile::main->thirdStarScore + 500;
+    ASSERT_TRUE(g.RunUntil([&] { return g.Settled("YouWinBestScore"); }, 120));
+    EXPECT_EQ(best->text, "Best " + std::to_string(SessionAssistant::main->score));
+}
+
+}  // namespace
