@@ -58,13 +58,15 @@ bool LevelButton::IsLocked() const {
 void LevelButton::Lock() {
     if (background) background->sprite = locked_sprite;
     if (stars) stars->gameObject()->SetActive(false);
-    // The padlock holds the middle; the number stands small under it.
+    // The padlock holds the middle; the number stands under it, over the rim
+    // and the map, where only a light face with a dark rim reads on both.
     if (engine::TextMesh* n = level_number.get()) {
         n->setEnabled(true);
         n->characterSize = kLockedNumberSize;
         n->transform().localPosition = {0, kLockedNumberY, 0};
-        // Dark on the grey of the lock.
-        n->color = {0.28f, 0.30f, 0.36f, 1};
+        n->color = engine::Color::white();
+        n->outlineColor = {0.18f, 0.2f, 0.23f, 1};
+        n->outlineWidth = 0.12f;
     }
 }
 
@@ -76,6 +78,7 @@ void LevelButton::Unlock() {
         n->characterSize = kNumberSize;
         n->transform().localPosition = {0, kNumberY, 0};
         n->color = engine::Color::white();
+        n->outlineColor = {0, 0, 0, 0};
     }
 }
 

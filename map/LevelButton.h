@@ -18,8 +18,8 @@ class LevelButton : public engine::ComponentOf<LevelButton> {
     // The number's size and height on an open button and under a padlock.
     static constexpr float kNumberSize = 0.34f;
     static constexpr float kNumberY = 0.02f;
-    static constexpr float kLockedNumberSize = 0.24f;
-    static constexpr float kLockedNumberY = -0.3f;
+    static constexpr float kLockedNumberSize = 0.32f;
+    static constexpr float kLockedNumberY = -0.36f;
     // Where the current level's pin stands (its tip just above the button),
     // and its place in the map's drawing order.
     static constexpr float kMarkerHeight = 0.42f;

@@ -21,6 +21,7 @@
 #include "engine/Time.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/input/Application.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Text.h"
 #include "map/LevelButton.h"
@@ -310,6 +311,44 @@ TEST(MapInTheGame, ATapOnALockedButtonShakesItAndOpensNothing) {
     EXPECT_EQ(g.Page(), "LevelList");
     g.Seconds(1);
     EXPECT_FLOAT_EQ(locked->gameObject()->Find("BG")->transform().localEulerAngles.z, 0);
+}
+
+// A locked button's number is read at a glance on a small phone: a light face
+// with a dark rim under the padlock, not grey on grey.
+TEST(MapInTheGame, ALockedButtonsNumberStandsOutUnderThePadlock) {
+    ShippedGame g;
+    ASSERT_TRUE(g.RunUntil([&] { return g.Settled("LevelList"); }, 5));
+    g.Frame();
+    LevelButton* locked = ButtonOf(g, 5);
+    ASSERT_NE(locked, nullptr);
+    ASSERT_TRUE(locked->IsLocked());
+    SDL_Surface* shot = g.Draw();
+    ASSERT_NE(shot, nullptr);
+    const engine::Camera& camera = *LevelMap::main->mapCamera;
+    const engine::Vector3 centre = locked->transform().position();
+    // The band the number takes, from just under the padlock to the rim.
+    const float half = 0.5f * LevelButton::kLockedNumberSize;
+    const engine::Vector3 a = camera.WorldToScreenPoint(
+        centre + engine::Vector3{-half, LevelButton::kLockedNumberY - half, 0});
+    const engine::Vector3 b = camera.WorldToScreenPoint(
+        centre + engine::Vector3{half, LevelButton::kLockedNumberY + half, 0});
+    int light = 0, dark = 0;
+    for (int y = static_cast<int>(std::min(a.y, b.y)); y < static_cast<int>(std::max(a.y, b.y));
+         ++y)
+        for (int x = static_cast<int>(std::min(a.x, b.x)); x < static_cast<int>(std::max(a.x, b.x));
+             ++x) {
+            ASSERT_TRUE(x >= 0 && x < shot->w && y >= 0 && y < shot->h);
+            Uint32 pixel = 0;
+            const auto* row =
+                static_cast<const Uint8*>(shot->pixels) + (shot->h - 1 - y) * shot->pitch;
+            std::memcpy(&pixel, row + x * shot->format->BytesPerPixel, shot->format->BytesPerPixel);
+            Uint8 r = 0, gr = 0, bl = 0;
+            SDL_GetRGB(pixel, shot->format, &r, &gr, &bl);
+            if (std::min({r, gr, bl}) >= 215) ++light;
+            if (std::max({r, gr, bl}) <= 80) ++dark;
+        }
+    EXPECT_GE(light, 15) << "no light face to the number";
+    EXPECT_GE(dark, 15) << "no dark rim round the number";
 }
 
 // The title bar is full size over the map's bottom end and shrinks out of the
