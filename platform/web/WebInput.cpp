@@ -58,7 +58,7 @@ EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void* user) {
                                                          : WebInput::Kind::MouseUp;
         }
     }
-    in->Push(ev);
+    in->Push(ev, e->timestamp);
     return type == EMSCRIPTEN_EVENT_MOUSEDOWN ? EM_TRUE : EM_FALSE;
 }
 
@@ -88,24 +88,25 @@ EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void* user) {
                                : type == EMSCRIPTEN_EVENT_TOUCHMOVE ? WebInput::Kind::MouseMove
                                                                     : WebInput::Kind::MouseUp;
             if (k == WebInput::Kind::MouseUp) in->ReleaseFinger(t.identifier);
-            in->Push({WebInput::Kind::MouseMove, p});
-            if (k != WebInput::Kind::MouseMove) in->Push({k, p, 0});
+            in->Push({WebInput::Kind::MouseMove, p}, e->timestamp);
+            if (k != WebInput::Kind::MouseMove) in->Push({k, p, 0}, e->timestamp);
             continue;
         }
         // The pointer of a touch screen is its first finger, as phones report it:
         // "is the pointer over the interface" then asks about that finger.
         if (in->FingerId(t.identifier, type == EMSCRIPTEN_EVENT_TOUCHSTART) == 0)
-            in->Push({WebInput::Kind::MouseMove, p});
+            in->Push({WebInput::Kind::MouseMove, p}, e->timestamp);
         if (type == EMSCRIPTEN_EVENT_TOUCHSTART) {
-            in->Push({WebInput::Kind::TouchDown, p, in->FingerId(t.identifier, true)});
+            in->Push({WebInput::Kind::TouchDown, p, in->FingerId(t.identifier, true)},
+                     e->timestamp);
         } else if (type == EMSCRIPTEN_EVENT_TOUCHMOVE) {
             int id = in->FingerId(t.identifier, false);
-            if (id >= 0) in->Push({WebInput::Kind::TouchMove, p, id});
+            if (id >= 0) in->Push({WebInput::Kind::TouchMove, p, id}, e->timestamp);
         } else {
             int id = in->FingerId(t.identifier, false);
             if (id < 0) continue;
             in->ReleaseFinger(t.identifier);
-            in->Push({WebInput::Kind::TouchUp, p, id});
+            in->Push({WebInput::Kind::TouchUp, p, id}, e->timestamp);
         }
     }
     return EM_TRUE;  // no scrolling, zooming or made-up mouse events
@@ -165,10 +166,12 @@ void WebInput::Install(bool touchPlatform) {
     emscripten_set_visibilitychange_callback(this, EM_TRUE, OnVisibility);
 }
 
-void WebInput::Push(Event e) {
-    // Queued as it happens: it may reach the game frames later, and a tap is
-    // timed by its events, not by the frames that saw them.
-    e.time = emscripten_get_now() / 1000.0;
+void WebInput::Push(Event e, double browserMs) {
+    // A tap is timed by its events, not by the frames that saw them, nor by
+    // when a page too busy to run its handlers got round to them.
+    const double now = emscripten_get_now();
+    const bool usable = browserMs > 0 && browserMs <= now && now - browserMs < 10000;
+    e.time = (usable ? browserMs : now) / 1000.0;
     queue_.push_back(e);
 }
 

@@ -44,9 +44,11 @@ class WebInput {
         int id = 0;                // button or finger
         bool down = false;
         engine::KeyCode key = engine::KeyCode::None;
-        double time = 0;  // seconds on the page's clock, set when queued
+        double time = 0;  // seconds on the page's clock
     };
-    void Push(Event e);
+    // `browserMs` is when the browser took the event (its timeStamp), which a
+    // busy page may queue long after; without it the event is timed as queued.
+    void Push(Event e, double browserMs = 0);
     engine::Vector2 ToPixels(long cssX, long cssY) const {
         return {static_cast<float>(cssX) * scale_,
                 static_cast<float>(height_) - static_cast<float>(cssY) * scale_};

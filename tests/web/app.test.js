@@ -475,3 +475,29 @@ test(
         fs.rmSync(dir, {recursive: true, force: true});
       }
     });
+
+test('on a slow phone a tap on a level opens it, however short or long the touch', async () => {
+  const page = await openPage(env, '', {viewport: device(390, 844, 3)});
+  await until(page, quietOn('LevelList'), 'the map', 60000);
+  const cdp = await page.createCDPSession();
+  // A few frames a second: press and release often fall into one frame.
+  await cdp.send('Emulation.setCPUThrottlingRate', {rate: 4});
+  for (const hold of [0, 120, 250]) {
+    const one = (await probe(page)).buttons.find((b) => b.level === 1);
+    // The finger's own times, as a phone's screen stamps them: the busy page
+    // may take the lift long after it happened.
+    const down = Date.now() / 1000;
+    const touchPoints = [{x: one.x, y: one.y}];
+    await cdp.send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints, timestamp: down});
+    await sleep(Math.max(0, down * 1000 + hold - Date.now()));
+    await cdp.send(
+        'Input.dispatchTouchEvent',
+        {type: 'touchEnd', touchPoints: [], timestamp: down + hold / 1000});
+    await until(
+        page, quietOn('LevelSelectedPopup'), `the start page after a ${hold} ms tap`, 60000);
+    await page.goBack();
+    await until(page, quietOn('LevelList'), 'the map again', 60000);
+  }
+  noErrors(page);
+  await page.context_.close();
+});
