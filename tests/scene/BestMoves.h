@@ -7,8 +7,10 @@
 
 #include <algorithm>
 #include <functional>
+#include <string>
 #include <vector>
 
+#include "board/Level.h"
 #include "board/Slot.h"
 #include "bot/BoardReadiness.h"
 #include "scene/ShippedGame.h"
@@ -19,6 +21,14 @@ namespace scene_test {
 
 inline bool Won(const ShippedGame& g) {
     return g.Settled("YouWin") || g.Settled("YouWinBestScore");
+}
+
+// The first shipped level that asks for `goal`, 0 if none does.
+inline int FirstLevelWithGoal(const std::string& goal) {
+    ShippedGame probe;  // the shipped levels, read as the game reads them
+    for (const auto& [n, level] : Level::all)
+        if (level->HasGoal(goal)) return n;
+    return 0;
 }
 
 inline engine::Vector2 CellOnScreen(int2 cell) {

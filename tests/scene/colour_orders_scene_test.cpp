@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "board/Level.h"
 #include "board/LevelProfile.h"
 #include "board/Slot.h"
 #include "chips/Chip.h"
@@ -21,13 +20,6 @@
 #include "ui/GoalCounter.h"
 
 namespace {
-
-int OrdersLevel() {
-    ShippedGame probe;  // the shipped levels, read as the game reads them
-    for (const auto& [n, level] : Level::all)
-        if (level->HasGoal("collect")) return n;
-    return 0;
-}
 
 // What the page in view shows for each order: its icon and its number.
 std::vector<std::string> Shown(const ShippedGame& g, bool live) {
@@ -58,7 +50,7 @@ std::vector<std::string> Expected(bool live) {
 
 TEST(ColourOrdersInTheGame, EachColourCountsDownUnderThePlayersMovesAndTheLastWins) {
     ShippedGame::Options o;
-    o.level = OrdersLevel();
+    o.level = scene_test::FirstLevelWithGoal("collect");
     ASSERT_GT(o.level, 0) << "no shipped level has colour orders";
     ShippedGame g(o);
     ASSERT_TRUE(g.RunUntil([&] { return g.Settled("LevelSelectedPopup"); }, 5));

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "board/Level.h"
 #include "board/LevelProfile.h"
 #include "board/Slot.h"
 #include "bot/JellyAim.h"
@@ -21,13 +20,6 @@
 
 namespace {
 
-int JellyLevel() {
-    ShippedGame probe;  // the shipped levels, read as the game reads them
-    for (const auto& [n, level] : Level::all)
-        if (level->HasGoal("jelly")) return n;
-    return 0;
-}
-
 // The number the jelly counter of the page in view shows ("" without one).
 std::string JellyShown(const ShippedGame& g, bool live) {
     for (GoalCounter* c : g.scene->FindObjectsOfType<GoalCounter>())
@@ -38,7 +30,7 @@ std::string JellyShown(const ShippedGame& g, bool live) {
 
 TEST(JellyInTheGame, TheCoatsCountDownUnderThePlayersMovesAndTheLastWins) {
     ShippedGame::Options o;
-    o.level = JellyLevel();
+    o.level = scene_test::FirstLevelWithGoal("jelly");
     ASSERT_GT(o.level, 0) << "no shipped level asks for the jelly";
     ShippedGame g(o);
     ASSERT_TRUE(g.RunUntil([&] { return g.Settled("LevelSelectedPopup"); }, 5));
