@@ -27,7 +27,11 @@
 #include "debug/DebugPanelContent.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
+#include "engine/Time.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/audio/SoundManifest.h"
+#include "engine/input/Application.h"
+#include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SortingLayer.h"
 #include "map/LevelMap.h"
@@ -248,6 +252,10 @@ bool BuildGame(engine::Scene& scene, const GameOptions& options) {
 }
 
 void ForgetThePreviousGame() {
+    engine::Application::Reset();
+    engine::Time::Reset();
+    engine::Input::Reset();
+    engine::AudioSource::ClearHistory();
     UIAssistant::onShowPage.Reset();
     UIAssistant::onScreenResize.Reset();
     ScoreBar::onStarGet.Reset();

@@ -37,8 +37,9 @@ struct GameOptions {
 class Autoplayer;
 
 // The game keeps one scene per process; a program that builds several in turn
-// (tests, benchmarks) calls this between them so the static registries and
-// callback lists start afresh.
+// (tests, benchmarks, the browser's simulator) calls this between them so the
+// static registries and callback lists, the clock, input, application state
+// and the sounds heard start afresh.
 void ForgetThePreviousGame();
 
 // Fills the scene; returns what it built: "game" or "gallery", or "" when a

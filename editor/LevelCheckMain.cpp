@@ -1,6 +1,8 @@
 // The level editor's checker: the game's own level reader and warnings in a
 // small module of their own, so the page checks a drawn level exactly as the
-// game and `--check-levels` will read the saved file.
+// game and `--check-levels` will read the saved file; and the simulator's
+// figures of a level, so the page sums up its measured games as
+// `--simulate --json` does.
 
 #include <emscripten.h>
 
@@ -11,6 +13,8 @@
 #include "board/LevelFile.h"
 #include "board/LevelWarnings.h"
 #include "session/RuleFile.h"
+#include "sim/RunFile.h"
+#include "sim/Statistics.h"
 
 namespace {
 
@@ -44,5 +48,34 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* match3_check_level(const char* text)
     std::vector<LoadProblem> warnings;
     if (level) warnings = LevelWarnings(*level, "level");
     answer = nlohmann::json{{"errors", ToJson(errors)}, {"warnings", ToJson(warnings)}}.dump();
+    return answer.c_str();
+}
+
+// The figures of the games measured so far (a list of games as the run's file
+// holds them) of the level `text`, number `number` on the map: {"figures": ...}
+// as `--simulate --json` writes a level's, or {"error": reason}.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* match3_level_figures(const char* text, int number,
+                                                                 const char* games) {
+    static std::string answer;
+    std::vector<LoadProblem> errors;
+    auto level = ParseLevel(text ? text : "", "level", Rules(), errors);
+    nlohmann::json list = nlohmann::json::parse(games ? games : "", nullptr, false);
+    std::string error;
+    if (!level)
+        error =
+            errors.empty() ? "the level cannot be read" : errors[0].field + " " + errors[0].reason;
+    else if (!list.is_array())
+        error = "the games must be a list";
+    if (level) level->level = number;
+    std::vector<sim::GameRecord> records;
+    for (std::size_t i = 0; error.empty() && i < list.size(); ++i)
+        if (auto g = sim::ReadGame(list[i], "games[" + std::to_string(i) + "]", error))
+            records.push_back(*g);
+    if (!error.empty())
+        answer = nlohmann::json{{"error", error}}.dump();
+    else
+        answer = nlohmann::json{{"figures",
+                                 sim::LevelJson(sim::Summarise(sim::TargetsOf(*level), records))}}
+                     .dump();
     return answer.c_str();
 }

@@ -105,7 +105,10 @@ let geometry = {pitch: 40, left: 0, top: 0};
 function layout() {
   const stage = document.getElementById('stage');
   const w = state.level.grid[0]?.length || 1, h = state.level.grid.length || 1;
-  const pitch = Math.floor(Math.min((stage.clientWidth - 40) / w, (stage.clientHeight - 40) / h, 90));
+  // The figures stand under the board.
+  const below = document.getElementById('measure').offsetHeight + 14;
+  const pitch = Math.max(16, Math.floor(Math.min((stage.clientWidth - 40) / w,
+                                                 (stage.clientHeight - below - 40) / h, 90)));
   const dpr = window.devicePixelRatio || 1;
   canvas.style.width = `${pitch * w}px`;
   canvas.style.height = `${pitch * h}px`;
@@ -431,20 +434,255 @@ function check() {
   document.getElementById('save').textContent = state.problems.errors.length ? 'Save draft' : 'Save';
 }
 
-function changed(relayout) {
+function changed(relayout, measureNow = false) {
   if (relayout || canvas.style.width !== `${geometry.pitch * state.level.grid[0].length}px` ||
       canvas.style.height !== `${geometry.pitch * state.level.grid.length}px`)
     layout();
   check();
   draw();
   refreshPanel();
+  if (state.ready) scheduleMeasure(measureNow);
+}
+
+
+// ---- the measurement ----------------------------------------------------
+// A moment after the last edit the bot plays the level with the game's own
+// simulator: G games seeded S as `--simulate N --games G --seed S` plays
+// them, then the same games with one move more, then the level opened up
+// for the limit and stars to propose. An edit drops what is under way.
+const query = new URLSearchParams(location.search);
+const measuring = {
+  games: query.has('measure') ? Math.max(0, Math.floor(Number(query.get('measure')) || 0)) : 200,
+  seed: /^\d+$/.test(query.get('seed') || '') ? query.get('seed') : '1',
+  pool: new LevelMeasure.SimulatorPool(navigator.hardwareConcurrency || 2),
+  timer: 0,
+  run: null,
+  curve: null,
+  want: null,
+};
+const PAUSE_AFTER_EDIT_MS = 700;
+
+const levelNumber = () => state.level.fields.levelID ?? parseInt(fileName(), 10);
+const percent = (v) => `${(100 * v).toFixed(1)} %`;
+
+// The drawn level with some fields changed, as its file's text.
+function textWith(fields) {
+  return F.format({...state.level, fields: {...state.level.fields, ...fields}});
+}
+
+function figuresOf(run, text, games) {
+  const answer = JSON.parse(state.checker.ccall('match3_level_figures', 'string', ['string', 'number', 'string'],
+                                                [text, run.level, JSON.stringify(games)]));
+  return answer.figures || null;
+}
+
+function scheduleMeasure(now) {
+  clearTimeout(measuring.timer);
+  measuring.pool.stop();
+  measuring.run = null;
+  document.title = `Level editor: ${fileName()}`;
+  if (!measuring.games) {
+    showMeasure('Measuring is off (measure=0 in the address).');
+    return;
+  }
+  if (state.problems.errors.length) {
+    showMeasure('The level has errors: the game would not play it, so nothing is measured.');
+    return;
+  }
+  if (!(levelNumber() > 0)) {
+    showMeasure('Give the level a level ID to measure it.');
+    return;
+  }
+  showMeasure('Measuring a moment after the last edit…');
+  measuring.timer = setTimeout(startMeasure, now ? 0 : PAUSE_AFTER_EDIT_MS);
+}
+
+function startMeasure() {
+  const level = levelNumber(), file = fileName(), fields = state.level.fields;
+  const opened = LevelTune.openUp(fields);
+  const run = {
+    level, file, games: measuring.games, seed: measuring.seed, started: performance.now(),
+    firstAt: null, doneAt: null, fields: {...fields},
+    phases: [
+      {key: 'main', text: F.format(state.level), games: []},
+      {key: 'more', text: textWith({limit: fields.limit + 1}), games: []},
+      {key: 'opened', text: textWith(opened), games: [], limit: opened.limit},
+    ],
+    at: 0,
+    figures: {},
+  };
+  measuring.run = run;
+  // The level's place on its episode's curve, until the designer types a target.
+  const input = document.getElementById('tune-target');
+  if (!state.targetTyped && curveTarget(level) !== null) {
+    measuring.want = curveTarget(level);
+    input.value = String(Math.round(10000 * measuring.want) / 100);
+  }
+  nextPhase(run);
+}
+
+function nextPhase(run) {
+  const phase = run.phases[run.at];
+  measuring.pool.start({file: run.file, text: phase.text, level: run.level, seed: run.seed, games: run.games}, {
+    game(g) {
+      if (measuring.run !== run) return;
+      phase.games.push(g);
+      if (run.firstAt === null) run.firstAt = performance.now();
+      redrawFigures(run);
+    },
+    done() {
+      if (measuring.run !== run) return;
+      phase.games.sort((a, b) => a.index - b.index);
+      if (phase.key === 'main') {
+        run.doneAt = performance.now();
+        const f = figuresOf(run, phase.text, phase.games);
+        run.main = f;
+        document.title = `level ${run.level}: win ${(100 * f.winRate).toFixed(1)} % of ${f.games} games`;
+      }
+      redrawFigures(run, true);
+      if (++run.at < run.phases.length) nextPhase(run);
+      else run.finished = true;
+      redrawFigures(run, true);
+    },
+    error(reason) {
+      if (measuring.run !== run) return;
+      measuring.pool.stop();
+      showMeasure(`The simulator stopped: ${reason}`);
+    },
+  });
+}
+
+// At most once a display frame, however fast the games come in.
+let redrawPending = false;
+function redrawFigures(run, now) {
+  if (now) {
+    drawFigures(run);
+    return;
+  }
+  if (redrawPending) return;
+  redrawPending = true;
+  requestAnimationFrame(() => {
+    redrawPending = false;
+    if (measuring.run === run) drawFigures(run);
+  });
+}
+
+function showMeasure(text, fill = 0) {
+  document.getElementById('measure-status').textContent = text;
+  document.getElementById('measure-fill').style.width = `${100 * fill}%`;
+  for (const id of ['fig-win', 'fig-interval', 'fig-star-shares', 'fig-left', 'fig-moves', 'fig-lost'])
+    document.getElementById(id).textContent = id === 'fig-win' ? '–' : '';
+  document.getElementById('fig-stars').textContent = '';
+  document.getElementById('proposal').textContent = '';
+  document.getElementById('tune-apply').disabled = true;
+  state.proposal = null;
+}
+
+const STAR_COLOURS = ['#5b4c86', '#c98a3e', '#c9c9d9', '#ffd52c'];
+const GOAL_WORDS = {
+  score: (n) => `${n} points short`, crates: (n) => `${n} crate${n === 1 ? '' : 's'} left`,
+  drops: (n) => `${n} drop${n === 1 ? '' : 's'} left`,
+};
+
+function drawFigures(run) {
+  const [main, more, opened] = run.phases;
+  const f = main.games.length ? figuresOf(run, main.text, main.games) : null;
+  run.figures.main = f;
+  const total = run.games * run.phases.length;
+  const played = run.phases.reduce((n, p) => n + p.games.length, 0);
+  const seconds = (t) => ((t - run.started) / 1000).toFixed(1);
+  let status = `${main.games.length} of ${run.games} games played (seed ${run.seed})`;
+  if (run.doneAt !== null) {
+    status = `${run.games} games in ${seconds(run.doneAt)} s (first estimate after ${seconds(run.firstAt)} s)`;
+    if (run.at === 1) status += `; one move more: ${more.games.length} of ${run.games}`;
+    else if (run.at === 2) status += `; opened up for the proposal: ${opened.games.length} of ${run.games}`;
+    else if (run.finished) status += '; all measured';
+  }
+  document.getElementById('measure-status').textContent = status;
+  document.getElementById('measure-fill').style.width = `${(100 * played) / total}%`;
+  if (!f) return;
+  document.getElementById('fig-win').textContent = percent(f.winRate);
+  const [low, high] = f.winRateInterval90;
+  document.getElementById('fig-interval').textContent =
+      `90 % interval ${percent(low)} – ${percent(high)} · ${f.games} games`;
+  const bar = document.getElementById('fig-stars');
+  bar.textContent = '';
+  f.starShare.forEach((share, stars) => {
+    const span = document.createElement('span');
+    span.style.width = `${100 * share}%`;
+    span.style.background = STAR_COLOURS[stars];
+    span.title = `${stars} stars: ${percent(share)}`;
+    bar.append(span);
+  });
+  document.getElementById('fig-star-shares').textContent =
+      f.starShare.map((s, i) => `${i}★ ${Math.round(100 * s)}%`).join(' ');
+  const left = f.movesLeftAtWin;
+  document.getElementById('fig-left').textContent =
+      `median ${left.median}; best 5 % of games ${left.best5PercentMean.toFixed(1)}`;
+  let moves = `one fewer ${percent(f.winRateOneMoveFewer)}`;
+  if (more.games.length) {
+    const m = figuresOf(run, more.text, more.games);
+    moves += ` · one more ${percent(m.winRate)}${more.games.length < run.games ? ` (${m.games} games)` : ''}`;
+    run.figures.more = m;
+  }
+  document.getElementById('fig-moves').textContent = moves;
+  const lost = f.lost;
+  const parts = Object.keys(GOAL_WORDS).filter((g) => lost[g] && lost[g].games > 0)
+                    .map((g) => `${g} unmet in ${lost[g].games} (median ${GOAL_WORDS[g](lost[g].medianShort)})`);
+  document.getElementById('fig-lost').textContent = lost.games ?
+      `${lost.games} games lost: ${parts.join('; ') || 'none of the goals counted'}` : 'no game lost';
+  if (opened.games.length === run.games) propose(run);
+}
+
+// The level's place on its episode's curve (assets/targets.json).
+function curveTarget(level) {
+  const t = measuring.curve && measuring.curve.targets[level - 1];
+  return typeof t === 'number' ? t : null;
+}
+
+function propose(run) {
+  const input = document.getElementById('tune-target');
+  const want = measuring.want ?? Number(input.value) / 100;
+  const out = document.getElementById('proposal');
+  const apply = document.getElementById('tune-apply');
+  if (!(want > 0 && want < 1)) {
+    out.textContent = 'Type the win rate to aim at.';
+    apply.disabled = true;
+    return;
+  }
+  const [main, , opened] = run.phases;
+  const p = LevelTune.propose({fields: run.fields, level: run.level, games: opened.games, total: run.games,
+                              opened: opened.limit, want,
+                              episode: measuring.curve?.levelsPerEpisode || 15});
+  const fields = {...p.fields};
+  // Measured with the proposed limit and first star already, a goal level's
+  // other stars come from the scores its games won.
+  const stars = fields.limit === run.fields.limit && fields.firstStarScore === run.fields.firstStarScore ?
+      LevelTune.proposeStars({fields: run.fields, level: run.level, games: main.games}) : null;
+  if (stars && run.doneAt !== null) Object.assign(fields, stars);
+  const words = [];
+  if ('limit' in fields) words.push(`${fields.limit} moves`);
+  words.push(`stars ${fields.firstStarScore} / ${fields.secondStarScore} / ${fields.thirdStarScore}`);
+  const same = Object.entries(fields).every(([k, v]) => run.fields[k] === v);
+  out.textContent = same ? `The level already has what it needs for ${percent(want)}.` :
+      `${words.join(', ')}: wins about ${percent(p.wins)}${p.note ? ` (${p.note})` : ''}`;
+  state.proposal = same ? null : fields;
+  apply.disabled = same;
+}
+
+function applyProposal() {
+  if (!state.proposal) return;
+  remember();
+  Object.assign(state.level.fields, state.proposal);
+  status('Applied the proposed limit and stars.');
+  changed(false);
 }
 
 // ---- opening and saving ------------------------------------------------
 const status = (text) => document.getElementById('status').textContent = text;
 const fileFor = (n) => `${String(n).padStart(3, '0')}.json`;
 
-async function open(n) {
+async function open(n, measureNow = false) {
   const name = fileFor(n);
   const res = await fetch(`levels/${name}`, {cache: 'no-cache'});
   if (!res.ok) {
@@ -459,7 +697,7 @@ async function open(n) {
   document.getElementById('file-name').value = name;
   document.title = `Level editor: ${name}`;
   status(`Opened ${name}.`);
-  changed(true);
+  changed(true, measureNow);
 }
 
 function fresh(sizeText) {
@@ -536,7 +774,22 @@ async function start() {
   document.getElementById('play').addEventListener('click', play);
   document.getElementById('open').addEventListener('click', () => open(document.getElementById('open-level').value));
   document.getElementById('new').addEventListener('click', () => fresh(document.getElementById('new-size').value));
-  window.addEventListener('resize', () => changed(true));
+  window.addEventListener('resize', () => {
+    layout();
+    draw();
+  });
+  document.getElementById('tune-apply').addEventListener('click', applyProposal);
+  document.getElementById('tune-target').addEventListener('input', () => {
+    measuring.want = null;
+    state.targetTyped = true;
+    if (measuring.run?.finished) propose(measuring.run);
+  });
+  try {
+    const res = await fetch('targets.json', {cache: 'no-cache'});
+    if (res.ok) measuring.curve = await res.json();
+  } catch (e) {
+    measuring.curve = null;
+  }
   try {
     const res = await fetch('levels/', {cache: 'no-cache'});
     state.writable = res.ok && (await res.json()).writable === true;
@@ -544,9 +797,10 @@ async function start() {
     state.writable = false;
   }
   state.checker = await LevelCheck();
-  const level = Number(new URLSearchParams(location.search).get('level'));
-  if (level > 0) await open(level);
-  else changed(true);
+  state.ready = true;
+  const level = Number(query.get('level'));
+  if (level > 0) await open(level, query.has('measure'));
+  else changed(true, query.has('measure'));
   window.editor.ready = true;
 }
 
@@ -559,6 +813,8 @@ window.editor = {
     const rect = canvas.getBoundingClientRect();
     return {x: rect.left + (x + 0.5) * geometry.pitch, y: rect.top + (r + 0.5) * geometry.pitch};
   },
+  // The measurement in hand: its games per pass, figures and times.
+  measurement: () => measuring.run,
   ready: false,
 };
 start().catch((e) => {

@@ -2,6 +2,7 @@
 
 #include "app/GameApp.h"
 #include "engine/Log.h"
+#include "engine/Prefs.h"
 #include "engine/Random.h"
 #include "engine/Scene.h"
 #include "engine/input/Application.h"
@@ -10,6 +11,22 @@
 #include "engine/render/Sprite.h"
 
 namespace sim {
+
+namespace {
+
+std::uint64_t SplitMix(std::uint64_t x) {
+    x += 0x9e3779b97f4a7c15ull;
+    x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ull;
+    x = (x ^ (x >> 27)) * 0x94d049bb133111ebull;
+    return x ^ (x >> 31);
+}
+
+}  // namespace
+
+std::uint64_t GameSeed(std::uint64_t seed, int index) {
+    // 32 bits: the engine's generators take no more, and the number stays short to type.
+    return SplitMix(SplitMix(seed) + static_cast<std::uint64_t>(index)) & 0xffffffffull;
+}
 
 PreparedGame::PreparedGame(const GameSetup& setup) : setup_(setup) {
     // The layout reads the pictures' sizes from the art manifest; nothing is rasterised.
@@ -48,6 +65,46 @@ GameResult PreparedGame::Play(std::uint64_t seed, const std::function<bool()>& s
     if (r.finished) r.outcome = autoplayer_->outcomes.front();
     r.moves = autoplayer_->moves;
     return r;
+}
+
+}  // namespace sim
+
+namespace sim {
+
+GameRecord RecordOf(int level, int index, std::uint64_t seed, const GameResult& g) {
+    GameRecord r;
+    r.level = level;
+    r.index = index;
+    r.seed = seed;
+    r.status = g.finished ? GameStatus::Finished : GameStatus::Stuck;
+    r.won = g.outcome.won ? 1 : 0;
+    r.score = g.outcome.score;
+    r.stars = g.outcome.stars;
+    r.movesLeft = g.outcome.movesLeft;
+    r.pointsShort = g.outcome.pointsShort;
+    r.cratesLeft = g.outcome.cratesLeft;
+    r.dropsLeft = g.outcome.dropsLeft;
+    r.frames = g.frames;
+    for (const BotMove& m : g.moves)
+        if (m.movesBefore == 1) r.scoreBeforeLastMove = m.score;
+    return r;
+}
+
+GameRecord PlayAfresh(const GameSetup& setup, std::uint64_t runSeed, int index) {
+    app::ForgetThePreviousGame();
+    // A forked copy starts from the simulator's empty store, never from the
+    // best score the game before this one kept.
+    if (!engine::Prefs::Shared().isOpen()) engine::Prefs::Shared().DeleteAll();
+    const std::uint64_t seed = GameSeed(runSeed, index);
+    PreparedGame game(setup);
+    if (!game.ok()) {
+        GameRecord crashed;
+        crashed.level = setup.level;
+        crashed.index = index;
+        crashed.seed = seed;
+        return crashed;
+    }
+    return RecordOf(setup.level, index, seed, game.Play(seed));
 }
 
 }  // namespace sim

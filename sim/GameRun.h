@@ -14,6 +14,7 @@
 #include "app/Autoplayer.h"
 #include "bot/BotMove.h"
 #include "bot/BotPolicy.h"
+#include "sim/Statistics.h"
 
 namespace engine {
 class Scene;
@@ -42,6 +43,10 @@ struct GameResult {
     std::vector<BotMove> moves;
 };
 
+// The seed of game `index` of a simulation seeded with `seed`; the same
+// number given to `--autoplay --seed` plays that game with drawing.
+std::uint64_t GameSeed(std::uint64_t seed, int index);
+
 // The scene of a game, built and not yet stepped.
 class PreparedGame {
   public:
@@ -65,5 +70,13 @@ class PreparedGame {
     app::Autoplayer* autoplayer_ = nullptr;
     bool ok_ = false;
 };
+
+// What a run keeps of game `index` (seeded `seed`) of `level`.
+GameRecord RecordOf(int level, int index, std::uint64_t seed, const GameResult& game);
+
+// Game `index` of a run seeded `runSeed`, on a scene built for it alone in
+// this process, the one before it forgotten: where there is no fork (a
+// browser's worker) this plays the game the simulator's own copy would.
+GameRecord PlayAfresh(const GameSetup& setup, std::uint64_t runSeed, int index);
 
 }  // namespace sim

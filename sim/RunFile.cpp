@@ -25,6 +25,8 @@ engine::json::Limits RunLimits() {
     return limits;
 }
 
+}  // namespace
+
 json LevelJson(const LevelFigures& f) {
     json l;
     l["level"] = f.targets.level;
@@ -69,6 +71,8 @@ json GameJson(const GameRecord& g) {
             {"frames", g.frames},
             {"cpuSeconds", g.cpuSeconds}};
 }
+
+namespace {
 
 // Reads the fields of one object, remembering the first that is missing or
 // of the wrong kind.
@@ -163,6 +167,8 @@ std::optional<LevelTargets> ReadLevel(const json& value, const std::string& path
     return t;
 }
 
+}  // namespace
+
 std::optional<GameRecord> ReadGame(const json& value, const std::string& path, std::string& error) {
     Fields f(value, path, error);
     GameRecord g;
@@ -190,8 +196,6 @@ std::optional<GameRecord> ReadGame(const json& value, const std::string& path, s
     if (!error.empty()) return std::nullopt;
     return g;
 }
-
-}  // namespace
 
 std::string ToJson(const Summary& summary) {
     json j;

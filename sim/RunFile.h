@@ -5,6 +5,7 @@
 // into the figures of the whole run and a later report can compare runs.
 
 #include <iosfwd>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 
@@ -13,6 +14,14 @@
 namespace sim {
 
 std::string ToJson(const Summary& summary);
+
+// One level's figures and one game, as the run's file holds them (the level
+// editor's measurement shows the same).
+nlohmann::json LevelJson(const LevelFigures& figures);
+nlohmann::json GameJson(const GameRecord& game);
+// A game as GameJson wrote it, or none with `error` naming the field under `path`.
+std::optional<GameRecord> ReadGame(const nlohmann::json& value, const std::string& path,
+                                   std::string& error);
 
 // The run a file written by ToJson holds (its figures summed up again from
 // its games), or none with `error` naming the field and the reason.

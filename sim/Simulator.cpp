@@ -20,7 +20,6 @@
 #include "session/RuleFile.h"
 #include "sim/GameRun.h"
 #include "sim/Invariants.h"
-#include "sim/LevelSketch.h"
 #include "sim/Replay.h"
 #include "sim/Report.h"
 #include "sim/RunFile.h"
@@ -29,13 +28,6 @@
 namespace sim {
 
 namespace {
-
-std::uint64_t SplitMix(std::uint64_t x) {
-    x += 0x9e3779b97f4a7c15ull;
-    x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ull;
-    x = (x ^ (x >> 27)) * 0x94d049bb133111ebull;
-    return x ^ (x >> 31);
-}
 
 bool ParseNumber(const std::string& s, int& out) {
     if (s.empty() || s.size() > 6) return false;
@@ -85,10 +77,7 @@ void PlayLevel(const SimulationRequest& request, int level, const std::vector<It
         if (pid < 0) return;
         if (pid == 0) {
             const double start = ProcessorSeconds();
-            GameRecord r;
-            r.level = level;
-            r.index = item.index;
-            r.seed = GameSeed(request.seed, item.index);
+            const std::uint64_t seed = GameSeed(request.seed, item.index);
             InvariantChecker checker;
             std::string broken;
             std::int64_t frame = 0;
@@ -99,24 +88,13 @@ void PlayLevel(const SimulationRequest& request, int level, const std::vector<It
                     broken = checker.Check(prepared.scene(), kFixedStep);
                     return !broken.empty();
                 };
-            GameResult g = prepared.Play(r.seed, check);
-            r.status = g.finished ? GameStatus::Finished : GameStatus::Stuck;
+            GameRecord r = RecordOf(level, item.index, seed, prepared.Play(seed, check));
             if (!broken.empty()) {
                 r.status = GameStatus::Broken;
                 std::fprintf(stderr, "\nmatch3: level %d seed %llu frame %lld: %s\n", level,
                              static_cast<unsigned long long>(r.seed), static_cast<long long>(frame),
                              broken.c_str());
             }
-            r.won = g.outcome.won ? 1 : 0;
-            r.score = g.outcome.score;
-            r.stars = g.outcome.stars;
-            r.movesLeft = g.outcome.movesLeft;
-            r.pointsShort = g.outcome.pointsShort;
-            r.cratesLeft = g.outcome.cratesLeft;
-            r.dropsLeft = g.outcome.dropsLeft;
-            r.frames = g.frames;
-            for (const BotMove& m : g.moves)
-                if (m.movesBefore == 1) r.scoreBeforeLastMove = m.score;
             r.cpuSeconds = ProcessorSeconds() - start;
             WriteAll(resultFd, &r, sizeof r);
             _exit(0);
@@ -160,11 +138,6 @@ class ProgressBar {
 };
 
 }  // namespace
-
-std::uint64_t GameSeed(std::uint64_t seed, int index) {
-    // 32 bits: the engine's generators take no more, and the number stays short to type.
-    return SplitMix(SplitMix(seed) + static_cast<std::uint64_t>(index)) & 0xffffffffull;
-}
 
 bool ParseShard(const std::string& text, SimulationRequest& request, std::string& error) {
     const auto slash = text.find('/');
@@ -246,12 +219,7 @@ int RunSimulation(const SimulationRequest& request, std::ostream& out, std::ostr
         if (!set.profiles[i]) continue;
         const LevelProfile& p = *set.profiles[i];
         LevelTargets& t = targets[p.level];
-        t.level = p.level;
-        t.thresholds = {p.firstStarScore, p.secondStarScore, p.thirdStarScore};
-        t.limit = p.limit;
-        for (const char* goal : {"score", "crates", "drops"})
-            if (p.HasGoal(goal)) t.goals.emplace_back(goal);
-        t.board = LevelSketch(p);
+        t = TargetsOf(p);
         t.fileHash = HashFile(set.files[i]);
     }
     available = set.Numbers();

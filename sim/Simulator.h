@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "bot/BotPolicy.h"
+#include "sim/GameRun.h"
 
 namespace sim {
 
@@ -33,10 +34,6 @@ struct SimulationRequest {
     // Draw the progress bar on standard error.
     bool progress = true;
 };
-
-// The seed of game `index` of a simulation seeded with `seed`; the same
-// number given to `--autoplay --seed` plays that game with drawing.
-std::uint64_t GameSeed(std::uint64_t seed, int index);
 
 // The level numbers LEVELS names among the `available` ones (ascending), or
 // none with `error` set.

@@ -7,6 +7,7 @@
 
 #include "board/LevelProfile.h"
 #include "session/LevelResult.h"
+#include "sim/LevelSketch.h"
 
 namespace sim {
 
@@ -16,6 +17,17 @@ int Percentile(const std::vector<int>& ascending, double p) {
     auto rank = static_cast<long>(std::ceil(p * n)) - 1;
     rank = std::clamp(rank, 0L, static_cast<long>(ascending.size()) - 1);
     return ascending[static_cast<std::size_t>(rank)];
+}
+
+LevelTargets TargetsOf(const LevelProfile& p) {
+    LevelTargets t;
+    t.level = p.level;
+    t.thresholds = {p.firstStarScore, p.secondStarScore, p.thirdStarScore};
+    t.limit = p.limit;
+    for (const char* goal : {"score", "crates", "drops"})
+        if (p.HasGoal(goal)) t.goals.emplace_back(goal);
+    t.board = LevelSketch(p);
+    return t;
 }
 
 bool WonWithOneMoveFewer(const LevelTargets& targets, const GameRecord& game) {

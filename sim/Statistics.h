@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+struct LevelProfile;
+
 namespace sim {
 
 // Broken: a board rule checked by --check stopped the game.
@@ -47,6 +49,9 @@ struct LevelTargets {
     // The level file's hash: runs of other files never merge.
     std::string fileHash;
 };
+
+// What a run keeps of a level it plays (all but the file's hash).
+LevelTargets TargetsOf(const LevelProfile& level);
 
 struct LevelFigures {
     LevelTargets targets;

@@ -28,8 +28,9 @@ self.addEventListener('activate', (event) => {
 self.addEventListener('fetch', (event) => {
   const request = event.request;
   if (request.method !== 'GET' || new URL(request.url).origin !== self.location.origin) return;
-  // Every address of the page (?level=1, ?seed=7...) is the same page.
-  const navigation = request.mode === 'navigate';
+  // Every address of the game's page (?level=1, ?seed=7...) is the same
+  // page; the level editor's page beside it is another.
+  const gamePage = request.mode === 'navigate' && /\/(index\.html)?$/.test(new URL(request.url).pathname);
   event.respondWith(caches.open(CACHE).then(
-      (cache) => cache.match(navigation ? './' : request).then((hit) => hit || fetch(request))));
+      (cache) => cache.match(gamePage ? './' : request).then((hit) => hit || fetch(request))));
 });

@@ -3,10 +3,6 @@
 #include "app/GameApp.h"
 #include "engine/Prefs.h"
 #include "engine/Random.h"
-#include "engine/Time.h"
-#include "engine/audio/AudioSource.h"
-#include "engine/input/Application.h"
-#include "engine/input/Input.h"
 
 namespace support {
 
@@ -15,12 +11,8 @@ FreshGame::FreshGame(const std::string& name, std::uint64_t seed)
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
     engine::Prefs::Shared().Open((dir_ / "prefs.sqlite").string());
-    engine::Application::Reset();
     app::ForgetThePreviousGame();
-    engine::Time::Reset();
-    engine::Input::Reset();
     engine::Random::Seed(seed);
-    engine::AudioSource::ClearHistory();
 }
 
 FreshGame::~FreshGame() {

@@ -76,7 +76,7 @@ function desktopGame() {
 
 test('a row of crates painted by hand brings the refill warning; undo and redo take it back and forth',
      async () => {
-       const page = await openEditor(env.url, '?level=1');
+       const page = await openEditor(env.url, '?level=1&measure=0');
        assert.deepStrictEqual(await problems(page), {errors: [], warnings: []});
        assert.match((await shown(page))[0][1], /without a problem/);
        const before = await page.evaluate(() => window.editor.text());
@@ -115,7 +115,7 @@ test('a row of crates painted by hand brings the refill warning; undo and redo t
      });
 
 test('errors name their field and the level saves only as a draft', async () => {
-  const page = await openEditor(env.url, '?level=8');
+  const page = await openEditor(env.url, '?level=8&measure=0');
   // A crates level whose crates are all painted over.
   await page.click('[data-tool="chip"]');
   const grid = await page.evaluate(() => window.editor.state.level.grid.map((row) => row.map((c) => !!(c && c.block_type))));
@@ -134,7 +134,7 @@ test('errors name their field and the level saves only as a draft', async () => 
 
 test('a shipped level opened and saved unchanged is the same file; an edited one is what the game accepts',
      async () => {
-       const page = await openEditor(edit.url, '?level=105', {width: 1920, height: 1080});
+       const page = await openEditor(edit.url, '?level=105&measure=0', {width: 1920, height: 1080});
        const file = path.join(levels, '105.json');
        const shipped = fs.readFileSync(file);
        fs.writeFileSync(file, 'overwritten by the test\n');
@@ -161,7 +161,7 @@ test('a shipped level opened and saved unchanged is the same file; an edited one
      });
 
 test('"Play" plays the drawn level unsaved, as the desktop plays the same file', async () => {
-  const page = await openEditor(env.url, '?level=1');
+  const page = await openEditor(env.url, '?level=1&measure=0');
   await limitAndCrate(page, 12, 'block1', 3, 3);
   const text = await page.evaluate(() => window.editor.text());
   const opened = new Promise((resolve) => page.browserContext().once('targetcreated', resolve));
@@ -176,6 +176,11 @@ test('"Play" plays the drawn level unsaved, as the desktop plays the same file',
   await game.goto(env.url + 'index.html?editor=1&level=1&autoplay=1&seed=7');
   await game.waitForFunction(() => /^level 1: /.test(document.title), {timeout: 60000});
   const line = await game.title();
+  // Back in the editor after the game's page took over its addresses for offline play.
+  await game.evaluate(() => navigator.serviceWorker.ready);
+  await page.reload();
+  await page.waitForFunction(() => window.editor && window.editor.ready, {timeout: 30000});
+  assert.match(await page.title(), /^Level editor/);
   // Unsaved: the shipped file is untouched.
   assert.notStrictEqual(text, fs.readFileSync(path.join(SHIPPED, '001.json'), 'utf8'));
 
@@ -205,4 +210,98 @@ test('"Play" plays the drawn level unsaved, as the desktop plays the same file',
     fs.rmSync(data, {recursive: true, force: true});
   }
   await page.browserContext().close();
+});
+
+// `match3 --simulate LEVEL --games G --seed S --json` on the shipped assets
+// with `text` as the level's file: the run's level figures and games.
+function simulateDesktop(game, level, text, games, seed) {
+  const assets = fs.mkdtempSync(path.join(os.tmpdir(), 'match3-assets-'));
+  try {
+    fs.cpSync(path.join(ROOT, 'assets'), assets, {recursive: true});
+    fs.writeFileSync(path.join(assets, `levels/${String(level).padStart(3, '0')}.json`), text);
+    const json = path.join(assets, 'run.json');
+    execFileSync(game, ['--simulate', String(level), '--games', String(games), '--seed', String(seed), '--json',
+                        json, '--assets', assets, '--jobs', '2'],
+                 {stdio: ['ignore', 'ignore', 'ignore']});
+    const run = JSON.parse(fs.readFileSync(json, 'utf8'));
+    return {figures: run.levels[0], games: run.games};
+  } finally {
+    fs.rmSync(assets, {recursive: true, force: true});
+  }
+}
+
+// What no two runs share (the machine's speed) and what the page does not know (the file's hash).
+const sameRun = (figures) => {
+  const f = {...figures};
+  for (const k of ['gamesPerSecondPerCore', 'fileHash']) delete f[k];
+  return f;
+};
+const sameGames = (games) => games.map((g) => ({...g, cpuSeconds: 0}));
+
+const measured = (page) => page.waitForFunction(() => window.editor.measurement()?.finished, {timeout: 120000});
+
+test('measured in the page with a fixed seed, a level wins what --simulate wins with that seed',
+     async () => {
+       const page = await openEditor(env.url, '?level=29&measure=12&seed=5');
+       await page.waitForFunction(() => /^level 29: win/.test(document.title), {timeout: 120000});
+       const title = await page.title();
+       await measured(page);
+       const run = await page.evaluate(() => {
+         const r = window.editor.measurement();
+         return {figures: r.figures, texts: r.phases.map((p) => p.text), games: r.phases.map((p) => p.games),
+                 shown: document.getElementById('fig-win').textContent,
+                 moves: document.getElementById('fig-moves').textContent};
+       });
+       assert.strictEqual(run.texts[0], fs.readFileSync(path.join(SHIPPED, '029.json'), 'utf8'));
+       assert.strictEqual(run.games[0].length, 12);
+       keep('editor-measured-1280.png', await page.screenshot());
+       assert.deepStrictEqual(page.errors, []);
+       await page.browserContext().close();
+
+       const game = desktopGame();
+       if (!game) return;
+       const desktop = simulateDesktop(game, 29, run.texts[0], 12, 5);
+       assert.strictEqual(title, `level 29: win ${(100 * desktop.figures.winRate).toFixed(1)} % of 12 games`);
+       assert.strictEqual(run.shown, `${(100 * desktop.figures.winRate).toFixed(1)} %`);
+       assert.deepStrictEqual(sameRun(run.figures.main), sameRun(desktop.figures));
+       assert.deepStrictEqual(sameGames(run.games[0]), sameGames(desktop.games));
+       // The same games with one move more are those of the file with one move more.
+       assert.strictEqual(run.texts[1], run.texts[0].replace('"limit": 8,', '"limit": 9,'));
+       const more = simulateDesktop(game, 29, run.texts[1], 12, 5);
+       assert.deepStrictEqual(sameRun(run.figures.more), sameRun(more.figures));
+       assert.match(run.moves, new RegExp(`one more ${(100 * more.figures.winRate).toFixed(1)} %`));
+     });
+
+test('an edit stops the measurement under way and measures the level as drawn', async () => {
+  const page = await openEditor(env.url, '?level=30&measure=16&seed=3');
+  await page.waitForFunction(() => (window.editor.measurement()?.phases[0].games.length || 0) >= 2,
+                             {timeout: 120000});
+  await page.evaluate(() => window.oldRun = window.editor.measurement());
+  await page.click('[data-tool="block0"]');
+  const at = await centre(page, 0, 6);
+  await page.mouse.click(at.x, at.y);
+  const atEdit = await page.evaluate(() => ({
+    finished: !!window.oldRun.finished, games: window.oldRun.phases.map((p) => p.games.length),
+    title: document.title,
+  }));
+  assert.ok(!atEdit.finished, 'the run had ended before the edit');
+  // The title waits for the new run; the old one takes no more games.
+  assert.doesNotMatch(atEdit.title, /^level 30: win/);
+  await page.waitForFunction(() => /^level 30: win/.test(document.title), {timeout: 120000});
+  const after = await page.evaluate(() => {
+    const r = window.editor.measurement();
+    return {stale: window.oldRun.phases.map((p) => p.games.length), fresh: r !== window.oldRun, text: r.phases[0].text,
+            main: r.phases[0].games, title: document.title};
+  });
+  assert.ok(after.fresh);
+  assert.deepStrictEqual(after.stale, atEdit.games);
+  assert.strictEqual(after.text, await page.evaluate(() => window.editor.text()));
+  assert.deepStrictEqual(page.errors, []);
+  await page.browserContext().close();
+
+  const game = desktopGame();
+  if (!game) return;
+  const desktop = simulateDesktop(game, 30, after.text, 16, 3);
+  assert.deepStrictEqual(sameGames(after.main), sameGames(desktop.games));
+  assert.strictEqual(after.title, `level 30: win ${(100 * desktop.figures.winRate).toFixed(1)} % of 16 games`);
 });
