@@ -16,6 +16,7 @@
 #include "engine/Log.h"
 #include "engine/render/IdleTextures.h"
 #include "engine/render/Sprite.h"
+#include "platform/SoftQuads.h"
 
 namespace platform {
 
@@ -315,7 +316,7 @@ const TextureCache::Entry& TextureCache::Get(const std::string& name) {
     const SpritePixels& p = art_.Get(name);
     Entry e;
     e.lastUsed = frame_;
-    e.texture = SDL_CreateTextureFromSurface(renderer_, p.surface);
+    e.texture = CreateReadableTexture(renderer_, p.surface);
     if (e.texture) SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
     e.w = p.surface->w;
     e.h = p.surface->h;
@@ -338,7 +339,7 @@ SDL_Texture* TextureCache::white() {
     if (!white_) {
         SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_RGBA32);
         SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 255, 255, 255, 255));
-        white_ = SDL_CreateTextureFromSurface(renderer_, s);
+        white_ = CreateReadableTexture(renderer_, s);
         SDL_SetTextureBlendMode(white_, SDL_BLENDMODE_BLEND);
         SDL_FreeSurface(s);
     }

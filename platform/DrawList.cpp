@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/HashMix.h"
+#include "platform/SoftQuads.h"
 
 namespace platform {
 
@@ -203,8 +204,10 @@ std::vector<SDL_Rect> DrawList::Changes(const DrawList& before, const SDL_Rect& 
     return areas;
 }
 
-void DrawList::Replay(SDL_Renderer* r, const std::vector<SDL_Rect>& areas) const {
+int DrawList::Replay(SDL_Renderer* r, const std::vector<SDL_Rect>& areas, SDL_Window* window,
+                     SDL_Surface* surface) const {
     static const int kQuad[6] = {0, 1, 2, 2, 3, 0};
+    int direct = 0;
     for (const SDL_Rect& area : areas) {
         SDL_Rect current{0, 0, -1, -1};
         for (const Call& c : calls_) {
@@ -232,6 +235,16 @@ void DrawList::Replay(SDL_Renderer* r, const std::vector<SDL_Rect>& areas) const
                         SDL_RenderCopyExF(r, c.texture, &c.src, &c.dst, 0, nullptr, c.flip);
                     break;
                 case Kind::Geometry:
+                    if (window || surface) {
+                        // What SDL queued lands first; then the window's surface is the
+                        // one it draws into.
+                        SDL_RenderFlush(r);
+                        if (DrawQuadLikeSdl(window ? SDL_GetWindowSurface(window) : surface, clip,
+                                            c.texture, c.v)) {
+                            ++direct;
+                            break;
+                        }
+                    }
                     SDL_SetTextureBlendMode(c.texture, c.blend);
                     SDL_SetTextureColorMod(c.texture, 255, 255, 255);
                     SDL_SetTextureAlphaMod(c.texture, 255);
@@ -241,6 +254,7 @@ void DrawList::Replay(SDL_Renderer* r, const std::vector<SDL_Rect>& areas) const
         }
     }
     SDL_RenderSetClipRect(r, nullptr);
+    return direct;
 }
 
 }  // namespace platform

@@ -33,8 +33,12 @@ class DrawList {
     // Where this frame's pixels may differ from `before`'s, as rectangles that
     // do not overlap, within `screen`.
     std::vector<SDL_Rect> Changes(const DrawList& before, const SDL_Rect& screen) const;
-    // Makes the calls, limited to each of `areas` in turn.
-    void Replay(SDL_Renderer* r, const std::vector<SDL_Rect>& areas) const;
+    // Makes the calls, limited to each of `areas` in turn. Given the pixels
+    // a software renderer draws into (its window's, or else `surface`),
+    // turned and shaded quads are drawn straight into them (SoftQuads.h).
+    // Returns how many were.
+    int Replay(SDL_Renderer* r, const std::vector<SDL_Rect>& areas, SDL_Window* window = nullptr,
+               SDL_Surface* surface = nullptr) const;
 
   private:
     enum class Kind : std::uint8_t { Fill, Copy, Geometry };

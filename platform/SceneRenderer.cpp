@@ -220,7 +220,7 @@ void SceneRenderer::Draw(engine::Scene& scene, int width, int height) {
             areas.push_back(screen);
         else
             areas = list_.Changes(last_, screen);
-        list_.Replay(r_, areas);
+        stats_.directQuads = list_.Replay(r_, areas, SDL_RenderGetWindow(r_), surface_);
         for (const SDL_Rect& a : areas) stats_.redrawnPixels += static_cast<long>(a.w) * a.h;
         std::swap(list_, last_);
         lastWidth_ = width_;

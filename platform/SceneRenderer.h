@@ -40,9 +40,11 @@ class SceneRenderer {
     void setCaching(bool on) { caching_ = on; }
     // The target keeps its pixels from one frame to the next (the software
     // renderer's window): each frame then draws only where it differs from the
-    // one before.
-    void setKeepsPixels(bool on) {
+    // one before. `surface` is what a software renderer of a surface (not a
+    // window) draws into, so that turned quads can be drawn there directly.
+    void setKeepsPixels(bool on, SDL_Surface* surface = nullptr) {
         keepsPixels_ = on;
+        surface_ = surface;
         last_.Clear();
     }
 
@@ -52,6 +54,7 @@ class SceneRenderer {
         int cachedItems = 0;  // drawn from a cached texture
         int uiGraphics = 0;
         long redrawnPixels = 0;  // of the target, this frame
+        int directQuads = 0;     // turned quads drawn straight into the pixels
     };
     const Stats& stats() const { return stats_; }
     const TextureCache& textures() const { return textures_; }
@@ -70,6 +73,7 @@ class SceneRenderer {
     int width_ = 0, height_ = 0;
     bool caching_ = true;
     bool keepsPixels_ = false;
+    SDL_Surface* surface_ = nullptr;
     DrawList list_, last_;  // this frame's calls and the last frame's
     int lastWidth_ = 0, lastHeight_ = 0;
     std::uint64_t drawSerial_ = 0;

@@ -5,6 +5,7 @@
 #include "engine/Log.h"
 #include "engine/render/IdleTextures.h"
 #include "engine/render/TextMetrics.h"
+#include "platform/SoftQuads.h"
 
 namespace platform {
 
@@ -102,7 +103,7 @@ const TextRenderer::Entry* TextRenderer::Get(SDL_Renderer* r, const std::string&
         TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), SDL_Color{255, 255, 255, 255}, 0);
     if (!s) return nullptr;
     Entry e;
-    e.texture = SDL_CreateTextureFromSurface(r, s);
+    e.texture = CreateReadableTexture(r, s);
     e.w = s->w;
     e.h = s->h;
     e.lastUsed = frame_;

@@ -2,7 +2,7 @@
 // frame changed; on the scene the game builds, every such frame must be the
 // picture a whole redraw gives: while a level's board is built and glides in,
 // through moves, cascades, score bubbles and particles, and under a page, also
-// where a label beneath it changes.
+// where a label beneath it changes; the particles it draws itself as SDL would.
 
 #include <gtest/gtest.h>
 
@@ -29,7 +29,7 @@ struct Target {
         surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
         sdl = SDL_CreateSoftwareRenderer(surface);
         drawer = std::make_unique<platform::SceneRenderer>(sdl, shell.art(), shell.text());
-        drawer->setKeepsPixels(keepsPixels);
+        drawer->setKeepsPixels(keepsPixels, surface);
     }
     ~Target() {
         drawer.reset();
@@ -70,6 +70,7 @@ class KeptFrame : public ShippedScene {
         ++frames;
         const long redrawn = kept->drawer->stats().redrawnPixels;
         if (redrawn < W * H / 4) ++smallRedraws;
+        directQuads += kept->drawer->stats().directQuads;
         if (kept->Pixels() == whole->Pixels()) return true;
         ADD_FAILURE() << "frame " << frames << " differs (" << redrawn
                       << " pixels redrawn) on page " << UIAssistant::main->GetCurrentPage();
@@ -82,7 +83,7 @@ class KeptFrame : public ShippedScene {
     }
 
     std::unique_ptr<Target> kept, whole;
-    int frames = 0, smallRedraws = 0;
+    int frames = 0, smallRedraws = 0, directQuads = 0;
 };
 
 TEST_F(KeptFrame, EveryFrameIsTheWholeRedrawsPicture) {
@@ -114,6 +115,8 @@ TEST_F(KeptFrame, EveryFrameIsTheWholeRedrawsPicture) {
     // Drawing only the changes is what was meant: most frames of a quiet board
     // redraw little.
     EXPECT_GT(smallRedraws, frames / 2);
+    // The bursts of the clears were drawn on the processor, and matched.
+    EXPECT_GT(directQuads, 0);
 }
 
 }  // namespace
