@@ -381,6 +381,68 @@ function setGoal(goal, on) {
   changed(false);
 }
 
+// Colour orders: one row each, colour and count; the first order brings the
+// collect goal and the last one taken away takes it.
+function setOrders(orders) {
+  remember();
+  const fields = state.level.fields;
+  const goals = (fields.goals || []).filter((g) => g !== 'collect');
+  if (orders.length) {
+    fields.orders = orders;
+    if (!(fields.goals || []).includes('collect')) fields.goals = goals.concat('collect');
+  } else {
+    delete fields.orders;
+    if (goals.length) fields.goals = goals;
+    else delete fields.goals;
+  }
+  changed(false);
+}
+
+function refreshOrders() {
+  const box = document.getElementById('orders');
+  const orders = Array.isArray(state.level.fields.orders) ? state.level.fields.orders : [];
+  const copy = () => orders.map((o) => ({...o}));
+  box.textContent = '';
+  orders.forEach((order, i) => {
+    const row = document.createElement('div');
+    row.className = 'order';
+    const colour = document.createElement('select');
+    colour.id = `order-colour-${i}`;
+    for (const c of COLOURS) colour.append(new Option(c, c, false, c === order.color));
+    colour.addEventListener('change', () => {
+      const next = copy();
+      next[i].color = colour.value;
+      setOrders(next);
+    });
+    const count = document.createElement('input');
+    count.type = 'number';
+    count.min = 1;
+    count.id = `order-count-${i}`;
+    count.value = order.count;
+    count.addEventListener('change', () => {
+      const next = copy();
+      next[i].count = Math.max(1, Math.round(Number(count.value)) || 1);
+      setOrders(next);
+    });
+    const drop = document.createElement('button');
+    drop.className = 'act';
+    drop.textContent = '×';
+    drop.title = 'Take this order away';
+    drop.addEventListener('click', () => setOrders(copy().filter((_, k) => k !== i)));
+    row.append(colour, count, document.createTextNode('chips'), drop);
+    box.append(row);
+  });
+  const add = document.createElement('button');
+  add.className = 'act';
+  add.id = 'order-add';
+  add.textContent = 'Add an order';
+  // A colour not ordered yet: the reader refuses one ordered twice.
+  const free = COLOURS.find((c) => !orders.some((o) => o.color === c));
+  add.disabled = !free;
+  add.addEventListener('click', () => setOrders(copy().concat({color: free, count: 10})));
+  box.append(add);
+}
+
 function refreshPanel() {
   const f = state.level.fields;
   for (const [key] of NUMBERS) {
@@ -389,6 +451,7 @@ function refreshPanel() {
     if (document.activeElement !== input) input.value = v === undefined ? '' : v;
   }
   for (const goal of GOALS) document.getElementById(`goal-${goal}`).checked = (f.goals || []).includes(goal);
+  refreshOrders();
   document.getElementById('undo').disabled = !state.undo.length;
   document.getElementById('redo').disabled = !state.redo.length;
 }
@@ -664,8 +727,9 @@ function propose(run) {
   if ('limit' in fields) words.push(`${fields.limit} moves`);
   words.push(`stars ${fields.firstStarScore} / ${fields.secondStarScore} / ${fields.thirdStarScore}`);
   const same = Object.entries(fields).every(([k, v]) => run.fields[k] === v);
-  out.textContent = same ? `The level already has what it needs for ${percent(want)}.` :
-      `${words.join(', ')}: wins about ${percent(p.wins)}${p.note ? ` (${p.note})` : ''}`;
+  const wins = `wins about ${percent(p.wins)}${p.note ? ` (${p.note})` : ''}`;
+  out.textContent = same ? `Aimed at ${percent(want)} already: ${words.join(', ')} ${wins}.` :
+      `${words.join(', ')}: ${wins}`;
   state.proposal = same ? null : fields;
   apply.disabled = same;
 }

@@ -305,3 +305,90 @@ test('an edit stops the measurement under way and measures the level as drawn', 
   assert.deepStrictEqual(sameGames(after.main), sameGames(desktop.games));
   assert.strictEqual(after.title, `level 30: win ${(100 * desktop.figures.winRate).toFixed(1)} % of 16 games`);
 });
+
+// `scripts/level-tune PASS` on level n's file `text` and a run of `games`
+// played with `limit`: the level's fields afterwards.
+function levelTune(pass, n, text, games, limit) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'match3-tune-'));
+  try {
+    const name = `${String(n).padStart(3, '0')}.json`;
+    fs.writeFileSync(path.join(dir, name), text);
+    const run = path.join(dir, 'run.json');
+    fs.writeFileSync(run, JSON.stringify({levels: [{level: n, limit, games: games.length}], games}));
+    execFileSync('python3', [path.join(ROOT, 'scripts/level-tune'), pass, run, dir], {stdio: 'ignore'});
+    return JSON.parse(fs.readFileSync(path.join(dir, name), 'utf8'));
+  } finally {
+    fs.rmSync(dir, {recursive: true, force: true});
+  }
+}
+
+test("the proposed limit and stars are level-tune's on the page's games, and apply on a click", async () => {
+  const page = await openEditor(env.url, '?level=29&measure=12&seed=5');
+  await measured(page);
+  const before = await page.evaluate(() => {
+    const r = window.editor.measurement();
+    return {opened: r.phases[2], proposal: window.editor.state.proposal,
+            shown: document.getElementById('proposal').textContent,
+            target: document.getElementById('tune-target').value, text: window.editor.text()};
+  });
+  // Level 29's place on the curve.
+  const curve = JSON.parse(fs.readFileSync(path.join(ROOT, 'assets/targets.json'), 'utf8'));
+  assert.strictEqual(Number(before.target), Math.round(10000 * curve.targets[28]) / 100);
+  assert.match(before.opened.text, /"limit": 80,/);
+  const tuned = levelTune('limits', 29, before.text, before.opened.games, 80);
+  assert.ok(before.proposal, before.shown);
+  assert.deepStrictEqual(before.proposal, {limit: tuned.limit, firstStarScore: tuned.firstStarScore,
+                                           secondStarScore: tuned.secondStarScore, thirdStarScore: tuned.thirdStarScore});
+  assert.match(before.shown, new RegExp(`^${tuned.limit} moves, stars ${tuned.firstStarScore} / `));
+
+  await page.click('#tune-apply');
+  const text = await page.evaluate(() => window.editor.text());
+  assert.match(text, new RegExp(`"limit": ${tuned.limit},`));
+  assert.match(text, new RegExp(`"firstStarScore": ${tuned.firstStarScore},`));
+  assert.strictEqual(await page.$eval('#field-limit', (i) => i.value), String(tuned.limit));
+  // The applied level is measured afresh; its wins place the other two stars, as level-tune's stars pass does.
+  await page.waitForFunction((t) => window.editor.measurement()?.finished && window.editor.measurement().phases[0].text === t,
+                             {timeout: 120000}, text);
+  const after = await page.evaluate(() => ({main: window.editor.measurement().phases[0].games,
+                                            proposal: window.editor.state.proposal}));
+  const stars = levelTune('stars', 29, text, after.main, tuned.limit);
+  if (after.proposal)
+    assert.deepStrictEqual(after.proposal, {limit: tuned.limit, firstStarScore: tuned.firstStarScore,
+                                            secondStarScore: stars.secondStarScore, thirdStarScore: stars.thirdStarScore});
+  else
+    assert.deepStrictEqual([stars.secondStarScore, stars.thirdStarScore], [tuned.secondStarScore, tuned.thirdStarScore]);
+  await page.click('#undo');
+  assert.strictEqual(await page.evaluate(() => window.editor.text()), before.text);
+  assert.deepStrictEqual(page.errors, []);
+  await page.browserContext().close();
+});
+
+test('colour orders are edited in the panel and checked by the game', async () => {
+  const page = await openEditor(env.url, '?level=61&measure=0');
+  const shipped = fs.readFileSync(path.join(SHIPPED, '061.json'), 'utf8');
+  const ordersLine = async () => (await page.evaluate(() => window.editor.text())).split('\n').find((l) => /"orders"/.test(l));
+  await page.click('#order-count-0', {clickCount: 3});
+  await page.keyboard.type('25');
+  await page.keyboard.press('Tab');
+  assert.strictEqual(await ordersLine(), '  "orders": [{ "color": "red", "count": 25 }, { "color": "blue", "count": 15 }],');
+  await page.select('#order-colour-1', 'purple');
+  await page.click('#order-add');
+  assert.strictEqual(await ordersLine(),
+                     '  "orders": [{ "color": "red", "count": 25 }, { "color": "purple", "count": 15 }, ' +
+                         '{ "color": "green", "count": 10 }],');
+  assert.deepStrictEqual(await problems(page), {errors: [], warnings: []});
+  // Six colours ordered on a level of five: the game's reader refuses it.
+  for (let i = 0; i < 3; ++i) await page.click('#order-add');
+  assert.strictEqual(await page.$eval('#order-add', (b) => b.disabled), true);
+  const {errors} = await problems(page);
+  assert.deepStrictEqual(errors.map((e) => e.field), ['orders'], JSON.stringify(errors));
+  // Every order taken away takes the goal with it.
+  for (let i = 5; i >= 0; --i) await page.click(`#order-colour-${i} ~ button`);
+  const text = await page.evaluate(() => window.editor.text());
+  assert.doesNotMatch(text, /"orders"|"goals"/);
+  assert.deepStrictEqual((await problems(page)).errors, []);
+  for (let i = 0; i < 12; ++i) await page.click('#undo');
+  assert.strictEqual(await page.evaluate(() => window.editor.text()), shipped);
+  assert.deepStrictEqual(page.errors, []);
+  await page.browserContext().close();
+});
