@@ -137,6 +137,18 @@ void DrawList::Copy(SDL_Texture* texture, std::uint64_t content, const SDL_Rect&
         (src.w == 1 && src.h == 1) ||
         (flip == SDL_FLIP_NONE && dst.x == std::floor(dst.x) && dst.y == std::floor(dst.y) &&
          dst.w == static_cast<float>(src.w) && dst.h == static_cast<float>(src.h));
+    // The whole pixels the software renderer turns the place into.
+    c.at = {static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w),
+            static_cast<int>(dst.h)};
+    c.content = content;
+    // So is a copy of the picture stretched beforehand. Not where a clip
+    // area cuts it: SDL then stretches only the part left, otherwise.
+    SDL_Rect inside{};
+    const bool whole =
+        !clipped_ || (SDL_IntersectRect(&c.at, &clip_, &inside) && SDL_RectEquals(&inside, &c.at));
+    c.prescaled = scaled_ && whole && !c.cuttable && flip == SDL_FLIP_NONE &&
+                  ScaledCopies::Handles(texture, src, c.at.w, c.at.h);
+    c.cuttable = c.cuttable || c.prescaled;
     Add(c, content);
 }
 
@@ -227,7 +239,17 @@ int DrawList::Replay(SDL_Renderer* r, const std::vector<SDL_Rect>& areas, SDL_Wi
                     SDL_SetTextureBlendMode(c.texture, c.blend);
                     SDL_SetTextureColorMod(c.texture, c.color.r, c.color.g, c.color.b);
                     SDL_SetTextureAlphaMod(c.texture, c.color.a);
-                    if (c.src.w == 1 && c.src.h == 1)
+                    if (c.prescaled) {
+                        if (SDL_Texture* t =
+                                scaled_->Get(r, c.texture, c.content, c.src, c.at.w, c.at.h)) {
+                            SDL_SetTextureBlendMode(t, c.blend);
+                            SDL_SetTextureColorMod(t, c.color.r, c.color.g, c.color.b);
+                            SDL_SetTextureAlphaMod(t, c.color.a);
+                            SDL_RenderCopy(r, t, nullptr, &c.at);
+                        } else {
+                            SDL_RenderCopyF(r, c.texture, &c.src, &c.dst);
+                        }
+                    } else if (c.src.w == 1 && c.src.h == 1)
                         CopyPixelInto(r, c, clip);
                     else if (c.flip == SDL_FLIP_NONE)
                         SDL_RenderCopyF(r, c.texture, &c.src, &c.dst);

@@ -9,6 +9,8 @@
 
 #include <SDL.h>
 
+#include "platform/ScaledCopies.h"
+
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -20,6 +22,9 @@ class DrawList {
     void Clear();
     bool empty() const { return calls_.empty(); }
     std::size_t size() const { return calls_.size(); }
+
+    // Scaled copies recorded from now on are drawn from `copies` (null: by SDL).
+    void UseScaledCopies(ScaledCopies* copies) { scaled_ = copies; }
 
     // Limits the calls that follow; null lifts the limit.
     void Clip(const SDL_Rect* rect);
@@ -51,6 +56,10 @@ class DrawList {
         // sampled differently once cut, so it is redrawn whole or not at all.
         bool cuttable = false;
         bool clipped = false;
+        // Drawn from the scaled copies, at `at`.
+        bool prescaled = false;
+        SDL_Rect at{};
+        std::uint64_t content = 0;
         SDL_Rect clip{};
         SDL_Texture* texture = nullptr;
         SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
@@ -68,6 +77,7 @@ class DrawList {
     std::unordered_map<std::uint64_t, int> counts_;  // calls so far per texture
     bool clipped_ = false;
     SDL_Rect clip_{};
+    ScaledCopies* scaled_ = nullptr;
 };
 
 }  // namespace platform

@@ -192,7 +192,10 @@ void SceneRenderer::Draw(engine::Scene& scene, int width, int height) {
     stats_ = {};
     traversal_.ResetStats();
     ++drawSerial_;
-    if (keepsPixels_) list_.Clear();
+    if (keepsPixels_) {
+        list_.Clear();
+        list_.UseScaledCopies(&scaled_);
+    }
     target_->Record(keepsPixels_ ? &list_ : nullptr);
     target_->Clip(nullptr);
 
@@ -221,6 +224,7 @@ void SceneRenderer::Draw(engine::Scene& scene, int width, int height) {
         else
             areas = list_.Changes(last_, screen);
         stats_.directQuads = list_.Replay(r_, areas, SDL_RenderGetWindow(r_), surface_);
+        scaled_.EndFrame();
         for (const SDL_Rect& a : areas) stats_.redrawnPixels += static_cast<long>(a.w) * a.h;
         std::swap(list_, last_);
         lastWidth_ = width_;
