@@ -154,4 +154,7 @@ class Chip : public engine::ComponentOf<Chip>, public IAnimateChip {
     // (landed, or the push died out).
     bool FallStep();
     bool ImpulseStep();
+    // The motion task's check at the top of each frame: the resting chip's
+    // slowing down, then whether it has to move (or go, without a cell).
+    static bool MovesThisFrame(void* chip);
 };

@@ -27,16 +27,22 @@ void AskGravity(Slot* slot) {
 
 }  // namespace
 
+bool Chip::MovesThisFrame(void* chip) {
+    Chip& c = *static_cast<Chip*>(chip);
+    const float dt = engine::Time::deltaTime();
+    // A resting chip loses its speed over about a second; one that falls
+    // again soon after landing keeps some of it.
+    if (c.velocity > 0) c.velocity -= c.velocity * std::min(1.0f, 3 * dt);
+    SessionAssistant* session = SessionAssistant::main;
+    if (!session || !session->isPlaying || c.busy() || c.destroying) return false;
+    return !c.slot || !IsZero(c.transform().localPosition) || !IsZero(c.impulse);
+}
+
 engine::FrameTask Chip::ChipPhysics() {
     for (;;) {
-        co_await engine::NextFrame();
-        const float dt = engine::Time::deltaTime();
-        // A resting chip loses its speed over about a second; one that falls
-        // again soon after landing keeps some of it.
-        if (velocity > 0) velocity -= velocity * std::min(1.0f, 3 * dt);
-
-        SessionAssistant* session = SessionAssistant::main;
-        if (!session || !session->isPlaying || busy() || destroying) continue;
+        // Most chips rest most frames: the task is only resumed once its chip
+        // has something to do.
+        co_await engine::NextFrameWhen(&Chip::MovesThisFrame, this);
 
         if (!slot) {
             // Nothing will ever bring a resting chip without a cell back.

@@ -26,6 +26,12 @@ void Component::setEnabled(bool on) {
     }
 }
 
+void Component::SetIdle(bool idle) {
+    if (idle_ == idle) return;
+    idle_ = idle;
+    if (!idle && owner_ && owner_->scene_) owner_->scene_->Woken(this);
+}
+
 TaskHandle Component::StartTask(FrameTask task) {
     if (!owner_) return {};
     return owner_->StartTask(std::move(task));

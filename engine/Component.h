@@ -65,6 +65,13 @@ class Component : public Object {
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
+  protected:
+    // An idle component's Update would do nothing, so the frame passes it by.
+    // Whoever makes it idle must be sure of that; whatever gives it work again
+    // must wake it before its next Update is due.
+    void SetIdle(bool idle);
+    bool idle() const { return idle_; }
+
   private:
     friend class GameObject;
     friend class Scene;
@@ -74,6 +81,8 @@ class Component : public Object {
     bool started_ = false;
     bool enabledNotified_ = false;  // OnEnable ran and OnDisable has not
     bool destroyed_ = false;
+    bool idle_ = false;
+    bool listed_ = false;      // in the scene's list of those that update
     std::uint64_t order_ = 0;  // arrival in the scene, set by the scene
 };
 

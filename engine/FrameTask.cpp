@@ -150,5 +150,16 @@ void WaitAwaiter::await_suspend(FrameTask::Handle h) {
     r->awaited = task;
 }
 
+void PollAwaiter::await_suspend(FrameTask::Handle h) const {
+    TaskRecord* r = h.promise().record;
+    if (!r) {
+        Log::Error("a frame task waited without being started; it will never resume");
+        return;
+    }
+    r->wait = WaitKind::Poll;
+    r->poll = poll;
+    r->pollArg = arg;
+}
+
 }  // namespace detail
 }  // namespace engine

@@ -102,7 +102,7 @@ inline FrameTask::OwningChildAwaiter FrameTask::operator co_await() && noexcept 
     return OwningChildAwaiter{std::move(*this)};
 }
 
-enum class WaitKind : std::uint8_t { NextFrame, GameTime, RealTime, Until, While, Task };
+enum class WaitKind : std::uint8_t { NextFrame, GameTime, RealTime, Until, While, Task, Poll };
 
 struct TaskRecord;
 
@@ -128,6 +128,8 @@ struct TaskRecord {
     WaitKind wait = WaitKind::NextFrame;
     double until = 0;
     std::function<bool()> condition;
+    bool (*poll)(void*) = nullptr;
+    void* pollArg = nullptr;
     TaskHandle awaited;
     std::int64_t lastFrame = -1;
     std::uint32_t generation = 1;
@@ -148,6 +150,13 @@ struct WaitAwaiter {
     void await_suspend(FrameTask::Handle h);
     void await_resume() const noexcept {}
 };
+struct PollAwaiter {
+    bool (*poll)(void*);
+    void* arg;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(FrameTask::Handle h) const;
+    void await_resume() const noexcept {}
+};
 }  // namespace detail
 
 inline detail::WaitAwaiter NextFrame() {
@@ -165,6 +174,12 @@ inline detail::WaitAwaiter WaitUntil(std::function<bool()> c) {
 }
 inline detail::WaitAwaiter WaitWhile(std::function<bool()> c) {
     return detail::WaitAwaiter(WaitKind::While, 0, std::move(c));
+}
+// From the next frame on, asks `poll(arg)` once a frame at the task's turn and
+// goes on in the first frame it says so. Cheaper than resuming the task to
+// find it has nothing to do: what the poll does stays its own side effect.
+inline detail::PollAwaiter NextFrameWhen(bool (*poll)(void*), void* arg) {
+    return detail::PollAwaiter{poll, arg};
 }
 // Waits for a task started elsewhere to end.
 inline detail::WaitAwaiter WaitForTask(TaskHandle t) {

@@ -384,6 +384,9 @@ void Scene::RunTasks() {
             case WaitKind::Task:
                 ready = !r->awaited.running();
                 break;
+            case WaitKind::Poll:
+                ready = r->poll(r->pollArg);
+                break;
         }
         if (r->finished) continue;  // the condition itself may have stopped it
         if (ready) Step(r);
@@ -408,26 +411,46 @@ GameObject* Scene::FindByName(const std::string& name) const {
 }
 
 bool Scene::Updates(const Component* c) {
-    return c->started_ && !c->destroyed_ && c->enabled_ && c->owner_->activeInHierarchy_;
+    return c->started_ && !c->destroyed_ && c->enabled_ && !c->idle_ &&
+           c->owner_->activeInHierarchy_;
+}
+
+void Scene::Woken(Component* c) {
+    // A walk over everything is due anyway, or it never left the list.
+    if (updatesChanged_ || c->listed_ || !Updates(c)) return;
+    auto at =
+        std::upper_bound(live_.begin(), live_.end(), c->order_,
+                         [](std::uint64_t order, const Component* l) { return order < l->order_; });
+    const auto i = static_cast<std::size_t>(at - live_.begin());
+    live_.insert(at, c);
+    c->listed_ = true;
+    // Woken by a later one in the middle of the walk: its turn this frame is past.
+    if (walkAt_ != kNotWalking && i <= walkAt_) ++walkAt_;
 }
 
 // Every component that updates, in the order of its arrival, as it stands when
 // its turn comes. Most frames change nothing, so those that updated last frame
-// are walked; once a frame's updates start or stop one, the rest of the walk
-// asks every component after the last one visited, as they are now.
+// are walked (and those woken since, each in its place); once a frame's updates
+// start or stop one, the rest of the walk asks every component after the last
+// one visited, as they are now.
 void Scene::WalkUpdates() {
     visited_ = 0;
     if (updatesChanged_) {
         visited_ = updateList_.size();
+        // live_ may hold components freed since: only updateList_ is read.
         live_.clear();
-        for (Component* c : updateList_)
-            if (Updates(c)) live_.push_back(c);
+        for (Component* c : updateList_) {
+            c->listed_ = Updates(c);
+            if (c->listed_) live_.push_back(c);
+        }
         updatesChanged_ = false;
     }
     const std::size_t n = updateList_.size();
     std::uint64_t visited = 0;
-    for (std::size_t i = 0; i < live_.size(); ++i) {
+    std::size_t idle = 0;
+    for (walkAt_ = 0; walkAt_ < live_.size(); ++walkAt_) {
         if (updatesChanged_) {
+            walkAt_ = kNotWalking;
             // By index: an update may add components, and the list may move.
             auto after = std::upper_bound(
                 updateList_.begin(), updateList_.begin() + static_cast<std::ptrdiff_t>(n), visited,
@@ -438,11 +461,24 @@ void Scene::WalkUpdates() {
                 if (Component* c = updateList_[j]; Updates(c)) c->Update();
             return;
         }
-        Component* c = live_[i];
+        Component* c = live_[walkAt_];
         visited = c->order_;
         ++visited_;
+        if (c->idle_) {
+            ++idle;
+            continue;
+        }
         c->Update();
     }
+    walkAt_ = kNotWalking;
+    // Idle ones stay listed until they are many, so one that rests a frame or
+    // two between clips is not taken out and put back each time.
+    if (idle > 16 && idle * 4 > live_.size())
+        std::erase_if(live_, [](Component* c) {
+            if (!c->idle_) return false;
+            c->listed_ = false;
+            return true;
+        });
 }
 
 void Scene::Update(float realSeconds) {

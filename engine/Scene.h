@@ -125,7 +125,12 @@ class Scene {
     std::vector<Component*> live_;
     bool updatesChanged_ = true;
     std::size_t visited_ = 0;
+    // Position of the walk in live_ while it runs.
+    static constexpr std::size_t kNotWalking = ~std::size_t{0};
+    std::size_t walkAt_ = kNotWalking;
     void WalkUpdates();
+    // An idle component has work again: it joins live_ in its place.
+    void Woken(Component* c);
     static bool Updates(const Component* c);
     friend class Component;
     std::vector<Component*> startQueue_;

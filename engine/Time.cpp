@@ -4,11 +4,6 @@
 
 namespace engine {
 
-Time::State& Time::state() {
-    static State s;
-    return s;
-}
-
 void Time::Advance(float realSeconds) {
     State& s = state();
     float real = std::max(0.0f, realSeconds);

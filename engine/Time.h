@@ -40,7 +40,11 @@ class Time {
         std::int64_t frameCount = 0;
         int stepsPerFrame = 1;
     };
-    static State& state();
+    // Read by every chip and cell every frame: inline, with no guard to test.
+    static State state_;
+    static State& state() { return state_; }
 };
+
+inline Time::State Time::state_;
 
 }  // namespace engine

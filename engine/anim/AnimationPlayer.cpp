@@ -180,6 +180,7 @@ bool AnimationPlayer::Play(const std::string& name) {
     target->enabled = true;
     target->weight = target->targetWeight = 1;
     target->fadeRate = 0;
+    SetIdle(false);
     return true;
 }
 
@@ -220,6 +221,7 @@ void AnimationPlayer::CrossFade(const std::string& name, float seconds) {
     }
     target->targetWeight = 1;
     target->fadeRate = rate;
+    SetIdle(false);
 }
 
 bool AnimationPlayer::IsPlaying(const std::string& name) const {
@@ -251,6 +253,8 @@ float AnimationPlayer::GetLength(const std::string& name) const {
 }
 
 void AnimationPlayer::Sample() {
+    // States enabled by hand keep the player from resting.
+    if (isPlaying()) SetIdle(false);
     Apply();
 }
 
@@ -319,10 +323,12 @@ void AnimationPlayer::FireEvents(AnimationState& s, float from, float to) {
 }
 
 void AnimationPlayer::Advance(float seconds) {
-    // Most players rest most of the time (every chip of a quiet board).
-    if (std::none_of(states_.begin(), states_.end(),
-                     [](const std::unique_ptr<AnimationState>& s) { return s->enabled; }))
+    // Most players rest most of the time (every chip of a quiet board): the
+    // frame passes them by until a clip plays again.
+    if (!isPlaying()) {
+        SetIdle(true);
         return;
+    }
     Ref<AnimationPlayer> alive(this);
     // An event may add or remove clips: states stay where they are when one is
     // added, and a removal turns the rest of the walk into one by name.
@@ -363,6 +369,7 @@ void AnimationPlayer::Advance(float seconds) {
 }
 
 void AnimationPlayer::OnEnable() {
+    SetIdle(false);
     if (playAutomatically && !defaultClip.empty()) Play();
 }
 

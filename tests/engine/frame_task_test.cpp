@@ -250,3 +250,58 @@ TEST_F(FrameTaskTest, AFrameRunsUpdatesThenTasksThenDestructions) {
     EXPECT_FALSE(rv);
 }
 }  // namespace
+
+namespace {
+// The poll stands for the loop head of a task that mostly finds nothing to do.
+struct Poller {
+    std::vector<std::string>* log;
+    std::string name;
+    bool go = false;
+    static bool Ask(void* p) {
+        auto* self = static_cast<Poller*>(p);
+        self->log->push_back("ask " + self->name);
+        return self->go;
+    }
+};
+FrameTask PollThenLog(Poller& p) {
+    for (;;) {
+        co_await NextFrameWhen(&Poller::Ask, &p);
+        p.log->push_back("run " + p.name);
+        p.go = false;
+    }
+}
+FrameTask LogEachFrameAs(std::vector<std::string>& log, std::string name, Poller* wakes) {
+    for (;;) {
+        co_await NextFrame();
+        log.push_back("run " + name);
+        if (wakes) wakes->go = true;
+    }
+}
+
+TEST_F(FrameTaskTest, APollIsAskedOnceAFrameAtTheTasksTurnFromTheNextFrameOn) {
+    Poller a{&log, "a"}, c{&log, "c"};
+    host->StartTask(PollThenLog(a));
+    EXPECT_TRUE(log.empty()) << "asked in the frame the wait began";
+    host->StartTask(LogEachFrameAs(log, "b", &a));  // wakes a after a's turn
+    host->StartTask(PollThenLog(c));
+    c.go = true;
+    log.clear();
+    Frames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"ask a", "run b", "ask c", "run c"}));
+    log.clear();
+    Frames(1);  // woken by a later task: its turn came in the next frame
+    EXPECT_EQ(log, (std::vector<std::string>{"ask a", "run a", "run b", "ask c"}));
+}
+
+TEST_F(FrameTaskTest, APolledTaskEndsWithItsObjectWithoutAnotherAsk) {
+    Poller a{&log, "a"};
+    GameObject* other = scene.CreateObject("other");
+    other->AddComponent<Host>()->StartTask(PollThenLog(a));
+    Frames(1);
+    scene.Destroy(other);
+    Frames(1);
+    log.clear();
+    Frames(2);
+    EXPECT_TRUE(log.empty());
+}
+}  // namespace

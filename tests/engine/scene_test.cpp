@@ -174,3 +174,83 @@ TEST_F(SceneTest, TimeScaleAndMaximumFrameTime) {
 }
 
 }  // namespace
+
+namespace {
+// Rests until woken; waking another one is what its update does.
+struct Sleeper : ComponentOf<Sleeper> {
+    std::vector<std::string>* log = nullptr;
+    std::string name;
+    Sleeper* wakes = nullptr;
+    bool rests = false;
+    void Update() override {
+        log->push_back(name);
+        if (wakes) wakes->Wake();
+        if (rests) SetIdle(true);
+    }
+    void Wake() { SetIdle(false); }
+};
+
+// A woken component updates when a walk over every component would reach it:
+// still this frame if its turn is to come, the next frame if it has passed.
+TEST_F(SceneTest, AWokenComponentUpdatesWhereAWalkOverAllWouldReachIt) {
+    struct Case {
+        const char* waker;
+        std::vector<std::string> thisFrame, nextFrame;
+    };
+    for (const Case& k : {Case{"first", {"first", "middle", "last"}, {"first", "last"}},
+                          Case{"last", {"first", "last"}, {"first", "middle", "last"}}}) {
+        SCOPED_TRACE(k.waker);
+        std::vector<std::string> frames;
+        Scene s;
+        Sleeper* first = s.CreateObject("a")->AddComponent<Sleeper>();
+        Sleeper* middle = s.CreateObject("b")->AddComponent<Sleeper>();
+        Sleeper* last = s.CreateObject("c")->AddComponent<Sleeper>();
+        first->name = "first";
+        middle->name = "middle";
+        last->name = "last";
+        for (Sleeper* z : {first, middle, last}) z->log = &frames;
+        middle->rests = true;
+        s.Update(1.0f / 60);
+        frames.clear();
+        s.Update(1.0f / 60);
+        EXPECT_EQ(frames, (std::vector<std::string>{"first", "last"}));
+        (std::string(k.waker) == "first" ? first : last)->wakes = middle;
+        frames.clear();
+        s.Update(1.0f / 60);
+        EXPECT_EQ(frames, k.thisFrame);
+        first->wakes = last->wakes = nullptr;
+        frames.clear();
+        s.Update(1.0f / 60);
+        EXPECT_EQ(frames, k.nextFrame);
+    }
+}
+
+// Many resting ones leave the frame's list; woken, each goes back in its place.
+TEST_F(SceneTest, ComponentsWokenBetweenFramesUpdateInTheirOrderNextFrame) {
+    std::vector<Sleeper*> all;
+    for (int i = 0; i < 40; ++i) {
+        Sleeper* z = scene.CreateObject("z")->AddComponent<Sleeper>();
+        z->name = std::to_string(i);
+        z->log = &log;
+        z->rests = i != 39;
+        all.push_back(z);
+    }
+    scene.Update(1.0f / 60);
+    scene.Update(1.0f / 60);
+    log.clear();
+    all[30]->Wake();
+    all[3]->Wake();
+    all[17]->Wake();
+    scene.Update(1.0f / 60);
+    EXPECT_EQ(log, (std::vector<std::string>{"3", "17", "30", "39"}));
+    // Woken by the last one, after the others' turns: the next frame.
+    all[39]->wakes = all[5];
+    log.clear();
+    scene.Update(1.0f / 60);
+    EXPECT_EQ(log, (std::vector<std::string>{"39"}));
+    all[39]->wakes = nullptr;
+    log.clear();
+    scene.Update(1.0f / 60);
+    EXPECT_EQ(log, (std::vector<std::string>{"5", "39"}));
+}
+}  // namespace
