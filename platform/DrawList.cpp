@@ -71,6 +71,19 @@ void DrawList::CopyPixelInto(SDL_Renderer* r, const Call& c, const SDL_Rect& are
                          static_cast<int>(c.dst.w), static_cast<int>(c.dst.h)};
     SDL_Rect cut{};
     if (!SDL_IntersectRect(&whole, &area, &cut)) return;
+    // A tinted or see-through copy of one pixel blends as a fill does, and
+    // a fill costs one pass where SDL stretches the pixel into a surface of
+    // the whole size first. (Untinted, SDL blends with other roundings.)
+    SDL_Color t{};
+    const bool modulated =
+        c.color.r != 255 || c.color.g != 255 || c.color.b != 255 || c.color.a != 255;
+    if (modulated && c.blend == SDL_BLENDMODE_BLEND && ReadTexel(c.texture, c.src.x, c.src.y, t)) {
+        SDL_SetRenderDrawColor(
+            r, static_cast<Uint8>(t.r * c.color.r / 255), static_cast<Uint8>(t.g * c.color.g / 255),
+            static_cast<Uint8>(t.b * c.color.b / 255), static_cast<Uint8>(t.a * c.color.a / 255));
+        SDL_RenderFillRect(r, &cut);
+        return;
+    }
     const SDL_FRect dst{static_cast<float>(cut.x), static_cast<float>(cut.y),
                         static_cast<float>(cut.w), static_cast<float>(cut.h)};
     SDL_RenderCopyF(r, c.texture, &c.src, &dst);

@@ -231,6 +231,25 @@ SDL_Texture* CreateReadableTexture(SDL_Renderer* renderer, SDL_Surface* surface)
     return readable;
 }
 
+bool ReadTexel(SDL_Texture* texture, int x, int y, SDL_Color& out) {
+    Uint32 format = 0;
+    int access = 0, w = 0, h = 0;
+    Channels ch;
+    if (!texture || SDL_QueryTexture(texture, &format, &access, &w, &h) != 0 ||
+        access != SDL_TEXTUREACCESS_STREAMING || x < 0 || y < 0 || x >= w || y >= h ||
+        !ChannelsOf(format, ch))
+        return false;
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return false;
+    const Uint32 p =
+        reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(pixels) + y * pitch)[x];
+    SDL_UnlockTexture(texture);
+    out = {static_cast<Uint8>(p >> ch.r), static_cast<Uint8>(p >> ch.g),
+           static_cast<Uint8>(p >> ch.b), static_cast<Uint8>(ch.alpha ? p >> ch.a : 0xFF)};
+    return true;
+}
+
 bool DrawQuadLikeSdl(SDL_Surface* target, const SDL_Rect& clip, SDL_Texture* texture,
                      const SDL_Vertex v[4]) {
     if (!target || !texture || SDL_MUSTLOCK(target) || target->format->BytesPerPixel != 4)

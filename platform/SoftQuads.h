@@ -17,6 +17,9 @@ namespace platform {
 // DrawQuadLikeSdl can read.
 SDL_Texture* CreateReadableTexture(SDL_Renderer* renderer, SDL_Surface* surface);
 
+// One texel of a texture CreateReadableTexture made readable; false for any other.
+bool ReadTexel(SDL_Texture* texture, int x, int y, SDL_Color& out);
+
 // Draws the quad v[0..3] (triangles 0-1-2 and 2-3-0, as SDL_RenderGeometry
 // with those indices) of `texture` into `target`, limited to `clip`, with
 // the texture's blend mode. False, having drawn nothing, when the quad is
