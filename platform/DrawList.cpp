@@ -155,11 +155,14 @@ void DrawList::Copy(SDL_Texture* texture, std::uint64_t content, const SDL_Rect&
             static_cast<int>(dst.h)};
     c.content = content;
     // So is a copy of the picture stretched beforehand. Not where a clip
-    // area cuts it: SDL then stretches only the part left, otherwise.
+    // area cuts it: SDL then stretches only the part left, unless the copy
+    // reaches past the target, which SDL stretches whole and then cuts.
     SDL_Rect inside{};
     const bool whole =
         !clipped_ || (SDL_IntersectRect(&c.at, &clip_, &inside) && SDL_RectEquals(&inside, &c.at));
-    c.prescaled = scaled_ && whole && !c.cuttable && flip == SDL_FLIP_NONE &&
+    const bool beyond =
+        c.at.x < 0 || c.at.y < 0 || c.at.x + c.at.w > targetW_ || c.at.y + c.at.h > targetH_;
+    c.prescaled = scaled_ && (whole || beyond) && !c.cuttable && flip == SDL_FLIP_NONE &&
                   ScaledCopies::Handles(texture, src, c.at.w, c.at.h);
     c.cuttable = c.cuttable || c.prescaled;
     Add(c, content);

@@ -23,8 +23,13 @@ class DrawList {
     bool empty() const { return calls_.empty(); }
     std::size_t size() const { return calls_.size(); }
 
-    // Scaled copies recorded from now on are drawn from `copies` (null: by SDL).
-    void UseScaledCopies(ScaledCopies* copies) { scaled_ = copies; }
+    // Scaled copies recorded from now on are drawn from `copies` (null: by
+    // SDL), into a target of `w` x `h` pixels.
+    void UseScaledCopies(ScaledCopies* copies, int w, int h) {
+        scaled_ = copies;
+        targetW_ = w;
+        targetH_ = h;
+    }
 
     // Limits the calls that follow; null lifts the limit.
     void Clip(const SDL_Rect* rect);
@@ -78,6 +83,7 @@ class DrawList {
     bool clipped_ = false;
     SDL_Rect clip_{};
     ScaledCopies* scaled_ = nullptr;
+    int targetW_ = 0, targetH_ = 0;
 };
 
 }  // namespace platform

@@ -194,7 +194,7 @@ void SceneRenderer::Draw(engine::Scene& scene, int width, int height) {
     ++drawSerial_;
     if (keepsPixels_) {
         list_.Clear();
-        list_.UseScaledCopies(&scaled_);
+        list_.UseScaledCopies(&scaled_, width, height);
     }
     target_->Record(keepsPixels_ ? &list_ : nullptr);
     target_->Clip(nullptr);
@@ -319,18 +319,40 @@ void SceneRenderer::DrawCamera(engine::Scene& scene, engine::Camera& cam, int ca
     // pixels changed only where those items are, and last frame's list drew
     // them there, so the areas redrawn this frame are theirs.
     const bool extend = grow && keepsPixels_ && cc.texture && cc.w == width_ && cc.h == height_;
-    if (extend) {
+    // Items [from, to) drawn into the texture, at once even in a frame kept
+    // in a list; in the software window through a list of their own, so that
+    // its scaled copies come stretched beforehand.
+    auto intoCache = [&](std::size_t from, std::size_t to, bool clearFirst) {
         DrawList* recording = target_->recording();
-        target_->Record(nullptr);
-        if (SDL_SetRenderTarget(r_, cc.texture) == 0) {
-            SDL_RenderSetClipRect(r_, &clip);
-            traversal_.DrawItems(items, cc.cachedLength, stable, v, *target_);
-            SDL_SetRenderTarget(r_, nullptr);
-            cc.cachedLength = stable;
+        bool drawn = false;
+        if (keepsPixels_) {
+            cacheList_.Clear();
+            cacheList_.UseScaledCopies(&scaled_, width_, height_);
+            target_->Record(&cacheList_);
+            target_->Clip(&v.clip);
+            if (clearFirst) clear();
+            traversal_.DrawItems(items, from, to, v, *target_);
+            target_->Record(nullptr);
+            if (SDL_SetRenderTarget(r_, cc.texture) == 0) {
+                cacheList_.Replay(r_, {clip});
+                SDL_SetRenderTarget(r_, nullptr);
+                drawn = true;
+            }
         } else {
-            cc.cachedLength = 0;
+            target_->Record(nullptr);
+            if (SDL_SetRenderTarget(r_, cc.texture) == 0) {
+                SDL_RenderSetClipRect(r_, &clip);
+                if (clearFirst) clear();
+                traversal_.DrawItems(items, from, to, v, *target_);
+                SDL_SetRenderTarget(r_, nullptr);
+                drawn = true;
+            }
         }
         target_->Record(recording);
+        return drawn;
+    };
+    if (extend) {
+        cc.cachedLength = intoCache(cc.cachedLength, stable, false) ? stable : 0;
     } else if (!valid || grow) {
         cc.cachedLength = 0;
         if (stable >= fewest) {
@@ -343,18 +365,10 @@ void SceneRenderer::DrawCamera(engine::Scene& scene, engine::Camera& cam, int ca
                 cc.w = width_;
                 cc.h = height_;
             }
-            // Drawn into the texture at once, even in a frame kept in a list.
-            DrawList* recording = target_->recording();
-            target_->Record(nullptr);
-            if (cc.texture && SDL_SetRenderTarget(r_, cc.texture) == 0) {
-                SDL_RenderSetClipRect(r_, &clip);
-                clear();
-                traversal_.DrawItems(items, 0, stable, v, *target_);
-                SDL_SetRenderTarget(r_, nullptr);
+            if (cc.texture && intoCache(0, stable, true)) {
                 cc.cachedLength = stable;
                 ++cc.generation;
             }
-            target_->Record(recording);
         }
     }
     target_->Clip(&v.clip);

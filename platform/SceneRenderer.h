@@ -76,6 +76,7 @@ class SceneRenderer {
     SDL_Surface* surface_ = nullptr;
     DrawList list_, last_;  // this frame's calls and the last frame's
     ScaledCopies scaled_;
+    DrawList cacheList_;  // what goes into a camera's texture, in the software window
     int lastWidth_ = 0, lastHeight_ = 0;
     std::uint64_t drawSerial_ = 0;
     std::vector<std::unique_ptr<CameraCache>> caches_;
