@@ -5,24 +5,37 @@
 // and 10 texts of one style) measures the renderer's pieces, and the start-up
 // benchmark the art rasterised and the first frame drawn.
 //
+// BM_PlayedFramesWindow times the frames of normal play in the software
+// window: level 1 and the largest board the bot plays through to the result
+// pages, and the map scrolled by drags and the wheel; it prints the frame
+// times of each page it met and what the frames drew.
+//
 // The window benchmarks need a display (xvfb-run -s "-screen 0 720x1280x24")
 // and are skipped without one.
 #include <SDL.h>
+#include <SDL_image.h>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/GameApp.h"
+#include "board/LevelFile.h"
 #include "board/Slot.h"
 #include "chips/Chip.h"
+#include "engine/FrameStep.h"
 #include "engine/Log.h"
+#include "engine/input/Input.h"
 #include "platform/Platform.h"
 #include "support/FreshGame.h"
+#include "ui/UIAssistant.h"
 #include "view/GameCamera.h"
 
 #include "engine/Random.h"
@@ -182,15 +195,16 @@ BENCHMARK(BM_WindowFrame)
     ->Args({1, 0})
     ->Unit(benchmark::kMillisecond);
 
-// The game as the executable builds it, played by the autoplayer into level
-// one until its board is full and at rest; the scene is not updated further.
+// The game as the executable builds it, played by the autoplayer into a
+// level (one unless told) until its board is full and at rest; the scene is
+// not updated further. Level 0 opens the map and waits there.
 struct GameFrame {
     support::FreshGame fresh{"match3-draw-bench", 3};
     std::unique_ptr<platform::Platform> shell;
     Scene scene;
     std::vector<Chip*> chips;
 
-    explicit GameFrame(bool headless) {
+    explicit GameFrame(bool headless, int level = 1) {
         Log::SetEcho(false);
         platform::PlatformOptions opt = support::HeadlessOptions(W, H);
         opt.headless = headless;
@@ -201,9 +215,13 @@ struct GameFrame {
         }
         app::GameOptions game;
         game.assetsDir = opt.assetsDir;
-        game.level = 1;
-        game.autoplay = true;
+        game.level = level;
+        game.autoplay = level > 0;
         app::BuildScene(scene, game);
+        if (level == 0) {
+            for (int f = 0; f < 180; ++f) shell->Frame(scene, 1.0f / 60);
+            return;
+        }
         // The board is full and quiet, and the camera has glided onto it.
         int rest = 0;
         Vector3 was;
@@ -287,48 +305,142 @@ BENCHMARK(BM_GameFrameWindow)
     ->Arg(1)
     ->Unit(benchmark::kMillisecond);
 
-// Frames of level 1 as the autoplayer plays it in the window: update, draw and
-// present, each timed on the processor (the drawing thread's own time, which
-// other programs on the machine do not stretch). Counters: the median, the
-// 99th percentile and the longest frame, and the share of frames over 8 ms.
-void BM_PlayedFramesWindow(benchmark::State& state) {
-    GameFrame g(false);
-    if (!Ready(g, state)) return;
+// The shipped level with the most cells, the first of them.
+int LargestLevel() {
+    LevelFileRules rules;
+    rules.checkChipKinds = false;  // only the sizes are wanted
+    const LevelSet set =
+        ReadLevelDirectory(std::string(MATCH3_SOURCE_DIR) + "/assets/levels", rules);
+    int best = 1, cells = 0;
+    for (const auto& p : set.profiles)
+        if (p && p->width * p->height > cells) cells = p->width * p->height, best = p->level;
+    return best;
+}
+
+// Drags on the map, up and down with a glide after each, and wheel turns.
+void ScrollTheMap(int frame) {
+    const int phase = frame % 120, round = frame / 120;
+    const float x = 360, y0 = round % 2 ? 400.0f : 900.0f, dy = round % 2 ? 12.0f : -12.0f;
+    if (phase == 0) Input::OnMouseButton(0, true, {x, y0});
+    if (phase > 0 && phase <= 40) Input::OnMouseMove({x, y0 + dy * static_cast<float>(phase)});
+    if (phase == 41) Input::OnMouseButton(0, false, {x, y0 + dy * 40});
+    if (phase == 100 || phase == 104) {
+        Input::OnMouseMove({x, 640});
+        Input::OnMouseWheel({0, round % 2 ? -1.0f : 1.0f});
+    }
+}
+
+struct FrameTimes {
+    std::vector<double> ms;
+    void Add(double v) { ms.push_back(v); }
+    double At(double q) const {
+        std::vector<double> s = ms;
+        std::sort(s.begin(), s.end());
+        return s[std::min(s.size() - 1,
+                          static_cast<std::size_t>(q * static_cast<double>(s.size())))];
+    }
+    long Over(double limit) const {
+        return std::count_if(ms.begin(), ms.end(), [&](double v) { return v > limit; });
+    }
+    std::string Line() const {
+        char b[160];
+        std::snprintf(b, sizeof b, "%zu frames, p50 %.2f, p99 %.2f, max %.2f ms, %ld over 8 ms",
+                      ms.size(), At(0.5), At(0.99), At(1.0), Over(8));
+        return b;
+    }
+};
+
+// Frames as the game plays in the window: input, update, draw and present,
+// each timed on the processor (the drawing thread's own time, which other
+// programs on the machine do not stretch). Counters: the median, the 99th
+// percentile and the longest frame, and the share of frames over 8 ms; the
+// label gives the same per page and what the frames drew.
+// MATCH3_BENCH_SHOTS=DIR saves the window's pixels every 60 frames as
+// DIR/<scenario>-<frame>.png, to compare two builds' frames.
+void PlayedFrames(benchmark::State& state, int level, const std::string& name,
+                  const std::function<void(int)>& input) {
+    GameFrame g(false, level);
+    if (!g.shell) {
+        state.SkipWithError("no window (run under xvfb-run)");
+        return;
+    }
+    if (level > 0 && !Ready(g, state)) return;
     auto threadSeconds = [] {
         timespec t{};
         clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
         return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
     };
-    std::vector<double> ms;
-    long drawnChips = 0;
+    const char* shots = std::getenv("MATCH3_BENCH_SHOTS");
+    FrameTimes all;
+    std::map<std::string, FrameTimes> pages;
+    long drawn = 0, redrawn = 0;
+    platform::SceneRenderer& drawer = g.shell->renderer();
     for (auto _ : state) {
         const int frames = static_cast<int>(state.range(0));
         for (int f = 0; f < frames; ++f) {
             const double start = threadSeconds();
-            g.shell->Frame(g.scene, 1.0f / 60);
-            ms.push_back((threadSeconds() - start) * 1000);
-            drawnChips += g.shell->renderer().stats().drawnItems;
+            Input::BeginFrame();
+            if (input) input(f);
+            StepFrame(g.scene, 1.0f / 60);
+            g.shell->Draw(g.scene);
+            const double ms = (threadSeconds() - start) * 1000;
+            all.Add(ms);
+            pages[UIAssistant::main ? UIAssistant::main->GetCurrentPage() : "?"].Add(ms);
+            drawn += drawer.stats().drawnItems;
+            redrawn += drawer.stats().redrawnPixels;
+            if (shots && f % 60 == 59) {
+                SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(
+                    0, Screen::width(), Screen::height(), 32, SDL_PIXELFORMAT_ARGB8888);
+                if (s && SDL_RenderReadPixels(drawer.sdl(), nullptr, SDL_PIXELFORMAT_ARGB8888,
+                                              s->pixels, s->pitch) == 0)
+                    IMG_SavePNG(
+                        s, (std::string(shots) + "/" + name + "-" + std::to_string(f + 1) + ".png")
+                               .c_str());
+                if (s) SDL_FreeSurface(s);
+            }
         }
     }
-    if (ms.empty()) return;
-    std::vector<double> sorted = ms;
-    std::sort(sorted.begin(), sorted.end());
-    auto at = [&](double q) {
-        return sorted[std::min(sorted.size() - 1, static_cast<std::size_t>(q * sorted.size()))];
-    };
-    const auto over = std::count_if(ms.begin(), ms.end(), [](double v) { return v > 8; });
-    state.counters["p50_ms"] = at(0.5);
-    state.counters["p99_ms"] = at(0.99);
-    state.counters["max_ms"] = sorted.back();
-    state.counters["over_8ms"] = static_cast<double>(over) / static_cast<double>(ms.size());
-    state.SetLabel("level 1, " + std::to_string(ms.size()) + " frames played, " +
-                   std::to_string(over) + " over 8 ms, " +
-                   std::to_string(drawnChips / static_cast<long>(ms.size())) +
-                   " items drawn a frame");
+    if (all.ms.empty()) return;
+    const double n = static_cast<double>(all.ms.size());
+    state.counters["p50_ms"] = all.At(0.5);
+    state.counters["p99_ms"] = all.At(0.99);
+    state.counters["max_ms"] = all.At(1.0);
+    state.counters["over_8ms"] = static_cast<double>(all.Over(8)) / n;
+    std::string label =
+        name + ": " + all.Line() + "; " + std::to_string(drawn / all.ms.size()) +
+        " items drawn and " +
+        std::to_string(static_cast<long>(100.0 * static_cast<double>(redrawn) /
+                                         (n * Screen::width() * Screen::height()))) +
+        " % of the window redrawn a frame;";
+    for (const auto& [page, times] : pages) label += " [" + page + "] " + times.Line() + ";";
+    state.SetLabel(label);
+}
+
+void BM_PlayedFramesWindow(benchmark::State& state) {
+    PlayedFrames(state, 1, "level 1", nullptr);
 }
 BENCHMARK(BM_PlayedFramesWindow)
     ->ArgName("frames")
     ->Arg(1800)
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
+
+void BM_PlayedFramesWindowLargestBoard(benchmark::State& state) {
+    const int level = LargestLevel();
+    PlayedFrames(state, level, "level " + std::to_string(level), nullptr);
+}
+BENCHMARK(BM_PlayedFramesWindowLargestBoard)
+    ->ArgName("frames")
+    ->Arg(2400)
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
+
+void BM_PlayedFramesWindowMap(benchmark::State& state) {
+    PlayedFrames(state, 0, "map", ScrollTheMap);
+}
+BENCHMARK(BM_PlayedFramesWindowMap)
+    ->ArgName("frames")
+    ->Arg(960)
     ->Iterations(1)
     ->Unit(benchmark::kSecond);
 

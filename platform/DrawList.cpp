@@ -40,9 +40,9 @@ SDL_Rect Around(float x0, float y0, float x1, float y1) {
     return {l, t, r - l, b - t};
 }
 
-void AddArea(std::vector<SDL_Rect>& areas, SDL_Rect r, const SDL_Rect& screen) {
-    if (!SDL_IntersectRect(&r, &screen, &r)) return;
-    // Overlapping rectangles become one, so that no pixel is drawn twice.
+// Puts `r` among `areas`, one with every area it overlaps, so that no pixel
+// is drawn twice.
+void Merge(std::vector<SDL_Rect>& areas, SDL_Rect r) {
     for (std::size_t i = 0; i < areas.size();) {
         if (SDL_HasIntersection(&areas[i], &r)) {
             SDL_UnionRect(&areas[i], &r, &r);
@@ -53,10 +53,32 @@ void AddArea(std::vector<SDL_Rect>& areas, SDL_Rect r, const SDL_Rect& screen) {
         }
     }
     areas.push_back(r);
-    if (areas.size() > kMaxAreas) {
-        SDL_Rect all = areas[0];
-        for (const SDL_Rect& a : areas) SDL_UnionRect(&all, &a, &all);
-        areas.assign(1, all);
+}
+
+long Size(const SDL_Rect& r) {
+    return static_cast<long>(r.w) * r.h;
+}
+
+void AddArea(std::vector<SDL_Rect>& areas, SDL_Rect r, const SDL_Rect& screen) {
+    if (!SDL_IntersectRect(&r, &screen, &r)) return;
+    Merge(areas, r);
+    // Too many: the two whose box adds the fewest pixels become one, rather
+    // than all of them (particles all over the board made it the whole window).
+    while (areas.size() > kMaxAreas) {
+        std::size_t bi = 0, bj = 1;
+        long best = -1;
+        for (std::size_t i = 0; i < areas.size(); ++i)
+            for (std::size_t j = i + 1; j < areas.size(); ++j) {
+                SDL_Rect u{};
+                SDL_UnionRect(&areas[i], &areas[j], &u);
+                const long extra = Size(u) - Size(areas[i]) - Size(areas[j]);
+                if (best < 0 || extra < best) best = extra, bi = i, bj = j;
+            }
+        SDL_Rect u{};
+        SDL_UnionRect(&areas[bi], &areas[bj], &u);
+        areas.erase(areas.begin() + static_cast<std::ptrdiff_t>(bj));
+        areas.erase(areas.begin() + static_cast<std::ptrdiff_t>(bi));
+        Merge(areas, u);
     }
 }
 

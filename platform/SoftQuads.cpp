@@ -130,6 +130,8 @@ void Triangle(SDL_Surface* dst, const Channels& dc, const SDL_Rect& clip, const 
                           c2.g != 255 || c0.b != 255 || c1.b != 255 || c2.b != 255;
     const bool modAlpha = c0.a != 255 || c1.a != 255 || c2.a != 255;
 
+    // What SDL writes back of a pixel it leaves alone, in a target without alpha.
+    const Uint32 keep = 0xFFu << dc.r | 0xFFu << dc.g | 0xFFu << dc.b;
     Uint8* row = static_cast<Uint8*>(dst->pixels) + box.y * dst->pitch + box.x * 4;
     for (int y = 0; y < box.h; ++y, row += dst->pitch) {
         int w0 = w0Row, w1 = w1Row, w2 = w2Row;
@@ -158,6 +160,14 @@ void Triangle(SDL_Surface* dst, const Channels& dc, const SDL_Rect& clip, const 
             Uint32 sr = (sp >> src.ch.r) & 0xFF, sg = (sp >> src.ch.g) & 0xFF;
             Uint32 sb = (sp >> src.ch.b) & 0xFF, sa = (sp >> src.ch.a) & 0xFF;
             const Uint32 dp = *out;
+            // A clear texel leaves the colour as it is (most of a text's box).
+            if (sa == 0) {
+                *out = dc.alpha ? dp : dp & keep;
+                w0 += e0x, w1 += e1x, w2 += e2x;
+                u.Next(), v.Next();
+                if (!uniform) cr.Next(), cg.Next(), cb.Next(), ca.Next();
+                continue;
+            }
             Uint32 dr = (dp >> dc.r) & 0xFF, dg = (dp >> dc.g) & 0xFF, db = (dp >> dc.b) & 0xFF;
             Uint32 da = dc.alpha ? (dp >> dc.a) & 0xFF : 0xFF;
             const Uint32 mr = uniform ? c0.r : static_cast<Uint32>(cr.q);
