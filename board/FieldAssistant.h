@@ -12,6 +12,8 @@
 #include "engine/Math.h"
 
 class Chip;
+class IBlock;
+class Slot;
 
 class FieldAssistant : public engine::ComponentOf<FieldAssistant> {
   public:
@@ -36,6 +38,9 @@ class FieldAssistant : public engine::ComponentOf<FieldAssistant> {
     // already decided), all at once within the call: for headless runs that
     // need a board without playing out its build (tests).
     void BuildField();
+    // An obstacle of kind `type` (an obstacle template) made on the cell; none,
+    // with an error logged, when the content has no such template.
+    static IBlock* PlaceBlock(const std::string& type, int level, Slot* slot);
     // Asks for the current board (Slot::folder) to be destroyed at the end of the frame.
     void RemoveField();
 

@@ -27,27 +27,6 @@ std::string CoordName(int2 c) {
     return std::to_string(c.x) + "x" + std::to_string(c.y);
 }
 
-// The obstacle of a cell record, placed on its cell; none when the content has
-// no obstacle template of that name.
-IBlock* MakeBlock(const SlotSettings& s, Slot* slot) {
-    engine::GameObject* o = ContentAssistant::main->GetItem(s.block_type);
-    IBlock* block = o ? o->GetComponent<IBlock>() : nullptr;
-    if (!block) {
-        engine::Log::Error("no obstacle template \"" + s.block_type + "\" for cell " +
-                           s.position.ToString());
-        if (o) o->scene().Destroy(o);
-        return nullptr;
-    }
-    o->SetParent(slot->gameObject(), true);
-    o->transform().localPosition = engine::Vector3::zero();
-    o->name = s.block_type + "_" + CoordName(s.position);
-    slot->block = block;
-    block->slot = slot;
-    block->level = s.block_level;
-    block->Initialize();
-    return block;
-}
-
 // The starting chip of a cell record; a kind the chip table does not know places none.
 void MakeStartingChip(const SlotSettings& s, Slot* slot) {
     const ChipInfo* info = SessionAssistant::main->FindChipInfo(s.chip);
@@ -131,6 +110,26 @@ void FieldAssistant::BuildField() {
     StartTask(Construct(false, false));
 }
 
+IBlock* FieldAssistant::PlaceBlock(const std::string& type, int level, Slot* slot) {
+    engine::GameObject* o =
+        ContentAssistant::main ? ContentAssistant::main->GetItem(type) : nullptr;
+    IBlock* block = o ? o->GetComponent<IBlock>() : nullptr;
+    if (!block) {
+        engine::Log::Error("no obstacle template \"" + type + "\" for cell " +
+                           slot->coord.ToString());
+        if (o) o->scene().Destroy(o);
+        return nullptr;
+    }
+    o->SetParent(slot->gameObject(), true);
+    o->transform().localPosition = engine::Vector3::zero();
+    o->name = type + "_" + CoordName(slot->coord);
+    slot->block = block;
+    block->slot = slot;
+    block->level = level;
+    block->Initialize();
+    return block;
+}
+
 engine::FrameTask FieldAssistant::Construct(bool paced, bool fresh) {
     RemoveField();
     if ((fresh && !LevelProfile::main) || !SessionAssistant::main || !ContentAssistant::main) {
@@ -184,7 +183,7 @@ engine::FrameTask FieldAssistant::Construct(bool paced, bool fresh) {
 
         if (s.generator) o->AddComponent<SlotGenerator>();
         if (s.jelly > 0) slot->SetJelly(s.jelly);
-        if (!s.block_type.empty()) MakeBlock(s, slot);
+        if (!s.block_type.empty()) PlaceBlock(s.block_type, s.block_level, slot);
         if (!s.chip.empty() && (!slot->block || slot->block->CanItContainChip()))
             MakeStartingChip(s, slot);
         if (s.sugarDropSlot && LevelProfile::main && LevelProfile::main->HasGoal("drops"))

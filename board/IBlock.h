@@ -23,4 +23,6 @@ class IBlock : public engine::Component {
     virtual bool CanItContainChip() = 0;
     // The number of levels of this kind of obstacle.
     virtual int GetLevels() = 0;
+    // Moss: it grows onto a neighbour after a move that broke none of it.
+    virtual bool Spreads() const { return false; }
 };

@@ -61,12 +61,24 @@ void ReadLegendEntry(const std::string& key, const nlohmann::json& value, const 
         if (it == rules.blockTypes.end())
             f.Problem(where + ".block_type",
                       "unknown block type " + engine::json::Preview(nlohmann::json(r.block_type)));
-        else
+        else if (it->second == 1) {
+            // A one-hit kind has no levels to choose from.
+            if (f.Int("block_level", r.block_level, false, 0) && r.block_level != 0)
+                f.Problem(where + ".block_level", "is " + std::to_string(r.block_level) + "; " +
+                                                      r.block_type +
+                                                      " has one level only (0: one hit breaks it)");
+        } else
             f.Int("block_level", r.block_level, false, 0, it->second - 1);
     } else if (f.Has("block_level")) {
         f.Problem(where + ".block_level", "is given without a block_type");
     }
     f.Bool("sugarDropSlot", r.sugarDropSlot, false);
+    // New chips come out of a generator and drops leave through an exit:
+    // moss over either would stop them.
+    if (r.HasMoss() && r.generator)
+        f.Problem(where + ".generator", "moss cannot lie on a generator cell");
+    if (r.HasMoss() && r.sugarDropSlot)
+        f.Problem(where + ".sugarDropSlot", "moss cannot lie on a drop exit");
     legend[key[0]] = cell;
 }
 
@@ -85,7 +97,7 @@ void ReadGoals(JsonFields& f, LevelProfile& p, bool boardRead) {
     if (!list.is_array() || list.empty()) {
         f.Problem("goals",
                   "must be a list of goals (\"score\", \"crates\", \"drops\", \"jelly\", "
-                  "\"collect\")");
+                  "\"collect\", \"clear\")");
         return;
     }
     const auto& cells = *p.slots;
@@ -98,9 +110,9 @@ void ReadGoals(JsonFields& f, LevelProfile& p, bool boardRead) {
         }
         const std::string goal = list[i].get<std::string>();
         if (goal != "score" && goal != "crates" && goal != "drops" && goal != "jelly" &&
-            goal != "collect") {
+            goal != "collect" && goal != "clear") {
             f.Problem(where, "unknown goal " + engine::json::Preview(nlohmann::json(goal)) +
-                                 " (known: score, crates, drops, jelly, collect)");
+                                 " (known: score, crates, drops, jelly, collect, clear)");
             continue;
         }
         if (std::find(p.goals.begin(), p.goals.end(), goal) != p.goals.end()) {
@@ -109,9 +121,13 @@ void ReadGoals(JsonFields& f, LevelProfile& p, bool boardRead) {
         }
         p.goals.push_back(goal);
         if (!boardRead) continue;
-        if (goal == "crates" && !any([](auto& c) { return !c.block_type.empty(); }))
+        if (goal == "crates" && !any([](auto& c) { return c.HasCrate(); }))
             f.Problem(where,
                       "the \"crates\" goal needs crates (cells with a block_type) on the board");
+        if (goal == "clear" && !any([](auto& c) { return c.HasMoss(); }))
+            f.Problem(where,
+                      "the \"clear\" goal needs moss (cells with block_type \"Moss\") on "
+                      "the board");
         if (goal == "collect" && !f.Has("orders"))
             f.Problem(where, "the \"collect\" goal needs \"orders\" (colours and counts)");
         if (goal == "jelly" && !any([](auto& c) { return c.jelly > 0; }))

@@ -18,7 +18,7 @@ struct LevelFileRules {
     // The names of the rules' chip table.
     std::set<std::string> chipKinds;
     // Obstacle kinds and their number of levels.
-    std::map<std::string, int> blockTypes{{"Block", 3}};
+    std::map<std::string, int> blockTypes{{"Block", 3}, {SlotSettings::kMoss, 1}};
     // False when the chip table itself is unusable: the names are then not checked.
     bool checkChipKinds = true;
 };

@@ -53,7 +53,8 @@ struct LevelProfile {
     }
     // A goal beyond the score: the level ends as soon as it is met.
     bool HasBoardGoal() const {
-        return HasGoal("crates") || HasGoal("drops") || HasGoal("jelly") || HasGoal("collect");
+        return HasGoal("crates") || HasGoal("drops") || HasGoal("jelly") || HasGoal("collect") ||
+               HasGoal("clear");
     }
 
     // A field-by-field copy for play: levelID -1, the same cell list.

@@ -82,6 +82,19 @@ class Slot : public engine::ComponentOf<Slot> {
     void PeelJelly();
     // Coats left on the current board.
     static int JellyLeft();
+    // --- Moss (SlotMoss.cpp; the obstacle itself is board/Moss)
+    bool HasMoss() const;
+    // Cells of the current board under moss.
+    static int MossLeft();
+    // Whether moss may grow onto this cell: one holding a plain chip at rest,
+    // with no obstacle, no generator and no drop exit of a drops level.
+    bool CanTakeMoss() const;
+    // The cells moss may grow onto, beside any moss, each once, in the
+    // registry's order (so a draw among them replays).
+    static std::vector<Slot*> MossSpreadTargets();
+    // Breaks this cell's moss, as a hit that counts whatever else hit it this
+    // event (for a booster); false when the cell has none.
+    bool BreakMoss();
 
     bool GetShadow() const;
     // Whether a chip further up this cell's feeding chain is on its way here.

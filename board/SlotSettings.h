@@ -24,5 +24,11 @@ struct SlotSettings {
     SlotSettings(int _x, int _y) : position(_x, _y) {}
     explicit SlotSettings(int2 _position) : position(_position) {}
 
+    // Moss is an obstacle kind of its own: it takes the cell as a crate does,
+    // but it is no crate for the goals, the cards or the counters.
+    bool HasMoss() const { return block_type == kMoss; }
+    bool HasCrate() const { return !block_type.empty() && !HasMoss(); }
+    static constexpr const char* kMoss = "Moss";
+
     SlotSettings GetClone() const { return *this; }
 };

@@ -4,8 +4,10 @@
 #include <memory>
 
 #include "board/Block.h"
+#include "board/Moss.h"
 #include "board/Slot.h"
 #include "board/SlotGravity.h"
+#include "board/SlotSettings.h"
 #include "chips/ParticleEffect.h"
 #include "content/ContentAssistant.h"
 #include "content/ProjectParameters.h"
@@ -50,6 +52,42 @@ engine::ClipPtr BlockDestroyClip() {
     return clip;
 }
 
+// Moss torn up: it puffs up a little and falls apart.
+engine::ClipPtr MossDestroyClip() {
+    auto clip = std::make_shared<engine::AnimationClip>("MossDestroy");
+    clip->SetCurve("", AnimProperty::Scale, {{0, 1}, {0.08f, 1.2f}, {0.3f, 0.3f}},
+                   engine::Interpolation::Smooth);
+    clip->SetCurve("", AnimProperty::Alpha, {{0, 1}, {0.12f, 0.9f}, {0.3f, 0}});
+    return clip;
+}
+
+// Bits flying off where an obstacle broke: shards of a crate, leaves of moss.
+engine::GameObject* BurstTemplate(ContentAssistant& content, const char* name, const char* sprite,
+                                  engine::Color from, engine::Color to, int count) {
+    engine::GameObject* effect = NewTemplate(content, name, "Board");
+    auto* ps = effect->AddComponent<engine::ParticleSystem>();
+    ps->sprite = sprite;
+    ps->duration = 0.2f;
+    ps->looping = false;
+    ps->rateOverTime = 0;
+    ps->bursts = {{0, count}};
+    ps->startLifetime = {0.35f, 0.7f};
+    ps->startSpeed = {1.5f, 3.5f};
+    ps->startSize = {0.1f, 0.22f};
+    ps->startRotation = {0, 360};
+    ps->angularVelocity = {-540, 540};
+    ps->gravity = 7;
+    ps->shapeRadius = 0.2f;
+    ps->drag = 0.5f;
+    ps->startColor = from;
+    ps->startColorMax = to;
+    ps->sizeEnd = 0.5f;
+    ps->colorEnd = {1, 1, 1, 0};
+    // Goes once its bits have run out, and sits with the board.
+    effect->AddComponent<ParticleEffect>()->sortingOrder = kEffectOrder;
+    return effect;
+}
+
 }  // namespace
 
 void RegisterBoardTemplates(ContentAssistant& content) {
@@ -81,26 +119,14 @@ void RegisterBoardTemplates(ContentAssistant& content) {
     anim->AddClip(BlockCrushClip());
     anim->AddClip(BlockDestroyClip());
 
-    // Shards flying off where an obstacle broke.
-    engine::GameObject* effect = NewTemplate(content, "BlockCrushEffect", "Board");
-    auto* ps = effect->AddComponent<engine::ParticleSystem>();
-    ps->sprite = "particle_shard";
-    ps->duration = 0.2f;
-    ps->looping = false;
-    ps->rateOverTime = 0;
-    ps->bursts = {{0, 14}};
-    ps->startLifetime = {0.35f, 0.7f};
-    ps->startSpeed = {1.5f, 3.5f};
-    ps->startSize = {0.1f, 0.22f};
-    ps->startRotation = {0, 360};
-    ps->angularVelocity = {-540, 540};
-    ps->gravity = 7;
-    ps->shapeRadius = 0.2f;
-    ps->drag = 0.5f;
-    ps->startColor = {0.85f, 0.78f, 0.7f, 1};
-    ps->startColorMax = {1, 0.95f, 0.88f, 1};
-    ps->sizeEnd = 0.5f;
-    ps->colorEnd = {1, 1, 1, 0};
-    // Goes once its shards have run out, and sits with the board.
-    effect->AddComponent<ParticleEffect>()->sortingOrder = kEffectOrder;
+    BurstTemplate(content, "BlockCrushEffect", "particle_shard", {0.85f, 0.78f, 0.7f, 1},
+                  {1, 0.95f, 0.88f, 1}, 14);
+
+    // Moss takes its cell whole, over where a chip would be, like a crate.
+    engine::GameObject* moss = NewTemplate(content, SlotSettings::kMoss, "Board");
+    moss->AddComponent<Moss>()->crush_effect = "MossCrushEffect";
+    AddSprite(moss, "moss", kBlockOrder)->clipped = false;
+    moss->AddComponent<engine::AnimationPlayer>()->AddClip(MossDestroyClip());
+    BurstTemplate(content, "MossCrushEffect", "particle_leaf", {0.35f, 0.62f, 0.18f, 1},
+                  {0.7f, 0.9f, 0.4f, 1}, 12);
 }

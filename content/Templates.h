@@ -7,7 +7,8 @@ class ContentAssistant;
 // Adds every template to the registry's list and sets the registry up again.
 void RegisterTemplates(ContentAssistant& content);
 
-// The board: "SlotEmpty", "Outline", "Block" and "BlockCrushEffect" (BoardTemplates.cpp).
+// The board: "SlotEmpty", "Outline", "Jelly", "Block", "Moss" and their break effects
+// (BoardTemplates.cpp).
 void RegisterBoardTemplates(ContentAssistant& content);
 
 // The chips: "SimpleChip", "SimpleBomb" and "CrossBomb" + each colour name, "ColorBomb", "Sugar",

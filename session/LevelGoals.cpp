@@ -1,6 +1,6 @@
 // What a level asks besides the score: breaking every crate, bringing the drops
-// out through the exits, clearing the jelly, collecting the colours ordered. The target task asks
-// GoalsMet; the generators ask ReleaseSugarDrop before each new chip.
+// out through the exits, clearing the jelly, collecting the colours ordered, clearing the moss. The
+// target task asks GoalsMet; the generators ask ReleaseSugarDrop before each new chip.
 
 #include <algorithm>
 
@@ -14,7 +14,7 @@ int SessionAssistant::CratesLeft() {
     // Asked every frame by the goal counter: counted in place, with no list made.
     int n = 0;
     for (auto& [coord, ref] : Slot::all)
-        if (Slot* s = ref.get(); s && s->block.get()) ++n;
+        if (Slot* s = ref.get(); s && s->block.get() && !s->HasMoss()) ++n;
     return n;
 }
 
@@ -30,6 +30,7 @@ bool SessionAssistant::GoalsMet() const {
     if (level->HasGoal("drops") && DropsLeft() > 0) return false;
     if (level->HasGoal("jelly") && Slot::JellyLeft() > 0) return false;
     if (level->HasGoal("collect") && OrdersLeft() > 0) return false;
+    if (level->HasGoal("clear") && Slot::MossLeft() > 0) return false;
     return true;
 }
 

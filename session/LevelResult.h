@@ -18,6 +18,7 @@ struct LevelResult {
     int dropsLeft = 0;
     int jellyLeft = 0;
     int ordersLeft = 0;
+    int mossLeft = 0;
 
     // Thresholds the score has reached; a score equal to one reaches it.
     static int StarsOf(const LevelProfile& level, int score);
@@ -31,9 +32,10 @@ struct LevelResult {
         return Wins(level, score, goalsMet) ? StarsOf(level, score) : 0;
     }
     // The result of a board holding that many crates, drops still to come,
-    // coats of jelly and chips still to collect; each counts only on a level that asks for it.
+    // coats of jelly, chips still to collect and cells of moss; each counts only on a
+    // level that asks for it.
     static LevelResult Of(const LevelProfile& level, int score, int cratesLeft, int dropsLeft,
-                          int jellyLeft = 0, int ordersLeft = 0);
+                          int jellyLeft = 0, int ordersLeft = 0, int mossLeft = 0);
 
     // "2 crates left", "120 points short", both joined; empty once won.
     std::string Missing() const;

@@ -11,6 +11,7 @@
 #include "board/FieldAssistant.h"
 #include "board/Level.h"
 #include "board/LevelProfile.h"
+#include "board/Slot.h"
 #include "board/Utils.h"
 #include "debug/DebugPanel.h"
 #include "engine/GameObject.h"
@@ -96,6 +97,9 @@ void SessionAssistant::StartSession() {
     StartTask(ShowingHintRoutine());
     StartTask(ShuffleRoutine());
     StartTask(FindingSolutionsRoutine());
+    // Moss only ever comes from the level's own: a level without it has no
+    // turn for it and draws nothing for it.
+    if (Slot::MossLeft() > 0) StartTask(SpreadingRoutine());
 
     // The page first: showing it switches the field area on, which re-fits the
     // camera and would cut a glide already under way.

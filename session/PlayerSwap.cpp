@@ -102,6 +102,7 @@ engine::FrameTask SessionAssistant::SwapByPlayerRoutine(engine::Ref<Chip> a, eng
     if (!iteraction && !byAI) co_return;
     if (onHold) co_return;
     if (swaping) co_return;
+    if (spreadDue) co_return;
     if (!a || !b) co_return;
     if (a->destroying || b->destroying) co_return;
     if (!Chip::busyList.empty()) co_return;
@@ -120,6 +121,7 @@ engine::FrameTask SessionAssistant::SwapByPlayerRoutine(engine::Ref<Chip> a, eng
     // A move ends the hint at once.
     EndHint();
     chainStep = 0;
+    mossBrokenBefore = mossBroken;
 
     std::optional<Mix> mix;
     if (const Mix* m = Mix::FindMix(a->chipType, b->chipType)) mix = *m;
@@ -172,6 +174,7 @@ engine::FrameTask SessionAssistant::SwapByPlayerRoutine(engine::Ref<Chip> a, eng
         MixChips(a.get(), b.get());
         co_await engine::WaitSeconds(kMixDelay);
         movesCount -= 1;
+        MoveMade();
         co_return;
     }
 
@@ -222,7 +225,10 @@ engine::FrameTask SessionAssistant::SwapByPlayerRoutine(engine::Ref<Chip> a, eng
         AudioAssistant::Shot("SwapSuccess");
     }
 
-    if (!byAI) movesCount -= move;
+    if (!byAI && move) {
+        movesCount -= move;
+        MoveMade();
+    }
     eventCount += 1;
     a->setBusy(false);
     b->setBusy(false);

@@ -65,6 +65,13 @@ class SessionAssistant : public engine::ComponentOf<SessionAssistant> {
     std::int32_t sugarDropsCollected = 0;
     // Chips destroyed this session, by colour (chip id), for the colour orders.
     std::array<std::int32_t, 6> chipsCollected{};
+    // Moss broken this session, and as it stood when the last move began: a
+    // move that broke some lets none grow.
+    std::int32_t mossBroken = 0;
+    std::int32_t mossBrokenBefore = 0;
+    // A move was made on a board with moss: until the board has come to rest
+    // and the moss has had its turn, no swap is taken.
+    bool spreadDue = false;
     // How the level ended, taken as its result page comes.
     LevelResult result;
     // The level the last win opened, for the map to show it opening; 0 if none.
@@ -114,6 +121,16 @@ class SessionAssistant : public engine::ComponentOf<SessionAssistant> {
     // Whether a generator's next chip is a drop: only while the level wants
     // more drops than are out and on the board, with the level's drop rate.
     bool ReleaseSugarDrop();
+
+    // --- Moss (MossSpread.cpp)
+    // A counted move ends: on a board with moss, the moss's turn is due.
+    void MoveMade();
+    // On a level with moss: after each move, once the board rests, the moss
+    // grows unless the move broke some.
+    engine::FrameTask SpreadingRoutine();
+    // Grows moss onto one of the cells it may take, drawn from the rules'
+    // stream; none (and no draw) when it has nowhere to go.
+    Slot* SpreadMoss();
 
     // --- Matches (MatchRules.cpp)
     // The line match with origin `slot`: lines of at least three through it.

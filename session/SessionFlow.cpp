@@ -269,7 +269,7 @@ void SessionAssistant::ShowLosePopup() {
 void SessionAssistant::TakeResult(bool won) {
     const LevelProfile* level = LevelProfile::main.get();
     result = level ? LevelResult::Of(*level, score, CratesLeft(), DropsLeft(), Slot::JellyLeft(),
-                                     OrdersLeft())
+                                     OrdersLeft(), Slot::MossLeft())
                    : LevelResult{};
     // Only the tester's commands end a level against what its board says.
     if (result.won != won && level) {

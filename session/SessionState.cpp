@@ -45,6 +45,9 @@ void SessionAssistant::Reset() {
     s->iteraction = true;
     s->sugarDropsCollected = 0;
     s->chipsCollected = {};
+    s->mossBroken = 0;
+    s->mossBrokenBefore = 0;
+    s->spreadDue = false;
     s->result = LevelResult{};
     s->unlockedByWin = 0;
 }

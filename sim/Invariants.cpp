@@ -3,8 +3,10 @@
 #include <set>
 
 #include "board/Slot.h"
+#include "board/Utils.h"
 #include "chips/Chip.h"
 #include "engine/Scene.h"
+#include "session/SessionAssistant.h"
 
 namespace sim {
 
@@ -16,6 +18,36 @@ std::string Cell(const Slot* s) {
 
 }  // namespace
 
+std::string InvariantChecker::CheckMoss(const std::vector<Slot*>& slots) {
+    std::map<std::pair<int, int>, bool> moss;
+    std::vector<const Slot*> grown;
+    for (const Slot* s : slots) {
+        const auto key = std::make_pair(s->x(), s->y());
+        const bool has = s->HasMoss();
+        moss[key] = has;
+        if (has && s->chip()) return "cell " + Cell(s) + " holds a chip under moss";
+        // A cell seen for the first time is being built, not grown onto.
+        if (auto old = moss_.find(key); has && old != moss_.end() && !old->second)
+            grown.push_back(s);
+    }
+    if (!grown.empty()) {
+        if (grown.size() > 1)
+            return "moss grew onto " + std::to_string(grown.size()) + " cells at once";
+        const Slot* g = grown.front();
+        bool beside = false;
+        for (Side side : Utils::straightSides)
+            if (const Slot* n = (*g)[side])
+                if (auto old = moss_.find({n->x(), n->y()}); old != moss_.end() && old->second)
+                    beside = true;
+        if (!beside) return "moss grew onto cell " + Cell(g) + ", beside no moss";
+        const SessionAssistant* session = SessionAssistant::main;
+        if (session && session->mossBroken != session->mossBrokenBefore)
+            return "moss grew onto cell " + Cell(g) + " in a move that broke some";
+    }
+    moss_ = std::move(moss);
+    return {};
+}
+
 std::string InvariantChecker::Check(const engine::Scene& scene, float dt) {
     const std::vector<Slot*> slots = Slot::AllLive();
     for (const Slot* s : slots) {
@@ -25,7 +57,10 @@ std::string InvariantChecker::Check(const engine::Scene& scene, float dt) {
             return "the chip in cell " + Cell(s) + " names " +
                    (c->slot ? "cell " + Cell(c->slot.get()) : std::string("no cell"));
     }
-    if (board_ != Slot::linksVersion) jelly_.clear();
+    if (board_ != Slot::linksVersion) {
+        jelly_.clear();
+        moss_.clear();
+    }
     board_ = Slot::linksVersion;
     std::map<std::pair<int, int>, int> jelly;
     for (const Slot* s : slots) {
@@ -41,6 +76,7 @@ std::string InvariantChecker::Check(const engine::Scene& scene, float dt) {
         jelly[key] = s->jelly;
     }
     jelly_ = std::move(jelly);
+    if (std::string broken = CheckMoss(slots); !broken.empty()) return broken;
 
     const std::vector<Chip*> chips = scene.FindObjectsOfType<Chip>(true);
     for (const Chip* c : chips) {

@@ -102,14 +102,15 @@ void TipAssistant::Update() {
         const LevelProfile& level = *LevelProfile::main;
         const auto& cells = *level.slots;
         auto any = [&cells](auto&& test) { return std::any_of(cells.begin(), cells.end(), test); };
-        if (any([](const SlotSettings& s) { return !s.block_type.empty(); })) Due("crates");
+        if (any([](const SlotSettings& s) { return s.HasCrate(); })) Due("crates");
         // A crate's level is the hits it takes beyond the first; each looks different.
-        if (any([](const SlotSettings& s) { return !s.block_type.empty() && s.block_level == 1; }))
+        if (any([](const SlotSettings& s) { return s.HasCrate() && s.block_level == 1; }))
             Due("strong_crates");
-        if (any([](const SlotSettings& s) { return !s.block_type.empty() && s.block_level >= 2; }))
+        if (any([](const SlotSettings& s) { return s.HasCrate() && s.block_level >= 2; }))
             Due("locked_crates");
         if (any([](const SlotSettings& s) { return s.chip == "Stone"; })) Due("stones");
         if (any([](const SlotSettings& s) { return s.jelly > 0; })) Due("jelly");
+        if (any([](const SlotSettings& s) { return s.HasMoss(); })) Due("moss");
         if (level.HasGoal("collect")) Due("collect");
         // Generators release drops only for the goal; a level may also start with some.
         // Either way the card waits for a drop the player can see.

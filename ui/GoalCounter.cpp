@@ -29,6 +29,7 @@ int GoalCounter::Count() const {
         return live && session ? session->OrderLeft(i) : level->orders[i].count;
     }
     if (goal == "jelly") return live && session ? Slot::JellyLeft() : goaltext::JellyCount(*level);
+    if (goal == "clear") return live && session ? Slot::MossLeft() : goaltext::MossCount(*level);
     return 0;
 }
 
@@ -54,7 +55,7 @@ namespace {
 std::string CrateIcon(const LevelProfile& level) {
     int strongest = 0;
     for (const SlotSettings& s : *level.slots)
-        if (!s.block_type.empty()) strongest = std::max(strongest, s.block_level);
+        if (s.HasCrate()) strongest = std::max(strongest, s.block_level);
     return "block_" + std::to_string(std::min(strongest, 2));
 }
 

@@ -27,9 +27,13 @@ std::string Join(const std::vector<std::string>& parts) {
 }  // namespace
 
 int CrateCount(const LevelProfile& level) {
-    return static_cast<int>(
-        std::count_if(level.slots->begin(), level.slots->end(),
-                      [](const SlotSettings& s) { return !s.block_type.empty(); }));
+    return static_cast<int>(std::count_if(level.slots->begin(), level.slots->end(),
+                                          [](const SlotSettings& s) { return s.HasCrate(); }));
+}
+
+int MossCount(const LevelProfile& level) {
+    return static_cast<int>(std::count_if(level.slots->begin(), level.slots->end(),
+                                          [](const SlotSettings& s) { return s.HasMoss(); }));
 }
 
 int JellyCount(const LevelProfile& level) {
@@ -47,6 +51,7 @@ std::string Sentence(const LevelProfile& level) {
     if (level.HasGoal("drops"))
         parts.push_back("bring " + Count(level.targetSugarDropsCount, "drop", "drops") + " down");
     if (level.HasGoal("jelly")) parts.push_back("clear all the jelly");
+    if (level.HasGoal("clear")) parts.push_back("clear all the moss");
     if (level.HasGoal("collect")) {
         std::vector<std::string> orders;
         for (const ColourOrder& o : level.orders) {
@@ -62,12 +67,13 @@ std::string Sentence(const LevelProfile& level) {
     return s + ". You have " + Count(level.limit, "move", "moves") + ".";
 }
 
-std::string Left(int crates, int drops, int jelly, int orders) {
+std::string Left(int crates, int drops, int jelly, int orders, int moss) {
     std::vector<std::string> parts;
     if (crates > 0) parts.push_back(Count(crates, "crate", "crates"));
     if (drops > 0) parts.push_back(Count(drops, "drop", "drops"));
     if (jelly > 0) parts.push_back(Count(jelly, "coat of jelly", "coats of jelly"));
     if (orders > 0) parts.push_back(Count(orders, "ordered gem", "ordered gems"));
+    if (moss > 0) parts.push_back(Count(moss, "cell of moss", "cells of moss"));
     if (parts.empty()) return "";
     return Join(parts) + " left";
 }

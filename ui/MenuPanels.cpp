@@ -161,7 +161,8 @@ void GoalIcons(GameObject* parent, Vector2 position, bool live) {
         int order = -1;
     };
     std::vector<Kind> kinds = {Kind{"score", "star_full"}, Kind{"crates", "block_0"},
-                               Kind{"drops", "sugar"}, Kind{"jelly", "jelly_1"}};
+                               Kind{"drops", "sugar"}, Kind{"jelly", "jelly_1"},
+                               Kind{"clear", "moss"}};
     // The colour orders' icons are their colours' chips, set when the page shows.
     for (int i = 0; i < Chip::colorCount; ++i) kinds.push_back(Kind{"collect", "chip_red", i});
     for (const Kind& k : kinds) {

@@ -35,6 +35,7 @@ const TestWorld::Legend& TestWorld::DefaultLegend() {
         l['#'] = {"", false, 0};
         l['1'] = {"", false, 1};
         l['2'] = {"", false, 2};
+        l['~'] = {"", false, 0, false, SlotSettings::kMoss};
         l['*'] = {"SimpleBombRed"};
         l['+'] = {"CrossBombRed"};
         l['C'] = {"ColorBomb"};
@@ -170,7 +171,7 @@ void TestWorld::Board(const std::vector<std::string>& rows, const Legend& extra)
             SlotSettings record(x, y);
             record.generator = cell.generator;
             if (cell.block >= 0) {
-                record.block_type = "Block";
+                record.block_type = cell.blockType;
                 record.block_level = cell.block;
             }
             level->slots->push_back(record);
@@ -326,6 +327,8 @@ std::vector<std::string> TestWorld::Picture() const {
             char c = '?';
             if (!s) {
                 c = '.';
+            } else if (s->HasMoss()) {
+                c = '~';
             } else if (IBlock* b = s->block.get()) {
                 c = b->level <= 0 ? '#' : static_cast<char>('0' + std::min(b->level, 9));
             } else if (Chip* chip = s->chip()) {

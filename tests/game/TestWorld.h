@@ -16,6 +16,7 @@
 //   -             an empty cell
 //   .             a hole (no cell)
 //   #  1  2       a "Block" obstacle of level 0, 1, 2 (no chip: blocks hold none)
+//   ~             moss (obstacle "Moss", no chip)
 //   *             an area bomb ("SimpleBombRed")
 //   +             a line bomb ("CrossBombRed")
 //   C             a colour bomb ("ColorBomb", of the universal colour)
@@ -58,8 +59,9 @@ class TestWorld {
     struct Cell {
         std::string chip;  // template key of the chip, empty for none
         bool generator = false;
-        int block = -1;  // level of a "Block", -1 for none
+        int block = -1;  // level of the obstacle, -1 for none
         bool hole = false;
+        std::string blockType = "Block";
     };
     using Legend = std::map<char, Cell>;
     static const Legend& DefaultLegend();

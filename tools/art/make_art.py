@@ -840,6 +840,38 @@ def make_jelly(coats):
     return svg
 
 
+def make_moss():
+    """Moss over a whole cell: a soft green cushion of tufts, darker where they crowd, with a few
+    sprigs on top so it reads as something alive that will creep on."""
+    svg = Svg(70, 70)
+    base = svg.rad(35, 32, 40, [(0, "#8fd14f"), (0.6, "#5fa834"), (1, "#356b1e")])
+    svg.el("rect", x="3", y="3", width="64", height="64", rx="16", fill=base)
+    svg.el("rect", x="3.8", y="3.8", width="62.4", height="62.4", rx="15", fill="none", stroke="#244a14",
+           stroke_width="1.6", stroke_opacity="0.7")
+    tufts = [(16, 17, 10), (34, 13, 11), (53, 17, 10), (13, 35, 10), (33, 33, 12), (55, 36, 10),
+             (18, 54, 10), (37, 54, 11), (55, 55, 9)]
+    for x, y, r in tufts:
+        g = svg.rad(x - r * 0.3, y - r * 0.35, r * 1.15, [(0, "#b6e977"), (0.55, "#74bd3d"), (1, "#3f7f22")])
+        svg.el("circle", cx=f(x), cy=f(y), r=f(r), fill=g)
+    for x, y in [(25, 25), (45, 24), (24, 44), (45, 45), (35, 66 - 22)]:
+        svg.el("circle", cx=f(x), cy=f(y), r="2.2", fill="#2f5d1a", fill_opacity="0.55")
+    for x, y, d in [(22, 12, -1), (41, 29, 1), (50, 50, -1), (15, 47, 1)]:
+        svg.el("path", d=f"M{x},{y} q{2 * d},-5 {5 * d},-7", fill="none", stroke="#d9f7a6",
+               stroke_width="1.8", stroke_linecap="round")
+        svg.el("circle", cx=f(x + 5 * d), cy=f(y - 7), r="1.6", fill="#f2ffd6")
+    svg.el("path", d="M10,16 Q16,8 26,8", fill="none", stroke="#ffffff", stroke_opacity="0.45",
+           stroke_width="2.4", stroke_linecap="round")
+    return svg
+
+
+def make_particle_leaf():
+    svg = Svg(32, 32)
+    svg.el("path", d="M5,27 C4,14 13,5 28,4 C27,18 19,27 5,27 Z", fill="#ffffff")
+    svg.el("path", d="M6,26 C12,19 18,13 25,7", fill="none", stroke="#dfe4ec", stroke_width="1.6",
+           stroke_linecap="round")
+    return svg
+
+
 def make_outline():
     svg = Svg(8, 78)
     svg.el("rect", x="0", y="0", width="8", height="78", rx="4", fill="#7a3f10", fill_opacity="0.55")
@@ -2078,6 +2110,7 @@ def build():
     sprites.append(("cell_alt", make_cell(True), None, None))
     sprites.append(("jelly_1", make_jelly(1), None, None))
     sprites.append(("jelly_2", make_jelly(2), None, None))
+    sprites.append(("moss", make_moss(), None, None))
     sprites.append(("outline", make_outline(), None, None))
     sprites.append(("selection", make_selection(), None, None))
     sprites.append(("exit_arrow", make_exit_arrow(), None, None))
@@ -2089,6 +2122,7 @@ def build():
     sprites.append(("particle_star", make_particle_star(), None, None))
     sprites.append(("particle_dot", make_particle_dot(), None, None))
     sprites.append(("particle_shard", make_particle_shard(), None, None))
+    sprites.append(("particle_leaf", make_particle_leaf(), None, None))
     sprites.append(("mix_ring", make_mix_ring(), None, None))
     sprites.append(("wave_beam", make_wave_beam(), None, None))
     sprites.append(("bubble_back", make_bubble_back(), None, None))

@@ -848,6 +848,48 @@ Buf BlockCrush(int variant) {
 }
 
 // Band-passed noise whose centre sweeps up and back down under a smooth swell.
+// Moss torn up: a soft, damp rip of rustling fibres over a dull pluck, no shards.
+Buf MossCrush(int variant) {
+    const double sr = kFxRate;
+    Buf out = Silence(0.45, sr);
+    Rng rng(900 + variant);
+    Osc pluck(Wave::Sine), fibres(Wave::Noise, 910 + variant);
+    Svf bp, lp;
+    const size_t grain = static_cast<size_t>(0.004 * sr);
+    double gate = 1.0;
+    const double p = variant == 0 ? 1.0 : 0.9;
+    for (size_t i = 0; i < out.size(); ++i) {
+        const double t = i / sr;
+        if (i % grain == 0) gate = rng.Uni() < 0.55 ? rng.Range(0.5, 1.0) : 0.1;
+        double x =
+            0.55 * pluck.Tick(Sweep(t, 260.0 * p, 140.0 * p, 0.06), sr) * Perc(t, 0.002, 0.05);
+        const double rip = Sweep(t, 900.0, 2600.0, 0.12) * p;
+        x += 0.9 * gate * bp.Bp(fibres.Tick(0, sr), rip, 1.2, sr) * Perc(t, 0.004, 0.11);
+        out[i] = static_cast<float>(lp.Lp(x, 5000.0, 0.7071, sr));
+    }
+    return out;
+}
+
+// Moss creeping onto a gem: a low, slow swell of hushed growth that closes
+// with a small wet bloop, so the player hears that something took a cell.
+Buf MossSpread(int /*variant*/) {
+    const double sr = kFxRate;
+    Buf out = Silence(0.6, sr);
+    Osc hush(Wave::Noise, 950), bloop(Wave::Sine), body(Wave::Triangle);
+    Svf bp, lp;
+    for (size_t i = 0; i < out.size(); ++i) {
+        const double t = i / sr;
+        const double swell =
+            Smooth(std::min(1.0, t / 0.3)) * std::exp(-std::max(0.0, t - 0.3) / 0.06);
+        double x = 0.7 * swell * bp.Bp(hush.Tick(0, sr), Sweep(t, 500.0, 1500.0, 0.3), 2.0, sr);
+        x += 0.35 * swell * body.Tick(Sweep(t, 110.0, 165.0, 0.3), sr);
+        const double b = t - 0.3;
+        x += 0.6 * bloop.Tick(Sweep(b, 330.0, 520.0, 0.05), sr) * Perc(b, 0.003, 0.07);
+        out[i] = static_cast<float>(lp.Lp(x, 4000.0, 0.7071, sr));
+    }
+    return out;
+}
+
 Buf SwapSuccess(int /*variant*/) {
     const double sr = kFxRate;
     Buf out = Silence(0.32, sr);
@@ -1509,6 +1551,8 @@ const std::vector<Effect>& Effects() {
         {"CreateCrossBomb", "create_cross_bomb", 1, 0.0, 1.5, CreateCrossBomb},
         {"BlockHit", "block_hit", 2, -1.0, 1.5, BlockHit},
         {"BlockCrush", "block_crush", 2, 0.0, 1.5, BlockCrush},
+        {"MossCrush", "moss_crush", 2, -1.0, 1.5, MossCrush},
+        {"MossSpread", "moss_spread", 1, -2.0, 1.5, MossSpread},
         {"SwapSuccess", "swap_success", 1, -2.0, 1.5, SwapSuccess},
         {"SwapFailed", "swap_failed", 1, -1.0, 1.5, SwapFailed},
         {"Shuffle", "shuffle", 1, -1.0, 1.5, Shuffle},

@@ -313,6 +313,66 @@ TEST(LevelFiles, JellyTheBoardCannotHoldIsReported) {
     ExpectEachRefused(cases);
 }
 
+// "m" is moss, "a" a crate.
+TEST(LevelFiles, MossIsAnObstacleOfItsOwnForTheClearGoal) {
+    nlohmann::json j = Good();
+    j["goals"] = {"clear"};
+    j["legend"]["m"] = {{"block_type", "Moss"}};
+    j["board"] = {"^oo", "am2"};
+    std::vector<LoadProblem> problems;
+    auto p = ParseLevel(j.dump(), "moss.json", Rules(), problems);
+    ASSERT_TRUE(p) << (problems.empty() ? "" : problems[0].ToString());
+    int moss = 0, crates = 0;
+    for (const SlotSettings& s : *p->slots) {
+        moss += s.HasMoss();
+        crates += s.HasCrate();
+    }
+    EXPECT_EQ(moss, 1);
+    EXPECT_EQ(crates, 1);
+    EXPECT_TRUE(p->HasBoardGoal());
+}
+
+TEST(LevelFiles, MossWhereItCannotLieIsReported) {
+    auto withMoss = [](nlohmann::json& j, nlohmann::json entry) {
+        entry["block_type"] = "Moss";
+        j["legend"]["m"] = entry;
+        j["board"] = {"^.a", "om2"};
+    };
+    const std::vector<Case> cases = {
+        {"clear goal without moss", [](auto& j) { j["goals"] = {"clear"}; }, "goals[0]",
+         "the \"clear\" goal needs moss"},
+        // A crate is no moss.
+        {"clear goal over crates only",
+         [](auto& j) {
+             j["goals"] = {"score", "clear"};
+         },
+         "goals[1]", "needs moss"},
+        {"crates goal over moss only",
+         [&](auto& j) {
+             withMoss(j, nlohmann::json::object());
+             j["board"] = {"^.o", "om2"};
+             j["goals"] = {"crates"};
+         },
+         "goals[0]", "needs crates"},
+        {"moss on a generator",
+         [&](auto& j) {
+             withMoss(j, {{"generator", true}});
+         },
+         "legend.m.generator", "moss cannot lie on a generator cell"},
+        {"moss on a drop exit",
+         [&](auto& j) {
+             withMoss(j, {{"sugarDropSlot", true}});
+         },
+         "legend.m.sugarDropSlot", "moss cannot lie on a drop exit"},
+        {"moss of two hits",
+         [&](auto& j) {
+             withMoss(j, {{"block_level", 1}});
+         },
+         "legend.m.block_level", "one level only"},
+    };
+    ExpectEachRefused(cases);
+}
+
 TEST(LevelFiles, ColourOrdersAreRead) {
     nlohmann::json j = Good();
     j["goals"] = {"collect"};
