@@ -8,8 +8,11 @@
 #include <functional>
 #include <string>
 
+#include "board/FieldAssistant.h"
 #include "board/Slot.h"
+#include "board/SlotSettings.h"
 #include "chips/Chip.h"
+#include "engine/Scene.h"
 #include "sim/GameRun.h"
 #include "sim/Invariants.h"
 #include "support/FreshGame.h"
@@ -70,6 +73,10 @@ TEST_P(InvariantsTest, ABrokenBoardIsNamed) {
     ca->_busy = false;
     ca->_gravity = true;
     a->SetJelly(0);
+    if (IBlock* moss = a->block.get()) {
+        a->block = nullptr;
+        moss->gameObject()->scene().Destroy(moss->gameObject());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -92,7 +99,19 @@ INSTANTIATE_TEST_SUITE_P(
         // Level 1 has no jelly: any that shows up has grown.
         Damage{"JellyGrows", [](Slot* a, Slot*) { a->SetJelly(1); }, "grew from 0 to 1 coats"},
         Damage{"JellyNotDrawn", [](Slot* a, Slot*) { a->jelly = 1; }, "is not drawn"},
-        Damage{"ThreeCoats", [](Slot* a, Slot*) { a->jelly = 3; }, "has 3 coats of jelly"}),
+        Damage{"ThreeCoats", [](Slot* a, Slot*) { a->jelly = 3; }, "has 3 coats of jelly"},
+        Damage{"ChipUnderMoss",
+               [](Slot* a, Slot*) { FieldAssistant::PlaceBlock(SlotSettings::kMoss, 0, a); },
+               "holds a chip under moss"},
+        // Level 1 has no moss: any that shows up grew from nothing.
+        Damage{"MossFromNowhere",
+               [](Slot* a, Slot*) {
+                   Chip* c = a->chip();
+                   a->_chip = nullptr;
+                   c->slot = nullptr;
+                   FieldAssistant::PlaceBlock(SlotSettings::kMoss, 0, a);
+               },
+               "beside no moss"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
