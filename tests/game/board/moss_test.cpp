@@ -7,9 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "board/LevelProfile.h"
 #include "board/Slot.h"
 #include "chips/Chip.h"
 #include "game/session/SessionWorld.h"
+#include "session/LevelResult.h"
 
 namespace {
 
@@ -137,6 +139,32 @@ TEST(Moss, BreakMossTakesItOffTheCellAndCountsAsBroken) {
     EXPECT_EQ(Slot::MossLeft(), 0);
     EXPECT_EQ(s.w.session->mossBroken, broken + 1);
     EXPECT_FALSE(s.w.SlotAt(4, 3)->BreakMoss());
+}
+
+TEST(Moss, TheClearGoalIsMetOnlyWithNoMossLeft) {
+    LevelProfile clear;
+    clear.goals = {"clear"};
+    clear.firstStarScore = 100;
+    LevelProfile score = clear;
+    score.goals = {"score"};
+    const struct {
+        const LevelProfile* level;
+        int score, moss;
+        bool won;
+        const char* missing;
+    } cases[] = {
+        {&clear, 150, 0, true, ""},
+        {&clear, 150, 1, false, "1 cell of moss left"},
+        {&clear, 0, 3, false, "3 cells of moss left, 100 points short"},
+        // Moss on a level that does not ask for it is only an obstacle.
+        {&score, 150, 3, true, ""},
+    };
+    for (const auto& c : cases) {
+        const LevelResult r = LevelResult::Of(*c.level, c.score, 0, 0, 0, 0, c.moss);
+        EXPECT_EQ(r.won, c.won) << c.missing;
+        EXPECT_EQ(r.Missing(), c.missing);
+        EXPECT_EQ(r.mossLeft, c.won ? 0 : c.moss);
+    }
 }
 
 }  // namespace
