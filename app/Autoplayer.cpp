@@ -83,6 +83,7 @@ void Autoplayer::OnPage(const std::string& page) {
         o.pointsShort = s->result.pointsShort;
         o.cratesLeft = s->result.cratesLeft;
         o.dropsLeft = s->result.dropsLeft;
+        o.mossLeft = s->result.mossLeft;
         outcomes.push_back(o);
         movesAtEnd_ = -1;
         wait_ = 30;

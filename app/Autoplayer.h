@@ -34,6 +34,7 @@ struct LevelOutcome {
     int pointsShort = 0;
     int cratesLeft = 0;
     int dropsLeft = 0;
+    int mossLeft = 0;
     std::string Line() const;
 };
 

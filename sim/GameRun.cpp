@@ -84,6 +84,7 @@ GameRecord RecordOf(int level, int index, std::uint64_t seed, const GameResult& 
     r.pointsShort = g.outcome.pointsShort;
     r.cratesLeft = g.outcome.cratesLeft;
     r.dropsLeft = g.outcome.dropsLeft;
+    r.mossLeft = g.outcome.mossLeft;
     r.frames = g.frames;
     for (const BotMove& m : g.moves)
         if (m.movesBefore == 1) r.scoreBeforeLastMove = m.score;

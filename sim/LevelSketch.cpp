@@ -20,7 +20,8 @@ std::vector<std::string> LevelSketch(const LevelProfile& level) {
         if ((!s.chip.empty() && s.chip != "SimpleChip") || s.color_id != 0) c = '*';
         if (s.generator) c = '^';
         if (s.sugarDropSlot && drops) c = 'e';
-        if (!s.block_type.empty()) c = '#';
+        if (s.HasCrate()) c = '#';
+        if (s.HasMoss()) c = 'm';
         rows[static_cast<std::size_t>(h - 1 - y)][static_cast<std::size_t>(x)] = c;
     }
     return rows;

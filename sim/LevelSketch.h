@@ -10,7 +10,7 @@ struct LevelProfile;
 namespace sim {
 
 // One text per row, the top row first: ' ' no cell, 'o' a cell, '^' a
-// generator, '#' an obstacle, 'e' a drops exit (on a drops level), '*' a chip
+// generator, '#' a crate, 'm' moss, 'e' a drops exit (on a drops level), '*' a chip
 // the level places (a bomb, a stone, a chosen colour).
 std::vector<std::string> LevelSketch(const LevelProfile& level);
 

@@ -279,6 +279,7 @@ std::string BoardSvg(const LevelTargets& level) {
         for (std::size_t x = 0; x < level.board[y].size(); ++x) {
             const char c = level.board[y][x];
             const char* fill = c == '#'   ? "#9b6a3c"
+                               : c == 'm' ? "#5fa834"
                                : c == '^' ? "#a9c1e6"
                                : c == 'e' ? "#5cb85c"
                                : c == '*' ? "#e3a53a"

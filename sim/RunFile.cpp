@@ -56,20 +56,23 @@ json LevelJson(const LevelFigures& f) {
 }
 
 json GameJson(const GameRecord& g) {
-    return {{"level", g.level},
-            {"index", g.index},
-            {"seed", g.seed},
-            {"status", kStatus[static_cast<int>(g.status)]},
-            {"won", g.won != 0},
-            {"score", g.score},
-            {"stars", g.stars},
-            {"movesLeft", g.movesLeft},
-            {"cratesLeft", g.cratesLeft},
-            {"dropsLeft", g.dropsLeft},
-            {"pointsShort", g.pointsShort},
-            {"scoreBeforeLastMove", g.scoreBeforeLastMove},
-            {"frames", g.frames},
-            {"cpuSeconds", g.cpuSeconds}};
+    json game = {{"level", g.level},
+                 {"index", g.index},
+                 {"seed", g.seed},
+                 {"status", kStatus[static_cast<int>(g.status)]},
+                 {"won", g.won != 0},
+                 {"score", g.score},
+                 {"stars", g.stars},
+                 {"movesLeft", g.movesLeft},
+                 {"cratesLeft", g.cratesLeft},
+                 {"dropsLeft", g.dropsLeft},
+                 {"pointsShort", g.pointsShort},
+                 {"scoreBeforeLastMove", g.scoreBeforeLastMove},
+                 {"frames", g.frames},
+                 {"cpuSeconds", g.cpuSeconds}};
+    // Only where moss was left, so that a run of levels without it reads as before.
+    if (g.mossLeft > 0) game["mossLeft"] = g.mossLeft;
+    return game;
 }
 
 namespace {
@@ -91,6 +94,7 @@ class Fields {
         }
         return &*it;
     }
+    bool Has(const char* name) const { return object_.is_object() && object_.contains(name); }
     long long Whole(const char* name, long long min, long long max) {
         const json* v = Get(name);
         long long n = 0;
@@ -190,6 +194,7 @@ std::optional<GameRecord> ReadGame(const json& value, const std::string& path, s
     g.cratesLeft = static_cast<std::int32_t>(f.Whole("cratesLeft", 0, kMaxInt));
     g.dropsLeft = static_cast<std::int32_t>(f.Whole("dropsLeft", 0, kMaxInt));
     g.pointsShort = static_cast<std::int32_t>(f.Whole("pointsShort", 0, kMaxInt));
+    if (f.Has("mossLeft")) g.mossLeft = static_cast<std::int32_t>(f.Whole("mossLeft", 0, kMaxInt));
     g.scoreBeforeLastMove = static_cast<std::int32_t>(f.Whole("scoreBeforeLastMove", -1, kMaxInt));
     g.frames = f.Whole("frames", 0, 1ll << 53);
     g.cpuSeconds = f.Number("cpuSeconds");

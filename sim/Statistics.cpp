@@ -85,6 +85,7 @@ LevelFigures Summarise(const LevelTargets& targets, const std::vector<GameRecord
             for (std::size_t k = 0; k < goals.size(); ++k) {
                 const int gap = goals[k] == "score"    ? g.pointsShort
                                 : goals[k] == "crates" ? g.cratesLeft
+                                : goals[k] == "clear"  ? g.mossLeft
                                                        : g.dropsLeft;
                 if (gap > 0) shortBy[k].push_back(gap);
             }

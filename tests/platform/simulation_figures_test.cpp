@@ -3,8 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include "sim/RunFile.h"
 #include "sim/Statistics.h"
 
 namespace {
@@ -64,6 +69,38 @@ TEST(SimulationFigures, OneMoveFewerWinsTheGamesThatHadAMoveToSpare) {
     EXPECT_DOUBLE_EQ(sim::Summarise(Level({"crates"}), games).winRateOneMoveFewer, onCrates / n);
     EXPECT_LE(sim::Summarise(Level({"score"}), games).winRateOneMoveFewer,
               sim::Summarise(Level({"score"}), games).winRate);
+}
+
+TEST(SimulationFigures, ALostGameCountsWhatEachGoalFellShortOn) {
+    GameRecord lost = Game(false, 0, 60);
+    lost.pointsShort = 40;
+    lost.cratesLeft = 3;
+    lost.mossLeft = 5;
+    std::vector<GameRecord> games = {lost, Game(true, 2, 40)};
+    const sim::LevelFigures f = sim::Summarise(Level({"score", "crates", "clear"}), games);
+    ASSERT_EQ(f.lost.size(), 3u);
+    EXPECT_EQ(f.lost[0].goal, "score");
+    EXPECT_EQ(f.lost[0].median, 40);
+    EXPECT_EQ(f.lost[1].median, 3);
+    EXPECT_EQ(f.lost[2].goal, "clear");
+    EXPECT_EQ(f.lost[2].games, 1);
+    EXPECT_EQ(f.lost[2].median, 5);
+}
+
+// Moss left is written only where there was some, so a run of levels without
+// moss reads as it always did.
+TEST(SimulationFigures, MossLeftIsKeptInTheRunFileOnlyWhereThereWasSome) {
+    GameRecord lost = Game(false, 0, 60);
+    lost.mossLeft = 5;
+    for (GameRecord g : {lost, Game(true, 2, 40)}) {
+        g.level = 1;
+        const nlohmann::json j = sim::GameJson(g);
+        EXPECT_EQ(j.contains("mossLeft"), g.mossLeft > 0) << j;
+        std::string error;
+        const std::optional<GameRecord> back = sim::ReadGame(j, "games[0]", error);
+        ASSERT_TRUE(back) << error;
+        EXPECT_EQ(back->mossLeft, g.mossLeft);
+    }
 }
 
 TEST(SimulationFigures, AWinRateOfFewGamesHasAWideIntervalThatStaysWithinNothingAndAll) {

@@ -841,26 +841,28 @@ def make_jelly(coats):
 
 
 def make_moss():
-    """Moss over a whole cell: a soft green cushion of tufts, darker where they crowd, with a few
-    sprigs on top so it reads as something alive that will creep on."""
+    """Moss over a whole cell: a soft, lumpy cushion of small tufts, darker in the hollows between
+    them, with a few pale sprigs on top so it reads as something alive that will creep on."""
     svg = Svg(70, 70)
-    base = svg.rad(35, 32, 40, [(0, "#8fd14f"), (0.6, "#5fa834"), (1, "#356b1e")])
-    svg.el("rect", x="3", y="3", width="64", height="64", rx="16", fill=base)
-    svg.el("rect", x="3.8", y="3.8", width="62.4", height="62.4", rx="15", fill="none", stroke="#244a14",
-           stroke_width="1.6", stroke_opacity="0.7")
-    tufts = [(16, 17, 10), (34, 13, 11), (53, 17, 10), (13, 35, 10), (33, 33, 12), (55, 36, 10),
-             (18, 54, 10), (37, 54, 11), (55, 55, 9)]
-    for x, y, r in tufts:
-        g = svg.rad(x - r * 0.3, y - r * 0.35, r * 1.15, [(0, "#b6e977"), (0.55, "#74bd3d"), (1, "#3f7f22")])
-        svg.el("circle", cx=f(x), cy=f(y), r=f(r), fill=g)
-    for x, y in [(25, 25), (45, 24), (24, 44), (45, 45), (35, 66 - 22)]:
-        svg.el("circle", cx=f(x), cy=f(y), r="2.2", fill="#2f5d1a", fill_opacity="0.55")
-    for x, y, d in [(22, 12, -1), (41, 29, 1), (50, 50, -1), (15, 47, 1)]:
-        svg.el("path", d=f"M{x},{y} q{2 * d},-5 {5 * d},-7", fill="none", stroke="#d9f7a6",
-               stroke_width="1.8", stroke_linecap="round")
-        svg.el("circle", cx=f(x + 5 * d), cy=f(y - 7), r="1.6", fill="#f2ffd6")
-    svg.el("path", d="M10,16 Q16,8 26,8", fill="none", stroke="#ffffff", stroke_opacity="0.45",
-           stroke_width="2.4", stroke_linecap="round")
+    rng = random.Random(7)
+    base = svg.rad(35, 30, 44, [(0, "#6fb83c"), (0.7, "#4a8f29"), (1, "#2c5c18")])
+    svg.el("rect", x="3", y="3", width="64", height="64", rx="18", fill=base)
+    tuft = svg.rad(0.38, 0.32, 0.75, [(0, "#c4ef86"), (0.5, "#7cc443"), (1, "#3b7a20")], bbox=True)
+    # Rows of tufts, each row a little offset, smaller near the edge.
+    for row, y in enumerate(range(11, 64, 9)):
+        for x in range(8 + (row % 2) * 5, 66, 10):
+            dx, dy = rng.uniform(-2, 2), rng.uniform(-2, 2)
+            r = 6.2 - 1.4 * max(abs(x - 35), abs(y - 35)) / 35 + rng.uniform(-0.6, 0.6)
+            svg.el("circle", cx=f(x + dx), cy=f(y + dy), r=f(r), fill=tuft)
+    for _ in range(14):
+        x, y = rng.uniform(12, 58), rng.uniform(12, 58)
+        svg.el("circle", cx=f(x), cy=f(y), r=f(rng.uniform(0.9, 1.5)), fill="#f0ffd0", fill_opacity="0.8")
+    for x, y, d in [(20, 20, 1), (46, 16, -1), (50, 44, 1), (24, 50, -1)]:
+        svg.el("path", d=f"M{x},{y + 4} q{1.5 * d},-4 {4 * d},-6", fill="none", stroke="#e4fbb4",
+               stroke_width="1.5", stroke_linecap="round")
+        svg.el("circle", cx=f(x + 4 * d), cy=f(y - 2), r="1.7", fill="#fbffe8")
+    svg.el("rect", x="3.8", y="3.8", width="62.4", height="62.4", rx="17", fill="none", stroke="#21440f",
+           stroke_width="1.6", stroke_opacity="0.55")
     return svg
 
 
