@@ -7,8 +7,7 @@
 #include "board/LevelProfile.h"
 #include "board/Slot.h"
 #include "board/Utils.h"
-#include "bot/DropAim.h"
-#include "bot/JellyAim.h"
+#include "bot/GoalAims.h"
 #include "engine/GameObject.h"
 #include "engine/Random.h"
 #include "engine/Ref.h"
@@ -216,8 +215,7 @@ bool Autoplayer::PlayMove() {
     }
     if (!watch_.Settled()) return false;
     std::vector<Move> found = s->FindMoves();
-    AimAtDrops(found);
-    AimAtJelly(found);
+    AimAtGoals(found, bot.aims);
     const int pick = ChooseMove(found, bot, engine::Random::Bot());
     if (pick < 0) return false;
     const Move& m = found[static_cast<std::size_t>(pick)];

@@ -92,6 +92,16 @@ CLI::Validator PolicyName() {
         "P");
 }
 
+CLI::Validator AimWeights() {
+    return CLI::Validator(
+        [](std::string& v) {
+            GoalAimWeights weights;
+            std::string error;
+            return ParseAimWeights(v, weights, error) ? std::string() : error;
+        },
+        "NAME=W,...");
+}
+
 CLI::Validator PositiveNumber() {
     return CLI::Validator(
         [](std::string& v) {
@@ -128,6 +138,7 @@ int main(int argc, char** argv) {
     bool noTips = false;
     std::string policy = "player";
     float temperature = BotSettings::kDefaultTemperature;
+    std::string aims;
     sim::SimulationRequest simulation;
     int monkey = 0;
     std::string recordPath, replayPath;
@@ -168,6 +179,10 @@ int main(int argc, char** argv) {
     cli.add_option("--temperature", temperature,
                    "The player policy's softmax temperature, in rating points (default 2)")
         ->check(PositiveNumber());
+    cli.add_option("--aim", aims,
+                   "The bot's weights for the goals it aims at, for measuring them (" +
+                       AimWeightNames() + "), e.g. crates=8,jelly=4")
+        ->check(AimWeights());
     auto* simulate = cli.add_option("--simulate", simulation.levels,
                                     "Let the bot play LEVELS (N, A-B or all) without drawing and "
                                     "print their figures");
@@ -227,6 +242,8 @@ int main(int argc, char** argv) {
     BotSettings bot;
     bot.policy = *ParseBotPolicy(policy);
     bot.temperature = temperature;
+    std::string aimError;
+    ParseAimWeights(aims, bot.aims, aimError);
 
     if (merging->count() > 0) {
         merge.jsonPath = simulation.jsonPath;

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "bot/GoalAims.h"
 #include "engine/Random.h"
 #include "session/Move.h"
 
@@ -21,6 +22,8 @@ struct BotSettings {
     BotPolicy policy = BotPolicy::player;
     // In rating points: a move rated this much lower is e times less likely.
     float temperature = kDefaultTemperature;
+    // How much each goal's aim raises a move's rating.
+    GoalAimWeights aims;
 };
 
 std::optional<BotPolicy> ParseBotPolicy(std::string_view name);

@@ -5,8 +5,8 @@
 #include "board/Slot.h"
 #include "chips/Chip.h"
 
-std::unordered_set<const Slot*> CellsEmptied(const Move& move) {
-    std::unordered_set<const Slot*> out;
+CellSet CellsEmptied(const Move& move) {
+    CellSet out;
     if (!move.solution) return out;
     const Solution& s = *move.solution;
     if (const Slot* landing = Slot::GetSlot(s.x, s.y)) out.insert(landing);
@@ -15,5 +15,12 @@ std::unordered_set<const Slot*> CellsEmptied(const Move& move) {
         if (Chip* c = s.chips[i].get()) c->GetDangeredChips(reach);
     for (Chip* c : reach)
         if (c->slot && c->chipType != "Sugar") out.insert(c->slot.get());
+    return out;
+}
+
+std::vector<CellSet> CellsEmptiedByEach(const std::vector<Move>& moves) {
+    std::vector<CellSet> out;
+    out.reserve(moves.size());
+    for (const Move& m : moves) out.push_back(CellsEmptied(m));
     return out;
 }

@@ -1,7 +1,6 @@
 #include "bot/DropAim.h"
 
 #include <algorithm>
-#include <unordered_set>
 
 #include "board/LevelProfile.h"
 #include "board/Slot.h"
@@ -22,8 +21,7 @@ bool IsDrop(const Chip* c) {
 }
 
 // How far the drop now on `from`, standing on `at` after the move, comes down.
-int Progress(const Slot* from, const Slot* at, const std::unordered_set<const Slot*>& emptied,
-             bool& out) {
+int Progress(const Slot* from, const Slot* at, const CellSet& emptied, bool& out) {
     const int before = StepsToDropExit(from);
     const int after = StepsToDropExit(at);
     int fall = 0;
@@ -55,24 +53,31 @@ int StepsToDropExit(const Slot* cell) {
     return -1;
 }
 
-void AimAtDrops(std::vector<Move>& moves, const DropAimWeights& weights) {
+void AimAtDrops(std::vector<Move>& moves, const std::vector<CellSet>& emptied,
+                const DropAimWeights& weights) {
     const LevelProfile* level = LevelProfile::main.get();
     if (!level || !level->HasGoal("drops")) return;
     std::vector<const Slot*> drops;
     for (Slot* s : Slot::AllLive())
         if (IsDrop(s->chip())) drops.push_back(s);
     if (drops.empty()) return;
-    for (Move& move : moves) {
+    for (std::size_t m = 0; m < moves.size(); ++m) {
+        Move& move = moves[m];
         const Slot* from = Slot::GetSlot(move.from);
         const Slot* to = Slot::GetSlot(move.to);
-        const std::unordered_set<const Slot*> emptied = CellsEmptied(move);
         int bonus = 0;
         for (const Slot* drop : drops) {
             const Slot* at = drop == from ? to : drop == to ? from : drop;
             bool out = false;
-            const int fall = Progress(drop, at, emptied, out);
+            const int fall = Progress(drop, at, emptied[m], out);
             bonus += weights.perCell * fall + (out ? weights.out : 0);
         }
         move.potencial += std::max(0, bonus);
     }
+}
+
+void AimAtDrops(std::vector<Move>& moves, const DropAimWeights& weights) {
+    const LevelProfile* level = LevelProfile::main.get();
+    if (!level || !level->HasGoal("drops")) return;
+    AimAtDrops(moves, CellsEmptiedByEach(moves), weights);
 }

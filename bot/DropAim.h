@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include "bot/CellsEmptied.h"
 #include "session/Move.h"
 
 class Slot;
@@ -25,4 +26,7 @@ struct DropAimWeights {
 // -1 when the way down ends at a hole or an obstacle without one.
 int StepsToDropExit(const Slot* cell);
 
+// `emptied` holds CellsEmptied of each move.
+void AimAtDrops(std::vector<Move>& moves, const std::vector<CellSet>& emptied,
+                const DropAimWeights& weights = {});
 void AimAtDrops(std::vector<Move>& moves, const DropAimWeights& weights = {});

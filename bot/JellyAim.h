@@ -6,11 +6,16 @@
 
 #include <vector>
 
+#include "bot/CellsEmptied.h"
 #include "session/Move.h"
 
-// A line of three rates 6: a coat taken off weighs as much as a plain line.
+// A line of three rates 6: a coat taken off weighs a little more than a plain
+// line (measured: stronger weights win no more often; assets/levels/README.md).
 struct JellyAimWeights {
-    int perCoat = 6;
+    int perCoat = 8;
 };
 
+// `emptied` holds CellsEmptied of each move.
+void AimAtJelly(std::vector<Move>& moves, const std::vector<CellSet>& emptied,
+                const JellyAimWeights& weights = {});
 void AimAtJelly(std::vector<Move>& moves, const JellyAimWeights& weights = {});
