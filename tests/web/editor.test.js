@@ -323,7 +323,8 @@ function levelTune(pass, n, text, games, limit) {
 }
 
 test("the proposed limit and stars are level-tune's on the page's games, and apply on a click", async () => {
-  const page = await openEditor(env.url, '?level=29&measure=12&seed=5');
+  // A seed whose games propose another limit than the shipped one: the proposal is the limits pass's alone.
+  const page = await openEditor(env.url, '?level=29&measure=12&seed=3');
   await measured(page);
   const before = await page.evaluate(() => {
     const r = window.editor.measurement();
