@@ -35,9 +35,9 @@ struct LevelProfile {
     int thirdStarScore = 300;
     int limit = 30;
     // What the level asks besides the first-star score: any of "score",
-    // "crates" (break every block), "drops" (bring the drops out) and "jelly"
-    // (clear every coat of jelly) and "collect" (the colour orders). Empty
-    // means the score alone.
+    // "crates" (break every crate), "drops" (bring the drops out), "jelly"
+    // (clear every coat of jelly), "collect" (the colour orders) and "clear"
+    // (break every cell of moss). Empty means the score alone.
     std::vector<std::string> goals;
     // The chance that a generator's new chip is a drop while drops are still to
     // come (only with the "drops" goal).

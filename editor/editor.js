@@ -74,7 +74,7 @@ function drawCell(g, cell, px, py, size, chequer, coats = 0) {
   put(chequer ? 'cell_alt' : 'cell', 1);
   if (coats > 0) put(`jelly_${Math.min(2, coats)}`, 1);
   if (cell.block_type) {
-    put(`block_${Math.min(2, cell.block_level)}`, 1);
+    put(cell.block_type === 'Moss' ? 'moss' : `block_${Math.min(2, cell.block_level)}`, 1);
   } else {
     const p = pieceArt(cell);
     if (p) put(p.img, CHIP_ART / CELL_ART, p.grey ? 0.55 : 1, p.grey);

@@ -14,7 +14,7 @@
 
 class GoalCounter : public engine::ComponentOf<GoalCounter> {
   public:
-    // "crates", "drops", "jelly", "collect" or "score".
+    // "crates", "drops", "jelly", "collect", "clear" or "score".
     std::string goal;
     // With "collect": which of the level's orders it counts (its colour's icon).
     int order = -1;
