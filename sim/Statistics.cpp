@@ -24,7 +24,7 @@ LevelTargets TargetsOf(const LevelProfile& p) {
     t.level = p.level;
     t.thresholds = {p.firstStarScore, p.secondStarScore, p.thirdStarScore};
     t.limit = p.limit;
-    for (const char* goal : {"score", "crates", "drops"})
+    for (const char* goal : {"score", "crates", "drops", "clear"})
         if (p.HasGoal(goal)) t.goals.emplace_back(goal);
     t.board = LevelSketch(p);
     return t;

@@ -43,7 +43,7 @@ struct LevelTargets {
     // The three star scores and the move limit.
     std::array<int, 3> thresholds{};
     int limit = 0;
-    // "score", "crates", "drops": what the level asks.
+    // "score", "crates", "drops", "clear": what the level asks.
     std::vector<std::string> goals;
     // The board as rows of characters, top row first (LevelSketch).
     std::vector<std::string> board;

@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "board/LevelProfile.h"
 #include "sim/RunFile.h"
 #include "sim/Statistics.h"
 
@@ -69,6 +70,15 @@ TEST(SimulationFigures, OneMoveFewerWinsTheGamesThatHadAMoveToSpare) {
     EXPECT_DOUBLE_EQ(sim::Summarise(Level({"crates"}), games).winRateOneMoveFewer, onCrates / n);
     EXPECT_LE(sim::Summarise(Level({"score"}), games).winRateOneMoveFewer,
               sim::Summarise(Level({"score"}), games).winRate);
+}
+
+TEST(SimulationFigures, AClearLevelIsAGoalLevel) {
+    LevelProfile p;
+    p.goals = {"clear"};
+    const sim::LevelTargets t = sim::TargetsOf(p);
+    EXPECT_EQ(t.goals, (std::vector<std::string>{"clear"}));
+    // Won on its last move: the moss may have gone only with it.
+    EXPECT_FALSE(sim::WonWithOneMoveFewer(t, Game(true, 0, 500)));
 }
 
 TEST(SimulationFigures, ALostGameCountsWhatEachGoalFellShortOn) {

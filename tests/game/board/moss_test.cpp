@@ -9,6 +9,7 @@
 
 #include "board/LevelProfile.h"
 #include "board/Slot.h"
+#include "bot/BoardReadiness.h"
 #include "chips/Chip.h"
 #include "game/session/SessionWorld.h"
 #include "session/LevelResult.h"
@@ -113,6 +114,26 @@ TEST(Moss, NoSwapIsTakenUntilTheMossHasHadItsTurn) {
     ASSERT_TRUE(s.StepUntil([&] { return !s.w.session->spreadDue; }, 10));
     EXPECT_EQ(s.w.session->movesCount, 4);
     EXPECT_EQ(Slot::MossLeft(), 2);
+}
+
+// A bot that drags while the moss's turn is due would lose its move.
+TEST(Moss, TheBoardIsNotReadyForAMoveWhileTheMossHasItsTurn) {
+    SessionWorld s;
+    s.StartOn({"BYBP~", "BYOP@", "YOYBG", "RRGRB"});
+    s.w.session->movesCount = 5;
+    ASSERT_TRUE(BoardIsReadyForMove(*s.w.session));
+    s.w.session->SwapByPlayer(s.w.ChipAt(2, 0), s.w.ChipAt(3, 0), false, false);
+    bool due = false, readyWhileDue = false;
+    for (int frame = 0; frame < 600 && !(due && !s.w.session->spreadDue); ++frame) {
+        s.Step();
+        due = due || s.w.session->spreadDue;
+        readyWhileDue =
+            readyWhileDue || (s.w.session->spreadDue && BoardIsReadyForMove(*s.w.session));
+    }
+    ASSERT_TRUE(due);
+    EXPECT_FALSE(readyWhileDue);
+    EXPECT_EQ(Slot::MossLeft(), 2);
+    EXPECT_TRUE(s.StepUntil([&] { return BoardIsReadyForMove(*s.w.session); }, 2));
 }
 
 // Which cells moss may take: a plain chip at rest, and nothing else.
