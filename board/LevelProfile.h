@@ -57,6 +57,10 @@ struct LevelProfile {
                HasGoal("clear");
     }
 
+    // How many pieces the board's cells fall into, a piece being the cells that
+    // side neighbours join: no chip and no match crosses from one to another.
+    int Pieces() const;
+
     // A field-by-field copy for play: levelID -1, the same cell list.
     LevelProfile GetClone() const {
         LevelProfile copy = *this;

@@ -112,6 +112,7 @@ void TipAssistant::Update() {
         if (any([](const SlotSettings& s) { return s.jelly > 0; })) Due("jelly");
         if (any([](const SlotSettings& s) { return s.HasMoss(); })) Due("moss");
         if (level.HasGoal("collect")) Due("collect");
+        if (level.Pieces() > 1) Due("islands");
         // Generators release drops only for the goal; a level may also start with some.
         // Either way the card waits for a drop the player can see.
         awaitingDrop_ =

@@ -477,6 +477,7 @@ TEST(TipsInTheGame, EachNewObstacleHasItsCardOnTheFirstLevelThatShowsIt) {
         {"stones", HasStones, "stone"},
         {"jelly", [](const LevelProfile& l) { return l.HasGoal("jelly"); }, "jelly_2"},
         {"collect", [](const LevelProfile& l) { return l.HasGoal("collect"); }, "chip_red"},
+        {"islands", [](const LevelProfile& l) { return l.Pieces() > 1; }, "tip_islands"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);

@@ -492,6 +492,32 @@ def make_tip_swap():
     return svg
 
 
+def make_tip_islands():
+    """The islands card's picture: two pieces of board with water between them, an arrow into the
+    top of each where its new gems come in."""
+    svg = Svg(150, 104)
+    svg.el("rect", x="0", y="14", width="150", height="90", rx="18", fill="#4ab0e8")
+    for x in (30, 108):
+        svg.el("path", d="M%d,30 q8,-5 16,0 q8,5 16,0" % (x - 16 - (10 if x < 75 else -10)), fill="none",
+               stroke="#ffffff", stroke_width="2.5", stroke_opacity="0.7", stroke_linecap="round")
+    for ox in (10, 86):
+        svg.el("rect", x=f(ox - 3), y="33", width="60", height="66", rx="9", fill="#7a3f10", fill_opacity="0.55")
+        for cx in range(2):
+            for cy in range(2):
+                svg.el("rect", x=f(ox + 1 + cx * 28), y=f(37 + cy * 30), width="26", height="28", rx="5",
+                       fill="#f8ecd4" if (cx + cy) % 2 == 0 else "#eadcc0")
+        gems = ("red", "green", "yellow", "red") if ox < 50 else ("blue", "purple", "blue", "orange")
+        for i, colour in enumerate(gems):
+            svg.open(transform="translate(%s %s) scale(0.36)" % (f(ox + 2.5 + (i % 2) * 28), f(39 + (i // 2) * 30)))
+            draw_gem(svg, chip_shape(colour), PALETTES[colour], shadow=False)
+            svg.close()
+        ax = ox + 28
+        for w, c in (("8", "#ffffff"), ("4.5", "#6b3817")):
+            svg.el("path", d="M%s,2 V24 M%s,24 L%s,16 M%s,24 L%s,16" % (f(ax), f(ax), f(ax - 7), f(ax), f(ax + 7)),
+                   fill="none", stroke=c, stroke_width=w, stroke_linecap="round", stroke_linejoin="round")
+    return svg
+
+
 def draw_bomb_emblem(svg, cx, cy, r):
     """A round black bomb with a lit fuse, sitting on a pale glow so it reads on every colour."""
     glow = svg.rad(cx, cy, r * 1.6, [(0, "#ffffff", 0.8), (0.62, "#fff6c0", 0.65), (1, "#fff6c0", 0.0)])
@@ -1472,9 +1498,9 @@ ICONS = {
 MAP_W = 1024
 SECTION_H = 1536  # one episode's picture
 EPISODE_LEVELS = 15
-EPISODES = 7
+EPISODES = 10
 MAP_H = SECTION_H * EPISODES
-# The map is seen mostly zoomed out, at under one screen pixel per map pixel on a phone: seven
+# The map is seen mostly zoomed out, at under one screen pixel per map pixel on a phone: ten
 # pictures rasterised at the screen's full density would double the start-up time.
 MAP_MAX_SCALE = 1.0
 
@@ -1493,8 +1519,14 @@ THEMES = [
          props=[("lollipop", 24), ("cane", 16), ("sweetbush", 18), ("sprinkles", 44)]),
     dict(name="snow", ground=("#dde9f6", "#f2f7fd"), patch="#c6d8ee", feature="mountains",
          props=[("snowpine", 40), ("snowrock", 14)]),
-    dict(name="twilight", ground=("#7a5cc0", "#4c3a8c"), patch="#9a80e0", feature="castle",
-         props=[("crystal", 26), ("darkpine", 22), ("glow", 36)]),
+    dict(name="twilight", ground=("#7a5cc0", "#4c3a8c"), patch="#9a80e0", feature="pond",
+         water=("#3a2a6a", "#2a4aa8", "#4a6ad8"), props=[("crystal", 26), ("darkpine", 22), ("glow", 36)]),
+    dict(name="lagoon", ground=("#f2dea0", "#e8d08a"), patch="#fff6d0", feature="lagoon",
+         props=[("palm", 26), ("shell", 20), ("beachrock", 12), ("starfish", 16)]),
+    dict(name="jungle", ground=("#3f9a4e", "#2a7a44"), patch="#6ac060", feature="river",
+         props=[("jungletree", 30), ("fern", 30), ("mushroom", 8), ("vine", 20)]),
+    dict(name="sky", ground=("#a8d4f8", "#d2e8fc"), patch="#f4faff", feature="castle",
+         props=[("cloud", 26), ("rainbow", 4), ("goldstar", 30)]),
 ]
 
 
@@ -1502,11 +1534,13 @@ def map_centerline():
     """Dense samples of the winding road over the whole map, in SVG coordinates (y down),
     bottom end first. It enters from below the bottom edge and ends at the castle gate."""
     pts = []
-    n = 700 * EPISODES
+    # the samples keep the spacing the seven-episode map had, so a new episode leaves the older
+    # pictures as they were
+    step = (7 * SECTION_H - 110) / (700 * 7 - 1)
+    n = int((MAP_H - 110) / step) + 1
     for i in range(n):
-        t = i / (n - 1)
-        y = MAP_H + 60 - t * (MAP_H - 110)
-        u = MAP_H - y
+        u = -60 + i * step
+        y = MAP_H - u
         x = 512 + 300 * math.sin(2 * math.pi * u / 990.0 + 0.25) + 36 * math.sin(2 * math.pi * u / 423.0)
         pts.append((x, y))
     return pts
@@ -1586,6 +1620,7 @@ def in_triangle(p, a, b, c):
 
 
 TREE_GREEN = [("#2f8a2e", "#4cb43c", "#8ee060"), ("#2a7a3a", "#3fa852", "#86d87a"), ("#4a8a1e", "#74b82e", "#b4e05a")]
+TREE_JUNGLE = [("#14502a", "#237a3a", "#4aa85a"), ("#1a5a1a", "#2f8a2a", "#6ac04a"), ("#0f4a3a", "#1f7a5a", "#4ab890")]
 TREE_AUTUMN = [("#c0401e", "#e8642a", "#ffa060"), ("#c07a10", "#e8a81e", "#ffd460"), ("#9a2a1a", "#c8402a", "#f07a50")]
 
 
@@ -1859,10 +1894,28 @@ def draw_prop(svg, kind, x, y, k, rnd):
         draw_crystal(svg, x, y, k, rnd)
     elif kind == "castle":
         draw_castle(svg, x, y)
+    elif kind == "shell":
+        draw_shell(svg, x, y, k, rnd)
+    elif kind == "starfish":
+        draw_starfish(svg, x, y, k, rnd)
+    elif kind == "beachrock":
+        draw_rock(svg, x, y, k, colours=("#c8b8a0", "#a08a70"))
+    elif kind == "jungletree":
+        draw_round_tree(svg, x, y, k * 1.15, rnd, TREE_JUNGLE)
+    elif kind == "fern":
+        draw_fern(svg, x, y, k, rnd)
+    elif kind == "vine":
+        draw_vine(svg, x, y, k, rnd)
+    elif kind == "cloud":
+        draw_cloud(svg, x, y, k)
+    elif kind == "rainbow":
+        draw_rainbow(svg, x, y, k)
+    elif kind == "goldstar":
+        draw_goldstar(svg, x, y, k, rnd)
 
 
 TALL_PROPS = {"round", "autumn", "pine", "darkpine", "snowpine", "house", "cactus", "palm", "lollipop", "cane",
-              "crystal"}
+              "crystal", "jungletree"}
 # Props whose pictures reach about this high above their foot, in map pixels.
 PROP_HEIGHT = 70
 
@@ -1876,6 +1929,87 @@ def draw_pond(svg, at, water=("#e8d8a0", "#3a8ee0", "#5fb2f2"), lily=True):
         for x, y in [(at[0] + 40, at[1] + 10), (at[0] - 40, at[1] + 15)]:
             svg.el("ellipse", cx=f(x), cy=f(y), rx="12", ry="6", fill="#4cb43c")
             svg.el("circle", cx=f(x + 3), cy=f(y - 2), r="2.5", fill="#ff8ac0")
+
+
+def draw_lagoon(svg, at, rnd):
+    svg.el("ellipse", cx=f(at[0]), cy=f(at[1]), rx="118", ry="64", fill="#fff0c0")
+    svg.el("ellipse", cx=f(at[0]), cy=f(at[1]), rx="106", ry="54", fill="#2ab8c8")
+    svg.el("ellipse", cx=f(at[0] - 6), cy=f(at[1] - 5), rx="88", ry="42", fill="#6ae0e0")
+    # the island in its middle, with a palm of its own
+    ix, iy = at[0] + rnd.uniform(-20, 20), at[1] + rnd.uniform(-6, 6)
+    svg.el("ellipse", cx=f(ix), cy=f(iy + 4), rx="34", ry="14", fill="#e8c878")
+    svg.el("ellipse", cx=f(ix - 2), cy=f(iy + 1), rx="28", ry="10", fill="#f8e2a0")
+    draw_palm(svg, ix, iy + 4, 0.7)
+    for dx in (-70, 55):
+        svg.el("path", d="M%s,%s q8,-5 16,0 q8,5 16,0" % (f(at[0] + dx), f(at[1] + 24)), fill="none",
+               stroke="#ffffff", stroke_width="3", stroke_opacity="0.7", stroke_linecap="round")
+
+
+def draw_shell(svg, x, y, k, rnd):
+    draw_shadow_blob(svg, x, y, 11 * k, 3 * k)
+    col, rib = rnd.choice([("#ffc8b0", "#e0906a"), ("#fff0e0", "#d8b08a"), ("#ffd0e0", "#e08aa8")])
+    svg.el("path", d="M%s,%s L%s,%s A%s,%s 0 0 1 %s,%s Z" % (f(x - 3 * k), f(y), f(x - 12 * k), f(y - 9 * k),
+                                                            f(12 * k), f(11 * k), f(x + 12 * k), f(y - 9 * k)),
+           fill=col, stroke=rib, stroke_width="1.2", stroke_linejoin="round")
+    for dx in (-6, 0, 6):
+        svg.el("path", d="M%s,%s L%s,%s" % (f(x), f(y - 1 * k), f(x + dx * k), f(y - 17 * k)), stroke=rib,
+               stroke_width="1.2")
+
+
+def draw_starfish(svg, x, y, k, rnd):
+    col = rnd.choice(["#ff7a4a", "#ffb03a", "#ff5a7a"])
+    pts = []
+    for i in range(10):
+        a = math.radians(-90 + 36 * i + rnd.uniform(-4, 4))
+        r = (10 if i % 2 == 0 else 4) * k
+        pts.append((x + r * math.cos(a), y - 6 * k + r * math.sin(a) * 0.7))
+    svg.el("polygon", points=pts_str(pts), fill=col, stroke="#a0401a", stroke_width="1", stroke_linejoin="round")
+
+
+def draw_fern(svg, x, y, k, rnd):
+    draw_shadow_blob(svg, x, y, 16 * k, 4 * k)
+    dark, light = rnd.choice([("#1f6a30", "#4aa048"), ("#2a7a2a", "#6ab83a"), ("#1a5a3a", "#3a9a5a")])
+    for ang in (-150, -125, -100, -80, -55, -30):
+        a = math.radians(ang)
+        tip = (x + 24 * k * math.cos(a), y + 18 * k * math.sin(a))
+        mid = (x + 14 * k * math.cos(a), y + 16 * k * math.sin(a) - 6 * k)
+        svg.el("path", d="M%s,%s Q%s,%s %s,%s" % (f(x), f(y), f(mid[0]), f(mid[1]), f(tip[0]), f(tip[1])),
+               fill="none", stroke=dark if ang in (-150, -30) else light, stroke_width=f(5 * k),
+               stroke_linecap="round")
+
+
+def draw_vine(svg, x, y, k, rnd):
+    col = rnd.choice(["#2f8a3a", "#4aa040"])
+    svg.el("path", d="M%s,%s q6,-8 12,0 q6,8 12,0" % (f(x - 12 * k), f(y)), fill="none", stroke=col,
+           stroke_width=f(2.5 * k), stroke_linecap="round")
+    for dx in (-8, 4):
+        svg.el("ellipse", cx=f(x + dx * k), cy=f(y - 4 * k), rx=f(4 * k), ry=f(2.2 * k), fill=col)
+    if rnd.random() < 0.5:
+        svg.el("circle", cx=f(x + 10 * k), cy=f(y - 3 * k), r=f(2.6 * k), fill=rnd.choice(["#ff5a9a", "#ffd83a"]))
+
+
+def draw_cloud(svg, x, y, k):
+    svg.el("ellipse", cx=f(x + 4), cy=f(y + 3), rx=f(30 * k), ry=f(7 * k), fill="#6a8ab8", fill_opacity="0.18")
+    for dx, dy, r in [(-16, -8, 11), (14, -8, 12), (0, -15, 15), (-4, -6, 12)]:
+        svg.el("circle", cx=f(x + dx * k), cy=f(y + dy * k), r=f(r * k), fill="#ffffff")
+    svg.el("ellipse", cx=f(x), cy=f(y - 3 * k), rx=f(28 * k), ry=f(5 * k), fill="#dce8f8")
+
+
+def draw_rainbow(svg, x, y, k):
+    for i, col in enumerate(["#ff5a5a", "#ffa03a", "#ffe03a", "#5ad05a", "#4a9aff", "#9a6aff"]):
+        r = (46 - 5 * i) * k
+        svg.el("path", d="M%s,%s A%s,%s 0 0 1 %s,%s" % (f(x - r), f(y), f(r), f(r), f(x + r), f(y)), fill="none",
+               stroke=col, stroke_width=f(5 * k))
+    for dx in (-40, 40):
+        draw_cloud(svg, x + dx * k, y + 4, 0.55 * k)
+
+
+def draw_goldstar(svg, x, y, k, rnd):
+    r = rnd.uniform(4, 7) * k
+    pts = [(x + (r if i % 2 == 0 else r * 0.42) * math.cos(math.radians(-90 + 36 * i)),
+            y + (r if i % 2 == 0 else r * 0.42) * math.sin(math.radians(-90 + 36 * i))) for i in range(10)]
+    svg.el("circle", cx=f(x), cy=f(y), r=f(r * 1.8), fill="#fff6a0", fill_opacity="0.3")
+    svg.el("polygon", points=pts_str(pts), fill="#ffd83a", stroke="#e0a020", stroke_width="1")
 
 
 def draw_river(svg, river, cross, cross_dir):
@@ -1953,7 +2087,8 @@ def make_map_section(e, road, cum, spots):
     feature = theme["feature"]
     lo, hi = top + 260, bottom - 200
     if feature in ("pond", "oasis"):
-        water = ("#e8d8a0", "#3a8ee0", "#5fb2f2") if theme["name"] != "candy" else ("#fff0f6", "#c05ae0", "#e08af0")
+        water = theme.get("water", ("#e8d8a0", "#3a8ee0", "#5fb2f2") if theme["name"] != "candy" else
+                          ("#fff0f6", "#c05ae0", "#e08af0"))
         cands = [(x, y) for y in range(int(lo), int(hi), 60) for x in (190, 840, 200, 830)]
         pond = max(cands, key=lambda p: min(dist_to(near, p), 260) + rnd.random())
         draw_pond(svg, pond, water, lily=feature == "pond" and theme["name"] != "candy")
@@ -1962,6 +2097,14 @@ def make_map_section(e, road, cum, spots):
             for dx, dy in [(-105, -20), (100, -30), (-60, 55), (80, 50)]:
                 blocked.append((pond[0] + dx, pond[1] + dy, 1, 1))
                 draw_palm(svg, pond[0] + dx, pond[1] + dy, 1.0)
+    elif feature == "lagoon":
+        # a string of small islands in turquoise water on both sides of the road
+        for y in range(int(lo), int(hi), 300):
+            for x in (150, 874):
+                at = (x + rnd.uniform(-30, 30), y + rnd.uniform(-40, 40))
+                if dist_to(near, at) > 200 and dist_to(my_spots, at) > 190:
+                    draw_lagoon(svg, at, rnd)
+                    blocked.append((at[0], at[1], 120, 70))
     elif feature == "river":
         # cross the road where it runs steepest between two level spots, near the middle
         best = None
@@ -2103,6 +2246,7 @@ def build():
         sprites.append(("bomb_line_arm_" + c, make_bomb_line_arm(c), [0, 0.5], None))
     sprites.append(("bomb_colour", make_bomb_colour(), None, None))
     sprites.append(("tip_swap", make_tip_swap(), None, None))
+    sprites.append(("tip_islands", make_tip_islands(), None, None))
     sprites.append(("sugar", make_sugar(), None, None))
     sprites.append(("stone", make_stone(), None, None))
     sprites.append(("block_0", make_block_0(), None, None))
