@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 
@@ -475,6 +477,99 @@ TEST(LevelFiles, TheShippedLevelsAreValidAndVaried) {
     EXPECT_EQ(blockLevels, (std::set<int>{0, 1, 2}));
     // File names sort in map order.
     EXPECT_EQ(fs::path(set.files.front()).filename(), "001.json");
+}
+
+namespace {
+
+// A board's open cells moved to the corner of their bounding box, the same
+// for a board and its mirror image: a shape drawn a row lower or the other
+// way round is the same shape to a player.
+std::set<std::pair<int, int>> Shape(const LevelProfile& p) {
+    int minX = p.width, minY = p.height, maxX = 0;
+    for (const SlotSettings& s : *p.slots) {
+        minX = std::min(minX, s.position.x);
+        minY = std::min(minY, s.position.y);
+        maxX = std::max(maxX, s.position.x);
+    }
+    std::set<std::pair<int, int>> shape, mirrored;
+    for (const SlotSettings& s : *p.slots) {
+        shape.insert({s.position.x - minX, s.position.y - minY});
+        mirrored.insert({maxX - s.position.x, s.position.y - minY});
+    }
+    return std::min(shape, mirrored);
+}
+
+std::set<std::string> Goals(const LevelProfile& p) {
+    if (p.goals.empty()) return {"score"};
+    return {p.goals.begin(), p.goals.end()};
+}
+
+// The good level on another board, a JSON list of rows of plain characters.
+std::shared_ptr<LevelProfile> OnBoard(const char* board) {
+    nlohmann::json j = Good();
+    j["board"] = nlohmann::json::parse(board);
+    j["width"] = j["board"][0].get<std::string>().size();
+    j["height"] = j["board"].size();
+    j.erase("legend");
+    std::vector<LoadProblem> problems;
+    auto p = ParseLevel(j.dump(), "lvl.json", Rules(), problems);
+    EXPECT_TRUE(p) << board << (problems.empty() ? "" : ": " + problems[0].ToString());
+    return p;
+}
+
+}  // namespace
+
+TEST(LevelFiles, NoTwoShippedLevelsShareTheirShapeAndTheirGoals) {
+    LevelSet set = ReadLevelDirectory(LevelsDir(), Rules());
+    ASSERT_TRUE(set.problems.empty());
+    std::map<std::pair<std::set<std::pair<int, int>>, std::set<std::string>>, std::string> seen;
+    for (std::size_t i = 0; i < set.profiles.size(); ++i) {
+        const std::string file = fs::path(set.files[i]).filename().string();
+        auto [it, fresh] =
+            seen.emplace(std::pair{Shape(*set.profiles[i]), Goals(*set.profiles[i])}, file);
+        EXPECT_TRUE(fresh) << file << " has the shape and the goals of " << it->second;
+    }
+}
+
+// The check above, on boards that differ only where it must look.
+TEST(LevelFiles, TheShapeOfABoardIsItsOpenCellsWhereverTheyStand) {
+    auto profile = OnBoard;
+    struct Pair {
+        const char *a, *b;
+        bool same;
+    };
+    for (const Pair& c : {
+             Pair{R"(["^^^.", "ooo.", "oo.."])", R"(["^^^", "ooo", "oo."])", true},  // moved
+             Pair{R"(["^^^", "ooo", "oo."])", R"(["^^^", "ooo", ".oo"])", true},     // mirrored
+             Pair{R"(["^^^", "ooo", "oo."])", R"(["^^^", "ooo", "o.o"])", false},    // a hole moved
+             Pair{R"(["^^^", "ooo", "oo."])", R"(["^^^", "oo.", "ooo"])", false},    // turned over
+             Pair{R"(["^^^", "o#o", "ooo"])", R"(["^^^", "ooo", "ooo"])", true},  // a crate is open
+         }) {
+        auto a = profile(c.a), b = profile(c.b);
+        ASSERT_TRUE(a && b);
+        EXPECT_EQ(Shape(*a) == Shape(*b), c.same) << c.a << " and " << c.b;
+    }
+}
+
+// Islands: pieces that touch only at a corner stay apart, as no chip slides
+// past a corner with holes on both sides and no match runs diagonally.
+TEST(LevelFiles, TheBoardFallsIntoThePiecesItsHolesCut) {
+    const struct {
+        const char* board;
+        int pieces;
+    } cases[] = {
+        {R"(["^^^^^^^", "ooooooo"])", 1},
+        {R"(["^^^.^^^", "ooo.ooo"])", 2},
+        {R"(["^^^.^^^", "ooooooo"])", 1},
+        {R"(["^^^...", "ooo...", "...^^^", "...ooo"])", 2},
+        {R"(["^^^", "ooo", "...", "^^^", "ooo"])", 2},
+        {R"(["^.^.^", "o.o.o", "o.o.o"])", 3},
+    };
+    for (const auto& c : cases) {
+        auto p = OnBoard(c.board);
+        ASSERT_TRUE(p);
+        EXPECT_EQ(p->Pieces(), c.pieces) << c.board;
+    }
 }
 
 TEST(LevelFiles, ABrokenFileIsLeftOutAndTheOthersKeepTheirNumbers) {
