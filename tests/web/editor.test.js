@@ -328,7 +328,7 @@ test("the proposed limit and stars are level-tune's on the page's games, and app
   await measured(page);
   const before = await page.evaluate(() => {
     const r = window.editor.measurement();
-    return {opened: r.phases[2], proposal: window.editor.state.proposal,
+    return {opened: r.phases[2], main: r.phases[0], proposal: window.editor.state.proposal,
             shown: document.getElementById('proposal').textContent,
             target: document.getElementById('tune-target').value, text: window.editor.text()};
   });
@@ -336,7 +336,11 @@ test("the proposed limit and stars are level-tune's on the page's games, and app
   const curve = JSON.parse(fs.readFileSync(path.join(ROOT, 'assets/targets.json'), 'utf8'));
   assert.strictEqual(Number(before.target), Math.round(10000 * curve.targets[28]) / 100);
   assert.match(before.opened.text, /"limit": 80,/);
-  const tuned = levelTune('limits', 29, before.text, before.opened.games, 80);
+  let tuned = levelTune('limits', 29, before.text, before.opened.games, 80);
+  // A file already at the proposed limit and first star gets the other two from its own wins.
+  const file = JSON.parse(before.text);
+  if (tuned.limit === file.limit && tuned.firstStarScore === file.firstStarScore)
+    tuned = levelTune('stars', 29, before.text, before.main.games, file.limit);
   assert.ok(before.proposal, before.shown);
   assert.deepStrictEqual(before.proposal, {limit: tuned.limit, firstStarScore: tuned.firstStarScore,
                                            secondStarScore: tuned.secondStarScore, thirdStarScore: tuned.thirdStarScore});
