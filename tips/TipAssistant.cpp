@@ -113,6 +113,9 @@ void TipAssistant::Update() {
         if (any([](const SlotSettings& s) { return s.HasMoss(); })) Due("moss");
         if (level.HasGoal("collect")) Due("collect");
         if (level.Pieces() > 1) Due("islands");
+        // Jelly under a crate waits for the crate: a player who matches beside it sees no coat go.
+        if (any([](const SlotSettings& s) { return s.jelly > 0 && s.block_type == "Block"; }))
+            Due("crate_jelly");
         // Generators release drops only for the goal; a level may also start with some.
         // Either way the card waits for a drop the player can see.
         awaitingDrop_ =

@@ -14,9 +14,9 @@ const Tip* TipList::Find(const std::string& id) const {
 
 const std::vector<std::string>& TipIds() {
     static const std::vector<std::string> ids = {
-        "first_move",  "line_bomb",     "area_bomb",     "crates", "drops",
-        "colour_bomb", "strong_crates", "locked_crates", "stones", "jelly",
-        "collect",     "moss",          "islands"};
+        "first_move",  "line_bomb",     "area_bomb",     "crates",     "drops",
+        "colour_bomb", "strong_crates", "locked_crates", "stones",     "jelly",
+        "collect",     "moss",          "islands",       "crate_jelly"};
     return ids;
 }
 

@@ -478,6 +478,13 @@ TEST(TipsInTheGame, EachNewObstacleHasItsCardOnTheFirstLevelThatShowsIt) {
         {"jelly", [](const LevelProfile& l) { return l.HasGoal("jelly"); }, "jelly_2"},
         {"collect", [](const LevelProfile& l) { return l.HasGoal("collect"); }, "chip_red"},
         {"islands", [](const LevelProfile& l) { return l.Pieces() > 1; }, "tip_islands"},
+        {"crate_jelly",
+         [](const LevelProfile& l) {
+             return std::any_of(l.slots->begin(), l.slots->end(), [](const SlotSettings& s) {
+                 return s.jelly > 0 && s.block_type == "Block";
+             });
+         },
+         "tip_crate_jelly"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);

@@ -852,6 +852,11 @@ def make_cell(alt):
 def make_jelly(coats):
     """Jelly on a cell, under the gem: a translucent pink pad, the second coat thicker and darker."""
     svg = Svg(70, 70)
+    draw_jelly(svg, coats)
+    return svg
+
+
+def draw_jelly(svg, coats):
     top, bot = ("#ffb3e0", "#ff6fbf") if coats == 1 else ("#ff7fcf", "#d6338f")
     g = svg.lin(0, 3, 0, 67, [(0, top, 0.62 if coats == 1 else 0.8), (1, bot, 0.7 if coats == 1 else 0.9)])
     svg.el("rect", x="3", y="3", width="64", height="64", rx="13", fill=g)
@@ -863,6 +868,22 @@ def make_jelly(coats):
     svg.el("path", d="M12,14 Q20,8 30,10", fill="none", stroke="#ffffff", stroke_opacity="0.8",
            stroke_width="3", stroke_linecap="round")
     svg.el("circle", cx="56", cy="55", r="3", fill="#ffffff", fill_opacity="0.5")
+
+
+def make_tip_crate_jelly():
+    """The card of jelly under a crate: the crate tipped off its cell shows the jelly it sat on."""
+    svg = Svg(150, 96)
+    svg.open(transform="translate(16 16)")
+    svg.el("rect", x="0", y="0", width="70", height="70", rx="10", fill="#f8ecd4")
+    draw_jelly(svg, 1)
+    svg.close()
+    svg.open(transform="translate(98 4) rotate(22) scale(0.7)")
+    crate(svg, WOOD_LIGHT, 6.5, 3.0, brace=False)
+    svg.close()
+    ink = "#6b3817"
+    for w, c in (("8", "#ffffff"), ("4.5", ink)):
+        svg.el("path", d="M78,30 Q90,18 100,30 M100,30 L90,29 M100,30 L98,20", fill="none", stroke=c,
+               stroke_width=w, stroke_linecap="round", stroke_linejoin="round")
     return svg
 
 
@@ -2247,6 +2268,7 @@ def build():
     sprites.append(("bomb_colour", make_bomb_colour(), None, None))
     sprites.append(("tip_swap", make_tip_swap(), None, None))
     sprites.append(("tip_islands", make_tip_islands(), None, None))
+    sprites.append(("tip_crate_jelly", make_tip_crate_jelly(), None, None))
     sprites.append(("sugar", make_sugar(), None, None))
     sprites.append(("stone", make_stone(), None, None))
     sprites.append(("block_0", make_block_0(), None, None))
