@@ -1,8 +1,10 @@
 #include "bot/CellsEmptied.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "board/Slot.h"
+#include "board/Utils.h"
 #include "chips/Chip.h"
 
 CellSet CellsEmptied(const Move& move) {
@@ -23,4 +25,14 @@ std::vector<CellSet> CellsEmptiedByEach(const std::vector<Move>& moves) {
     out.reserve(moves.size());
     for (const Move& m : moves) out.push_back(CellsEmptied(m));
     return out;
+}
+
+void CellsBeside(const CellSet& emptied, const std::function<bool(const Slot&)>& pick,
+                 std::vector<const Slot*>& out) {
+    out.clear();
+    for (const Slot* cell : emptied)
+        for (Side side : Utils::straightSides)
+            if (const Slot* n = (*cell)[side];
+                n && std::find(out.begin(), out.end(), n) == out.end() && pick(*n))
+                out.push_back(n);
 }

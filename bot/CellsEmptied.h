@@ -1,6 +1,7 @@
 #pragma once
 // The cells a move's match empties, as the aims at a level's goals read them.
 
+#include <functional>
 #include <unordered_set>
 #include <vector>
 
@@ -17,3 +18,8 @@ using CellSet = std::unordered_set<const Slot*>;
 CellSet CellsEmptied(const Move& move);
 // CellsEmptied of each move, in order: worked out once for all the aims.
 std::vector<CellSet> CellsEmptiedByEach(const std::vector<Move>& moves);
+// Into `out` (cleared first), each once: the cells beside an emptied one, up,
+// down, left or right, that `pick` takes. A match hits an obstacle beside it
+// once, however many of its cells touch it.
+void CellsBeside(const CellSet& emptied, const std::function<bool(const Slot&)>& pick,
+                 std::vector<const Slot*>& out);

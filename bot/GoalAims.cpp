@@ -13,6 +13,8 @@ int* Weight(GoalAimWeights& w, std::string_view name) {
     if (name == "crates") return &w.crates.perLayer;
     if (name == "crates.last") return &w.crates.last;
     if (name == "orders") return &w.orders.perChip;
+    if (name == "moss") return &w.moss.perCell;
+    if (name == "moss.stop") return &w.moss.stop;
     return nullptr;
 }
 
@@ -22,17 +24,19 @@ void AimAtGoals(std::vector<Move>& moves, const GoalAimWeights& weights) {
     const LevelProfile* level = LevelProfile::main.get();
     if (!level || moves.empty()) return;
     const bool drops = level->HasGoal("drops"), jelly = level->HasGoal("jelly"),
-               crates = level->HasGoal("crates"), orders = level->HasGoal("collect");
-    if (!drops && !jelly && !crates && !orders) return;
+               crates = level->HasGoal("crates"), orders = level->HasGoal("collect"),
+               moss = level->HasGoal("clear");
+    if (!drops && !jelly && !crates && !orders && !moss) return;
     const std::vector<CellSet> emptied = CellsEmptiedByEach(moves);
     if (drops) AimAtDrops(moves, emptied, weights.drops);
     if (jelly) AimAtJelly(moves, emptied, weights.jelly);
     if (crates) AimAtCrates(moves, emptied, weights.crates);
     if (orders) AimAtOrders(moves, emptied, weights.orders);
+    if (moss) AimAtMoss(moves, emptied, weights.moss);
 }
 
 std::string AimWeightNames() {
-    return "drops.cell, drops.out, jelly, crates, crates.last, orders";
+    return "drops.cell, drops.out, jelly, crates, crates.last, orders, moss, moss.stop";
 }
 
 bool ParseAimWeights(std::string_view text, GoalAimWeights& weights, std::string& error) {

@@ -1,6 +1,7 @@
 #pragma once
 // The bot's eye for what a level asks: AimAtGoals raises the search's ratings
-// by every aim whose goal the level has (drops, jelly, crates, colour orders),
+// by every aim whose goal the level has (drops, jelly, crates, colour orders,
+// moss),
 // working out once per move which cells it empties. On a level with the score
 // alone the ratings stay as the search gave them.
 
@@ -11,6 +12,7 @@
 #include "bot/CrateAim.h"
 #include "bot/DropAim.h"
 #include "bot/JellyAim.h"
+#include "bot/MossAim.h"
 #include "bot/OrderAim.h"
 #include "session/Move.h"
 
@@ -19,6 +21,7 @@ struct GoalAimWeights {
     JellyAimWeights jelly;
     CrateAimWeights crates;
     OrderAimWeights orders;
+    MossAimWeights moss;
 };
 
 void AimAtGoals(std::vector<Move>& moves, const GoalAimWeights& weights = {});

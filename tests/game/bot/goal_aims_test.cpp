@@ -37,6 +37,14 @@ const std::vector<std::string> kOneCrate = {
     "YOPYGO",
 };
 
+// Moss where the one-hit crate was.
+const std::vector<std::string> kMoss = {
+    "GPYOPB",  //
+    "B~BOPG",  //
+    "RRGRYP",  //
+    "YOPY1O",
+};
+
 const int2 kReds[2] = {{2, 1}, {3, 1}};
 const int2 kPurples[2] = {{4, 1}, {5, 1}};
 
@@ -78,8 +86,22 @@ INSTANTIATE_TEST_SUITE_P(
         CrateCase{"LastCrates", kBoard, kCrates.perLayer + kCrates.last, kCrates.perLayer},
         // Five left: a layer is a layer, whether it breaks the crate or not.
         CrateCase{"ManyCrates", kMoreCrates, kCrates.perLayer, kCrates.perLayer},
-        CrateCase{"NoCrateBeside", kOneCrate, kCrates.perLayer + kCrates.last, 0}),
+        CrateCase{"NoCrateBeside", kOneCrate, kCrates.perLayer + kCrates.last, 0},
+        CrateCase{"MossIsNoCrate", kMoss, 0, kCrates.perLayer}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(MossAim, RaisesTheMoveThatBreaksMossByItsCellsAndMoreForStoppingItsGrowth) {
+    TestWorld w;
+    w.Board(kMoss);
+    w.level->goals = {"clear"};
+    const std::vector<Move> searched = w.session->FindMoves();
+    std::vector<Move> aimed = searched;
+    const MossAimWeights weights{5, 9};
+    AimAtMoss(aimed, weights);
+    EXPECT_EQ(Gain(searched, aimed, kReds), weights.perCell + weights.stop);
+    // Beside a crate, which the goal does not ask for.
+    EXPECT_EQ(Gain(searched, aimed, kPurples), 0);
+}
 
 struct OrderCase {
     const char* name;
@@ -149,14 +171,15 @@ const std::vector<std::string> kNoJelly = {"......", "......", "......", "......
 const std::array<std::int32_t, 6> kNone{};
 const std::array<std::int32_t, 6> kFilled{10, 0, 0, 0, 10, 0};
 
-INSTANTIATE_TEST_SUITE_P(Cases, GoalAimsLeave,
-                         ::testing::Values(Untouched{"ScoreLevel", {}, kJelly, kNone},
-                                           Untouched{"ScoreGoal", {"score"}, kJelly, kNone},
-                                           Untouched{
-                                               "DropsLevelWithoutDrops", {"drops"}, kJelly, kNone},
-                                           Untouched{"JellyAllCleared", {"jelly"}, kNoJelly, kNone},
-                                           Untouched{"OrdersFilled", {"collect"}, kJelly, kFilled}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GoalAimsLeave,
+    ::testing::Values(Untouched{"ScoreLevel", {}, kJelly, kNone},
+                      Untouched{"ScoreGoal", {"score"}, kJelly, kNone},
+                      Untouched{"DropsLevelWithoutDrops", {"drops"}, kJelly, kNone},
+                      Untouched{"JellyAllCleared", {"jelly"}, kNoJelly, kNone},
+                      Untouched{"OrdersFilled", {"collect"}, kJelly, kFilled},
+                      Untouched{"ClearLevelWithoutMoss", {"clear"}, kJelly, kNone}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(AimWeights, AreReadByNameAndABadOneChangesNone) {
     GoalAimWeights w;
