@@ -220,6 +220,20 @@ bool SdlTakesForRectangle(const SDL_Vertex v[4]) {
 }  // namespace
 
 SDL_Texture* CreateReadableTexture(SDL_Renderer* renderer, SDL_Surface* surface) {
+    // The renderer takes the surface's own format as it is: straight in, as
+    // SDL_CreateTextureFromSurface would put it (a big map picture, made twice,
+    // cost a frame its 8 ms).
+    SDL_RendererInfo info;
+    if (surface && !surface->format->palette && !SDL_HasColorKey(surface) &&
+        !SDL_MUSTLOCK(surface) && SDL_GetRendererInfo(renderer, &info) == 0 &&
+        (info.flags & SDL_RENDERER_SOFTWARE) != 0 &&
+        std::find(info.texture_formats, info.texture_formats + info.num_texture_formats,
+                  surface->format->format) != info.texture_formats + info.num_texture_formats) {
+        SDL_Texture* t = SDL_CreateTexture(renderer, surface->format->format,
+                                           SDL_TEXTUREACCESS_STREAMING, surface->w, surface->h);
+        if (t && SDL_UpdateTexture(t, nullptr, surface->pixels, surface->pitch) == 0) return t;
+        if (t) SDL_DestroyTexture(t);
+    }
     SDL_Texture* made = SDL_CreateTextureFromSurface(renderer, surface);
     if (!made || !IsSoftware(renderer)) return made;
     Uint32 format = 0;
