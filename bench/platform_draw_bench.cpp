@@ -388,7 +388,10 @@ void PlayedFrames(benchmark::State& state, int level, const std::string& name,
             pages[UIAssistant::main ? UIAssistant::main->GetCurrentPage() : "?"].Add(ms);
             drawn += drawer.stats().drawnItems;
             redrawn += drawer.stats().redrawnPixels;
-            if (shots && f % 60 == 59) {
+            static const int every = std::getenv("MATCH3_BENCH_SHOT_EVERY")
+                                         ? std::atoi(std::getenv("MATCH3_BENCH_SHOT_EVERY"))
+                                         : 60;
+            if (shots && f % every == every - 1) {
                 SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(
                     0, Screen::width(), Screen::height(), 32, SDL_PIXELFORMAT_ARGB8888);
                 if (s && SDL_RenderReadPixels(drawer.sdl(), nullptr, SDL_PIXELFORMAT_ARGB8888,

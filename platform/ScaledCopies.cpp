@@ -7,8 +7,22 @@ ScaledCopies::~ScaledCopies() {
         if (e.texture) SDL_DestroyTexture(e.texture);
 }
 
-bool ScaledCopies::Handles(SDL_Texture* texture, const SDL_Rect& src, int w, int h) {
-    if (!texture || (w == src.w && h == src.h) || w <= 0 || h <= 0 || src.w <= 0 || src.h <= 0)
+namespace {
+
+// SDL first cuts the source to the texture and stretches what is left over
+// the whole place.
+bool Inside(SDL_Texture* texture, const SDL_Rect& src, SDL_Rect& out) {
+    int tw = 0, th = 0;
+    if (SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th) != 0) return false;
+    const SDL_Rect whole{0, 0, tw, th};
+    return SDL_IntersectRect(&src, &whole, &out) == SDL_TRUE;
+}
+
+}  // namespace
+
+bool ScaledCopies::Handles(SDL_Texture* texture, const SDL_Rect& asked, int w, int h) {
+    SDL_Rect src{};
+    if (!texture || !Inside(texture, asked, src) || (w == src.w && h == src.h) || w <= 0 || h <= 0)
         return false;
     Uint32 format = 0;
     int access = 0;
@@ -28,6 +42,8 @@ SDL_Texture* ScaledCopies::Get(SDL_Renderer* r, SDL_Texture* texture, std::uint6
         return it->second.texture;
     }
     Entry& e = entries_[key];
+    SDL_Rect cut{};
+    if (!Inside(texture, src, cut)) return nullptr;
     Uint32 format = 0;
     int tw = 0, th = 0;
     SDL_QueryTexture(texture, &format, nullptr, &tw, &th);
@@ -40,7 +56,6 @@ SDL_Texture* ScaledCopies::Get(SDL_Renderer* r, SDL_Texture* texture, std::uint6
     if (made && SDL_LockTexture(made, nullptr, &to, &toPitch) == 0) {
         SDL_Surface* a = SDL_CreateRGBSurfaceWithFormatFrom(from, tw, th, 32, fromPitch, format);
         SDL_Surface* b = SDL_CreateRGBSurfaceWithFormatFrom(to, w, h, 32, toPitch, format);
-        SDL_Rect cut = src;
         // SDL stretches a blended copy into a surface of the drawn size the same way.
         const bool ok = a && b && SDL_SoftStretchLinear(a, &cut, b, nullptr) == 0;
         if (a) SDL_FreeSurface(a);

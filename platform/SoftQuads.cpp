@@ -136,11 +136,21 @@ void Triangle(SDL_Surface* dst, const Channels& dc, const SDL_Rect& clip, const 
     for (int y = 0; y < box.h; ++y, row += dst->pitch) {
         int w0 = w0Row, w1 = w1Row, w2 = w2Row;
         w0Row += e0y, w1Row += e1y, w2Row += e2y;
-        int x = 0;
-        // The pixels inside make one run in a row of a triangle.
-        while (x < box.w && !(w0 + bias0 >= 0 && w1 + bias1 >= 0 && w2 + bias2 >= 0))
-            w0 += e0x, w1 += e1x, w2 += e2x, ++x;
-        if (x == box.w) continue;
+        // The pixels inside make one run in a row of a triangle: where it
+        // starts and ends follows from each edge's sum.
+        std::int64_t lo = 0, hi = box.w - 1;
+        auto edge = [&](int w, int e, int bias) {
+            if (e > 0)
+                lo = std::max(lo, -Stepped::FloorDiv(std::int64_t{w} + bias, e));
+            else if (e < 0)
+                hi = std::min(hi, Stepped::FloorDiv(std::int64_t{w} + bias, -e));
+            else if (w + bias < 0)
+                hi = -1;
+        };
+        edge(w0, e0x, bias0), edge(w1, e1x, bias1), edge(w2, e2x, bias2);
+        if (lo > hi) continue;
+        int x = static_cast<int>(lo);
+        w0 += e0x * x, w1 += e1x * x, w2 += e2x * x;
         Stepped u, v, cr, cg, cb, ca;
         u.Start(std::int64_t{w0} * sx0 + std::int64_t{w1} * sx1 + s2xArea, e0x * sx0 + e1x * sx1,
                 area);
