@@ -5,5 +5,6 @@
 void RegisterTemplates(ContentAssistant& content) {
     RegisterBoardTemplates(content);
     RegisterChipTemplates(content);
+    RegisterBoosterTemplates(content);
     content.Initialize();
 }

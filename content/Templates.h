@@ -15,3 +15,6 @@ void RegisterBoardTemplates(ContentAssistant& content);
 // "Stone", "ScoreBubble" and the mix effects "SimpleMixEffect",
 // "SimpleCrossMixEffect" and "CrossMixEffect" (ChipTemplates.cpp).
 void RegisterChipTemplates(ContentAssistant& content);
+
+// The boosters' marks on the board: "HammerBlow" and "FreeSwapSparkle" (BoosterTemplates.cpp).
+void RegisterBoosterTemplates(ContentAssistant& content);

@@ -38,6 +38,10 @@ Progress ProgressOf(const std::map<std::string, engine::Prefs::Value>& values) {
     Progress p;
     p.level = std::max(1, copy.GetInt(UserProfileUtils::currentLevelKey, 1));
     UserProfileUtils::ScoreFromString(copy.GetString(UserProfileUtils::scoreKey), p.scores);
+    // As the game reads it: a file from before the boosters holds the starter stock.
+    if (copy.HasKey(UserProfileUtils::boostersKey))
+        UserProfileUtils::BoostersFromString(copy.GetString(UserProfileUtils::boostersKey),
+                                             p.scores);
     return p;
 }
 
@@ -98,6 +102,12 @@ std::string WhatItLowers(const Reading& file, const engine::Prefs& store) {
                     ? "One level has a better score here than in the file."
                     : std::to_string(lower) + " levels have better scores here than in the file.";
     }
+    for (Booster b : kBoosters)
+        if (there.scores.BoosterCount(b) < here.scores.BoosterCount(b)) {
+            if (!said.empty()) said += " ";
+            said += "You hold more boosters here than in the file.";
+            break;
+        }
     return said;
 }
 

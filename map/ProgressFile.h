@@ -26,7 +26,8 @@ Reading Read(const std::string& text);
 
 // What loading `file` would take from the progress in `store`, as a sentence
 // for the player ("Level 7 is reached here, level 3 in the file."); empty
-// when the file holds at least as much: the level reached and every best score.
+// when the file holds at least as much: the level reached, every best score
+// and every booster.
 std::string WhatItLowers(const Reading& file, const engine::Prefs& store);
 
 // Every value of `store` replaced by the file's, saved at once.

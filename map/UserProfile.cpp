@@ -17,6 +17,18 @@ void UserProfile::SetTipSeen(const std::string& id) {
     if (!HasSeenTip(id)) tips_seen.push_back(id);
 }
 
+void UserProfile::AddBoosters(Booster b, int n) {
+    int& count = boosters[BoosterIndex(b)];
+    count = std::clamp(count + n, 0, kMostBoosters);
+}
+
+bool UserProfile::SpendBooster(Booster b) {
+    int& count = boosters[BoosterIndex(b)];
+    if (count <= 0) return false;
+    count -= 1;
+    return true;
+}
+
 int UserProfile::GetScore(int level_number) const {
     const int* s = FindScore(level_number);
     return s ? *s : 0;

@@ -1,14 +1,17 @@
 #pragma once
 // The player's progress: the highest level reached, the best score of every
 // level played (in the order the levels first got one), the time of the last
-// save, and which first-time tips were seen.
+// save, which first-time tips were seen, and the boosters in hand.
 
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <ratio>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "map/Booster.h"
 
 class UserProfile {
   public:
@@ -25,6 +28,12 @@ class UserProfile {
     std::vector<std::pair<int, int>> score;
     // The first-time tips the player has dismissed, by id, in the order seen.
     std::vector<std::string> tips_seen;
+    // What a new player starts with, so the boosters are met early.
+    static constexpr std::array<int, 3> kStarterBoosters{2, 2, 1};
+    // A stock beyond this is not kept: no play earns that many.
+    static constexpr int kMostBoosters = 99;
+    // Boosters in hand, by `BoosterIndex`.
+    std::array<int, 3> boosters = kStarterBoosters;
 
     int GetScore(int level_number) const;
     // Keeps the higher of the stored best and `value`.
@@ -34,6 +43,10 @@ class UserProfile {
     const int* FindScore(int level_number) const;
     bool HasSeenTip(const std::string& id) const;
     void SetTipSeen(const std::string& id);
+    int BoosterCount(Booster b) const { return boosters[BoosterIndex(b)]; }
+    void AddBoosters(Booster b, int n);
+    // Takes one; false when there is none.
+    bool SpendBooster(Booster b);
 
     // "YYYY-MM-DD hh:mm:ss" in UTC.
     static std::string FormatDate(DateTime t);

@@ -133,6 +133,41 @@ void UserProfileUtils::TipsFromString(const std::string& text, UserProfile& prof
                              "\"), skipped");
 }
 
+std::string UserProfileUtils::BoostersToString(const UserProfile& profile) {
+    std::string out;
+    for (Booster b : kBoosters) {
+        if (!out.empty()) out += ';';
+        out += BoosterId(b);
+        out += ':';
+        out += std::to_string(profile.BoosterCount(b));
+    }
+    return out;
+}
+
+void UserProfileUtils::BoostersFromString(const std::string& text, UserProfile& profile) {
+    profile.boosters = {};
+    std::size_t bad = 0;
+    std::string firstBad;
+    ForEachEntry(text, [&](std::string_view entry) {
+        if (Trim(entry).empty()) return;
+        auto colon = entry.find(':');
+        std::optional<Booster> kind;
+        std::optional<int> count;
+        if (colon != std::string_view::npos) {
+            kind = BoosterFromId(Trim(entry.substr(0, colon)));
+            count = ParseInt<int>(entry.substr(colon + 1));
+        }
+        if (kind && count && *count >= 0)
+            profile.boosters[BoosterIndex(*kind)] = std::min(*count, UserProfile::kMostBoosters);
+        else if (bad++ == 0)
+            firstBad = engine::json::PreviewText(entry);
+    });
+    if (bad > 0)
+        engine::Log::Warning("profile: " + std::to_string(bad) +
+                             " booster entries are not \"booster:count\" (the first is \"" +
+                             firstBad + "\"), skipped");
+}
+
 void UserProfileUtils::WriteProfileOnDevice(UserProfile& profile) {
     auto& prefs = engine::Prefs::Shared();
     prefs.SetInt(currentLevelKey, profile.current_level);
@@ -141,6 +176,7 @@ void UserProfileUtils::WriteProfileOnDevice(UserProfile& profile) {
     prefs.SetString(lastSaveKey, std::to_string(ToBinary(profile.lastSave)));
     prefs.SetString(scoreKey, ScoreToString(profile));
     prefs.SetString(tipsKey, TipsToString(profile));
+    prefs.SetString(boostersKey, BoostersToString(profile));
     prefs.Save();
 }
 
@@ -182,5 +218,8 @@ UserProfile UserProfileUtils::ReadProfileFromDevice() {
 
     std::string tips = prefs.GetString(tipsKey);
     if (!tips.empty()) TipsFromString(tips, profile);
+
+    // Absent in a save from before the boosters: it keeps the starter stock.
+    if (prefs.HasKey(boostersKey)) BoostersFromString(prefs.GetString(boostersKey), profile);
     return profile;
 }

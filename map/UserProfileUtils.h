@@ -1,5 +1,5 @@
 #pragma once
-// The profile's four entries in the preferences store. Their formats are stored
+// The profile's five entries in the preferences store. Their formats are stored
 // data: older saves must stay readable.
 //
 //   "Profile_current_level"  integer
@@ -7,6 +7,9 @@
 //   "Profile_score"          text: "level:best" entries joined by ";", e.g. "1:1250;2:980"
 //   "Profile_tips"           text: the ids of the tips seen joined by ";", e.g.
 //   "first_level;crates"
+//   "Profile_boosters"       text: "id:count" of each booster joined by ";", e.g.
+//   "hammer:2;swap:0;moves:1"; a save without it (from before there were
+//   boosters) reads as a new player's stock
 
 #include <cstdint>
 #include <optional>
@@ -20,6 +23,7 @@ class UserProfileUtils {
     static constexpr const char* lastSaveKey = "Profile_last_save";
     static constexpr const char* scoreKey = "Profile_score";
     static constexpr const char* tipsKey = "Profile_tips";
+    static constexpr const char* boostersKey = "Profile_boosters";
 
     // Stamps `profile.lastSave` with the current UTC time and flushes the store.
     static void WriteProfileOnDevice(UserProfile& profile);
@@ -37,4 +41,9 @@ class UserProfileUtils {
     // "_") are skipped with one warning; ids this version does not know are
     // kept, so that a newer version's tips survive an older one's save.
     static void TipsFromString(const std::string& text, UserProfile& profile);
+    static std::string BoostersToString(const UserProfile& profile);
+    // Every booster the text does not give a readable count of has none;
+    // unreadable entries and ids this version does not know are skipped with
+    // one warning.
+    static void BoostersFromString(const std::string& text, UserProfile& profile);
 };

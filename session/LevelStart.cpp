@@ -90,7 +90,16 @@ void SessionAssistant::StartSession() {
         if (GameCamera::cam) GameCamera::cam->orthographicSize = kPlayCameraSize;
     }
     isPlaying = true;
+    StartSessionTasks();
 
+    // The page first: showing it switches the field area on, which re-fits the
+    // camera and would cut a glide already under way.
+    ShowPage("Field");
+    if (GameCamera::main) GameCamera::main->ShowField();
+}
+
+void SessionAssistant::StartSessionTasks() {
+    StopAllTasks();
     StartTask(MovesLimitation());
     StartTask(TargetSession([this] { return GoalsMet(); }, nullptr));
     StartTask(BaseSession());
@@ -100,11 +109,6 @@ void SessionAssistant::StartSession() {
     // Moss only ever comes from the level's own: a level without it has no
     // turn for it and draws nothing for it.
     if (Slot::MossLeft() > 0) StartTask(SpreadingRoutine());
-
-    // The page first: showing it switches the field area on, which re-fits the
-    // camera and would cut a glide already under way.
-    ShowPage("Field");
-    if (GameCamera::main) GameCamera::main->ShowField();
 }
 
 void SessionAssistant::PlayNextLevel() {

@@ -81,7 +81,11 @@ void Chip::Swap(Chip* chip, Side side) {
     if (!cell) return;
     Slot* neighbour = (*cell)[side];
     if (!neighbour) return;
-    SessionAssistant::main->SwapByPlayer(chip, neighbour->chip(), false, false);
+    SessionAssistant* session = SessionAssistant::main;
+    if (session->selectedBooster == Booster::FreeSwap)
+        session->FreeSwap(chip, neighbour->chip());
+    else
+        session->SwapByPlayer(chip, neighbour->chip(), false, false);
 }
 
 void SessionAssistant::SwapByPlayer(Chip* a, Chip* b, bool onlyForMatching, bool byAI) {
@@ -97,7 +101,8 @@ void SessionAssistant::SwapByPlayer(const Move& move, bool onlyForMatching, bool
 }
 
 engine::FrameTask SessionAssistant::SwapByPlayerRoutine(engine::Ref<Chip> a, engine::Ref<Chip> b,
-                                                        bool onlyForMatching, bool byAI) {
+                                                        bool onlyForMatching, bool byAI,
+                                                        bool free) {
     if (!isPlaying) co_return;
     if (!iteraction && !byAI) co_return;
     if (onHold) co_return;
@@ -112,6 +117,7 @@ engine::FrameTask SessionAssistant::SwapByPlayerRoutine(engine::Ref<Chip> a, eng
     if (!cellA || !cellB) co_return;
     if (cellA->block || cellB->block) co_return;
     if (movesCount <= 0) co_return;
+    if (free && !CanUseBooster(Booster::FreeSwap)) co_return;
     if (guidedMove && !byAI) {
         const int2 from = guidedMove->from, to = guidedMove->to;
         const bool guided = (cellA->coord == from && cellB->coord == to) ||
@@ -122,6 +128,7 @@ engine::FrameTask SessionAssistant::SwapByPlayerRoutine(engine::Ref<Chip> a, eng
     EndHint();
     chainStep = 0;
     mossBrokenBefore = mossBroken;
+    if (free) SpendBooster(Booster::FreeSwap, cellA);
 
     std::optional<Mix> mix;
     if (const Mix* m = Mix::FindMix(a->chipType, b->chipType)) mix = *m;
@@ -173,8 +180,11 @@ engine::FrameTask SessionAssistant::SwapByPlayerRoutine(engine::Ref<Chip> a, eng
         b->setBusy(false);
         MixChips(a.get(), b.get());
         co_await engine::WaitSeconds(kMixDelay);
-        movesCount -= 1;
-        MoveMade();
+        // A free swap is no move: it uses none, and the moss has no turn after it.
+        if (!free) {
+            movesCount -= 1;
+            MoveMade();
+        }
         co_return;
     }
 
@@ -194,7 +204,7 @@ engine::FrameTask SessionAssistant::SwapByPlayerRoutine(engine::Ref<Chip> a, eng
     view.Read();
     const int total = MatchedAt(view, slotA.get()) + MatchedAt(view, slotB.get());
 
-    if (total == 0 && !onlyForMatching) {
+    if (total == 0 && !onlyForMatching && !free) {
         AudioAssistant::Shot("SwapFailed");
         // Back along the other side of the path.
         while (progress > 0) {
@@ -225,7 +235,7 @@ engine::FrameTask SessionAssistant::SwapByPlayerRoutine(engine::Ref<Chip> a, eng
         AudioAssistant::Shot("SwapSuccess");
     }
 
-    if (!byAI && move) {
+    if (!byAI && move && !free) {
         movesCount -= move;
         MoveMade();
     }

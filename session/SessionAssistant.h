@@ -13,6 +13,7 @@
 #include "engine/Component.h"
 #include "engine/FrameTask.h"
 #include "engine/Ref.h"
+#include "map/Booster.h"
 #include "session/LevelResult.h"
 #include "session/Move.h"
 #include "session/RuleTables.h"
@@ -76,6 +77,15 @@ class SessionAssistant : public engine::ComponentOf<SessionAssistant> {
     LevelResult result;
     // The level the last win opened, for the map to show it opening; 0 if none.
     std::int32_t unlockedByWin = 0;
+
+    // The booster the player has picked and not yet used; none while nothing is.
+    std::optional<Booster> selectedBooster;
+    // Boosters used this session, and earned by its win, by `BoosterIndex`.
+    std::array<std::int32_t, 3> boostersUsed{};
+    std::array<std::int32_t, 3> boostersEarned{};
+    // Invoked with the booster and the cell (the extra moves: none) each time
+    // one is used, for what the player sees and hears.
+    static engine::CallbackList<Booster, Slot*> onBoosterUsed;
 
     SessionAssistant() = default;
     explicit SessionAssistant(RuleTables rules)
@@ -156,8 +166,35 @@ class SessionAssistant : public engine::ComponentOf<SessionAssistant> {
     void MixChips(Chip* a, Chip* b);
     // The swap task: refusals, the exchange animated, and the kept, failed or
     // mixed ending.
+    // `free`: the free swap booster's exchange, kept without a match and
+    // using no move.
     engine::FrameTask SwapByPlayerRoutine(engine::Ref<Chip> a, engine::Ref<Chip> b,
-                                          bool onlyForMatching, bool byAI);
+                                          bool onlyForMatching, bool byAI, bool free = false);
+
+    // --- Boosters (Boosters.cpp)
+    // Whether the player could use a booster now: the board is quiet and
+    // waits for a move, the player has one in hand.
+    bool CanUseBooster(Booster b) const;
+    // Picks the hammer or the free swap for the next touch of the board; the
+    // same one again, or none, lets it go. Refused (false) when it cannot be used.
+    bool SelectBooster(std::optional<Booster> b);
+    // The hammer on `cell`: one layer of its obstacle, or its chip, broken.
+    // False, and nothing spent, when there is nothing it may break there.
+    bool UseHammer(Slot* cell);
+    // The free swap of `a` with its neighbour `b`, started as a swap task.
+    void FreeSwap(Chip* a, Chip* b);
+    // The lost page offers the extra moves once a session, to a player who
+    // holds one, on a level with a move limit.
+    bool CanTakeExtraMoves() const;
+    // The lost level goes on from where it was, with five moves more.
+    bool TakeExtraMoves();
+    // Whether this session took its extra moves already.
+    bool extraMovesTaken = false;
+    // The lost page is up for this session, its board still under it.
+    bool lost = false;
+    // Takes one from the player's stock, counts it, lets the selection go
+    // and tells whoever shows it.
+    void SpendBooster(Booster b, Slot* cell);
 
     // --- Move search, hints and shuffle (MoveSearch.cpp)
     // eventCount when the hint task last showed a hint / the shuffle task last checked.
@@ -229,6 +266,8 @@ class SessionAssistant : public engine::ComponentOf<SessionAssistant> {
     void EndBonusSpeedUp();
     // Starts the session's tasks on the board that has just been built.
     void StartSession();
+    // The six tasks of a session, any earlier ones ended first.
+    void StartSessionTasks();
     void PlayNextLevel();
     void RestartLevel();
     // Leaves the running level and opens the start page of `level`.

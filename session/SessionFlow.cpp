@@ -23,6 +23,7 @@
 #include "engine/Scene.h"
 #include "engine/Time.h"
 #include "engine/input/Input.h"
+#include "map/BoosterRewards.h"
 #include "map/ProfileAssistant.h"
 #include "map/UserProfileUtils.h"
 #include "session/BonusPace.h"
@@ -238,6 +239,16 @@ engine::FrameTask SessionAssistant::YouWin() {
             unlockedByWin = next;
         }
         newBest = profile.GetScore(level) < score;
+        const int* before = profile.FindScore(level);
+        if (const LevelProfile* played = LevelProfile::main.get()) {
+            const BoosterWin win{level, before == nullptr,
+                                 before ? LevelResult::StarsOf(*played, *before) : 0, result.stars};
+            const std::array<int, 3> earned = BoostersEarned(win);
+            for (Booster b : kBoosters) {
+                profile.AddBoosters(b, earned[BoosterIndex(b)]);
+                boostersEarned[BoosterIndex(b)] = earned[BoosterIndex(b)];
+            }
+        }
         profile.SetScore(level, score);
     }
     // The bars stay in view under the result: their best must not be the old one.
@@ -263,6 +274,8 @@ void SessionAssistant::ShowLosePopup() {
     TakeResult(false);
     AudioAssistant::Shot("YouLose");
     isPlaying = false;
+    selectedBooster.reset();
+    lost = true;
     ShowPage("YouLose");
 }
 

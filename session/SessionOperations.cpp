@@ -11,6 +11,12 @@ bool SessionAssistant::Invoke(std::string_view operation, const std::any&) {
         PlayNextLevel();
     else if (operation == "ShowYouWinPopup")
         ShowYouWinPopup();
+    else if (operation == "SelectHammer")
+        SelectBooster(Booster::Hammer);
+    else if (operation == "SelectFreeSwap")
+        SelectBooster(Booster::FreeSwap);
+    else if (operation == "TakeExtraMoves")
+        TakeExtraMoves();
     else
         return false;
     return true;

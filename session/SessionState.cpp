@@ -50,6 +50,11 @@ void SessionAssistant::Reset() {
     s->spreadDue = false;
     s->result = LevelResult{};
     s->unlockedByWin = 0;
+    s->selectedBooster.reset();
+    s->boostersUsed = {};
+    s->boostersEarned = {};
+    s->extraMovesTaken = false;
+    s->lost = false;
 }
 
 float SessionAssistant::GetResource() const {

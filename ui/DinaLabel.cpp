@@ -48,6 +48,19 @@ void DinaLabel::Initialize() {
         return std::to_string(scene->FindObjectsOfType<IBlock>().size());
     };
     words["CurrentMoves"] = [] { return SessionValue(&SessionAssistant::movesCount); };
+    // The booster picked for the board's next touch, by the name the player
+    // reads; empty while none is (or no level is played).
+    words["BoosterSelectedName"] = []() -> std::optional<std::string> {
+        const SessionAssistant* s = SessionAssistant::main;
+        if (!s || !s->selectedBooster) return std::string();
+        return std::string(BoosterName(*s->selectedBooster));
+    };
+    // How many of each booster the player holds.
+    for (Booster b : kBoosters)
+        words["Boosters_" + std::string(BoosterId(b))] = [b]() -> std::optional<std::string> {
+            if (!ProfileAssistant::main) return std::nullopt;
+            return std::to_string(ProfileAssistant::main->local_profile.BoosterCount(b));
+        };
     initialized = true;
 }
 

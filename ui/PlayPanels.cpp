@@ -7,6 +7,7 @@
 #include "engine/anim/AnimationPlayer.h"
 #include "engine/ui/RectTransform.h"
 #include "ui/AndroidBackButton.h"
+#include "ui/BoosterBar.h"
 #include "ui/LinearAnimatior.h"
 #include "ui/PanelBuilders.h"
 #include "ui/PanelClips.h"
@@ -16,6 +17,7 @@
 #include "ui/ScoreBarNotch.h"
 #include "ui/ScoreBarStar.h"
 #include "ui/ScoreCounter.h"
+#include "ui/SelectedBoosterIcon.h"
 #include "ui/StoreNotice.h"
 #include "ui/TapToSkip.h"
 #include "ui/TextWrap.h"
@@ -34,7 +36,9 @@ namespace {
 // The top bar holds the score and moves, and under them the level's goals.
 constexpr float kTopBar = 340;
 constexpr float kGoalsRow = 90;
-constexpr float kBottomBar = 120;
+// The bottom bar holds the boosters, and under them the target and the best.
+constexpr float kBottomBar = 210;
+constexpr float kBoosterButton = 96;
 // Landscape: the width of each column beside the board, and the space kept
 // between the board and the window's edges and the columns.
 constexpr float kSideColumn = 300;
@@ -123,11 +127,86 @@ void TargetAndBest(GameObject* parent, Vector2 target, Vector2 best) {
          {{"best", "BestScore"}});
 }
 
+// What each booster's button shows and does; the extra moves are only shown
+// here (the lost page offers them), the others are picked for the board.
+struct BoosterLook {
+    Booster booster;
+    const char* name;
+    const char* icon;
+    const char* operation;
+};
+constexpr BoosterLook kBoosterLooks[] = {
+    {Booster::Hammer, "Hammer", "icon_hammer", "SelectHammer"},
+    {Booster::FreeSwap, "FreeSwap", "icon_free_swap", "SelectFreeSwap"},
+    {Booster::ExtraMoves, "ExtraMoves", "icon_extra_moves", nullptr},
+};
+
+// The three boosters side by side, `spacing` apart, each with its count.
+void BoosterRow(GameObject* parent, Vector2 anchor, Vector2 position, float spacing, float diameter,
+                BoosterBar* bar) {
+    GameObject* row = Element(parent, "Boosters", anchor, position, {spacing * 3, diameter + 20});
+    float x = -spacing;
+    for (const BoosterLook& look : kBoosterLooks) {
+        BoosterBar::Entry entry;
+        entry.booster = look.booster;
+        // Behind the button: the ring of the picked one.
+        GameObject* ring = Element(row, std::string(look.name) + "Ring", {0.5f, 0.5f}, {x, 0},
+                                   {diameter * 1.22f, diameter * 1.22f});
+        AddImage(ring, "button_round", kGold)->raycastTarget = false;
+        ring->SetActive(false);
+        entry.ring = ring;
+        GameObject* button = nullptr;
+        if (look.operation) {
+            engine::Button* b =
+                IconButton(row, look.name, look.icon, {0.5f, 0.5f}, {x, 0}, diameter);
+            Bind(b, "SessionAssistant", look.operation);
+            button = b->gameObject();
+        } else {
+            // Not a button: a tap on it does nothing, so it does not look pressable.
+            button = Element(row, look.name, {0.5f, 0.5f}, {x, 0}, {diameter, diameter});
+            AddImage(button, "button_round", {0.75f, 0.75f, 0.75f, 1})->raycastTarget = false;
+            GameObject* i =
+                Element(button, "Icon", {0.5f, 0.5f}, {0, 3}, {diameter * 0.55f, diameter * 0.55f});
+            AddImage(i, look.icon)->raycastTarget = false;
+        }
+        entry.icon = button->Find("Icon")->GetComponent<engine::Image>();
+        GameObject* badge =
+            Element(button, "Badge", {0.5f, 0.5f}, {diameter * 0.36f, -diameter * 0.34f}, {44, 44});
+        AddImage(badge, "moves_badge")->raycastTarget = false;
+        engine::Text* count = Label(badge, "Count", "0", {0, 1}, 26, kOnColour, true, 44);
+        entry.count = count;
+        entry.countShadow =
+            count->gameObject()->parent()->Find("Shadow")->GetComponent<engine::Text>();
+        bar->entries.push_back(entry);
+        x += spacing;
+    }
+}
+
+// Over the board's lower edge while a booster is picked: its icon and name,
+// and what to do with it.
+void SelectedBooster(GameObject* parent, BoosterBar* bar) {
+    GameObject* o = Element(parent, "SelectedBooster", {0.5f, 0}, {0, kBottomBar + 80}, {600, 120});
+    AddImage(o, "button_blue")->raycastTarget = false;
+    GameObject* icon = Element(o, "Icon", {0, 0.5f}, {70, 4}, {84, 84});
+    AddImage(icon, "icon_hammer")->raycastTarget = false;
+    auto* shows = icon->AddComponent<SelectedBoosterIcon>();
+    for (const BoosterLook& look : kBoosterLooks) {
+        shows->names.emplace_back(BoosterName(look.booster));
+        shows->icons.emplace_back(look.icon);
+    }
+    Dina(Label(o, "Name", "", {50, 22}, 34, kOnColour, true, 460), "{booster}",
+         {{"booster", "BoosterSelectedName"}});
+    bar->instruction = Label(o, "Instruction", "", {50, -24}, kCaptionSize, kOnColour, false, 460);
+    bar->selected = o;
+    o->SetActive(false);
+}
+
 }  // namespace
 
 CPanel* Field(GameObject* root) {
     CPanel* panel = NewPanel(root, "Field");
     GameObject* o = panel->gameObject();
+    auto* boosters = o->AddComponent<BoosterBar>();
 
     // Upright: the score and the moves above the board, the target below it.
     GameObject* portrait = Filling(o, "Portrait");
@@ -149,7 +228,8 @@ CPanel* Field(GameObject* root) {
 
     GameObject* bottom = EdgeBar(upright, "BottomBar", false, kBottomBar);
     Card(bottom);
-    TargetAndBest(bottom, {-228, 0}, {228, 0});
+    BoosterRow(bottom, {0.5f, 0.5f}, {0, 36}, 150, kBoosterButton, boosters);
+    TargetAndBest(bottom, {-228, -66}, {228, -66});
 
     // Wide: the board takes the height but for a margin, the score and the moves
     // stand in columns beside it, so the cells stay large enough to touch. What
@@ -166,6 +246,7 @@ CPanel* Field(GameObject* root) {
     Card(left);
     PauseButton(left, {0.5f, 1}, {0, -100});
     ScoreBlock(left, {0.5f, 0.5f}, {0, 10}, kSideColumn - 40);
+    BoosterRow(left, {0.5f, 0}, {0, 150}, 88, 78, boosters);
 
     GameObject* right = SideColumn(wide, "RightColumn", false);
     Card(right);
@@ -175,6 +256,7 @@ CPanel* Field(GameObject* root) {
     right->Find("Goals")->transform().localScale = {1.05f, 1.05f, 1};
     TargetAndBest(right, {0, -140}, {0, -190});
 
+    SelectedBooster(o, boosters);
     // Over the lower part of the board in either layout.
     GameObject* skip = Element(o, "TapToSkip", {0.5f, 0}, {0, 250}, {560, 60});
     skip->AddComponent<TapToSkip>();

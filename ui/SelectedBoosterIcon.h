@@ -1,7 +1,7 @@
 #pragma once
 // Shows the icon whose name matches the value of the word
-// "BoosterSelectedName". No part of the game defines that word yet, so a
-// refresh writes an error and leaves the image as the content set it.
+// "BoosterSelectedName", the booster the player has picked; a name without
+// an icon (none picked) leaves the image as it was.
 
 #include <string>
 #include <vector>

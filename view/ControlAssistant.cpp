@@ -12,6 +12,7 @@
 #include "engine/render/Screen.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/EventSystem.h"
+#include "session/SessionAssistant.h"
 
 ControlAssistant* ControlAssistant::main = nullptr;
 engine::CallbackList<Chip*, Side> ControlAssistant::swap;
@@ -95,6 +96,15 @@ bool ControlAssistant::Press(engine::Vector2 position) {
     Slot* slot = QuerySlot(position);
     if (!hit || !slot) Deselect();
     if (!hit) return false;
+    // With the hammer picked a touch of a cell is its blow, on the press as a
+    // tap-tap swap's second tap is.
+    if (SessionAssistant* s = SessionAssistant::main;
+        s && slot && s->selectedBooster == Booster::Hammer) {
+        Deselect();
+        s->UseHammer(slot);
+        pressedSlot = nullptr;
+        return true;
+    }
     // The second tap of a tap-tap swap: done on the press, so it feels as quick as a drag.
     if (SwapWithSelected(slot)) {
         pressedSlot = nullptr;

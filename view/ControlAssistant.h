@@ -4,6 +4,7 @@
 // direction. A press let go before it became a drag is a tap: it selects the
 // cell's chip (highlighted), and a tap on a neighbour of the selected chip asks
 // for the swap of the two; any other tap moves or clears the selection.
+// With the hammer picked, a press on a cell is its blow instead.
 // Touch 0 on touch platforms, the left mouse button elsewhere.
 // A press that is refused (over the interface, or on nothing) ends the
 // tracking of the earlier one. Whether the swap may happen is the session's

@@ -1506,10 +1506,37 @@ def ic_close(svg, c):
            stroke_linecap="round")
 
 
+def ic_hammer(svg, c):
+    # a mallet leaning to the right: the handle first, the head across its top
+    svg.open(transform="rotate(40 24 24)")
+    svg.el("rect", x="21.5", y="17", width="5", height="26", rx="2.5", fill=c)
+    svg.el("rect", x="10", y="6", width="28", height="12", rx="3.5", fill=c)
+    svg.el("rect", x="8", y="8", width="4", height="8", rx="1.5", fill=c)
+    svg.el("rect", x="36", y="8", width="4", height="8", rx="1.5", fill=c)
+    svg.close()
+
+
+def ic_free_swap(svg, c):
+    # two arrows passing each other, as two chips trade places
+    svg.el("path", d="M8,17 H32", fill="none", stroke=c, stroke_width="5", stroke_linecap="round")
+    svg.el("path", d=rounded_path([(30, 9), (41, 17), (30, 25)], 1.5), fill=c)
+    svg.el("path", d="M40,31 H16", fill="none", stroke=c, stroke_width="5", stroke_linecap="round")
+    svg.el("path", d=rounded_path([(18, 23), (7, 31), (18, 39)], 1.5), fill=c)
+
+
+def ic_extra_moves(svg, c):
+    # "+5", drawn as strokes so that no font is needed
+    svg.el("path", d="M6,24 H20 M13,17 V31", fill="none", stroke=c, stroke_width="5",
+           stroke_linecap="round")
+    svg.el("path", d="M40,9 H28 L26.5,21.5 Q30,19.5 33.5,20 Q41,21.5 40.5,29.5 Q39.5,38.5 31,38.5 Q26,38.5 24,35",
+           fill="none", stroke=c, stroke_width="4.5", stroke_linecap="round", stroke_linejoin="round")
+
+
 ICONS = {
     "icon_pause": ic_pause, "icon_play": ic_play, "icon_restart": ic_restart, "icon_home": ic_home,
     "icon_next": ic_next, "icon_sound_on": ic_sound_on, "icon_sound_off": ic_sound_off,
     "icon_music_on": ic_music_on, "icon_music_off": ic_music_off, "icon_close": ic_close,
+    "icon_hammer": ic_hammer, "icon_free_swap": ic_free_swap, "icon_extra_moves": ic_extra_moves,
 }
 
 # ---------------------------------------------------------------------------------------

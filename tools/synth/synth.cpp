@@ -1565,6 +1565,20 @@ const std::vector<Effect>& Effects() {
     return kEffects;
 }
 
+// Sounds the game asks for by a name of their own that play another effect's files.
+struct Alias {
+    std::string name;
+    std::string of;
+};
+
+const std::vector<Alias>& Aliases() {
+    static const std::vector<Alias> kAliases = {{"StarPop", "Praise"},
+                                                {"Hammer", "BlockCrush"},
+                                                {"FreeSwap", "SwapSuccess"},
+                                                {"ExtraMoves", "TargetIsReached"}};
+    return kAliases;
+}
+
 struct Track {
     std::string name;
     std::string file;
@@ -1603,7 +1617,17 @@ std::string Manifest() {
         const Effect& e = Effects()[i];
         s += "    {\"name\": \"" + e.name + "\", \"files\": [";
         for (int v = 0; v < e.variants; ++v) s += (v ? ", \"" : "\"") + FileName(e, v) + "\"";
-        s += std::string("]}") + (i + 1 < Effects().size() ? ",\n" : "\n");
+        s += std::string("]}") + (",\n");
+    }
+    for (size_t i = 0; i < Aliases().size(); ++i) {
+        const Alias& a = Aliases()[i];
+        const Effect* of = nullptr;
+        for (const Effect& e : Effects())
+            if (e.name == a.of) of = &e;
+        s += "    {\"name\": \"" + a.name + "\", \"files\": [";
+        for (int v = 0; of && v < of->variants; ++v)
+            s += (v ? ", \"" : "\"") + FileName(*of, v) + "\"";
+        s += std::string("]}") + (i + 1 < Aliases().size() ? ",\n" : "\n");
     }
     s += "  ]\n}\n";
     return s;

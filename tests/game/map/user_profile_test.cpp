@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <array>
 #include <climits>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +14,8 @@
 #include "board/LevelProfile.h"
 #include "engine/Log.h"
 #include "engine/Prefs.h"
+#include "map/BoosterRewards.h"
+#include "map/ProgressFile.h"
 #include "map/UserProfile.h"
 #include "map/UserProfileUtils.h"
 #include "support/ScratchFolder.h"
@@ -330,6 +333,110 @@ TEST_F(ProfileOnDisk, ACorruptStoreIsSetAsideAndTheProfileStartsFresh) {
     std::ifstream kept(Prefs::Shared().setAsidePath(), std::ios::binary);
     std::string content((std::istreambuf_iterator<char>(kept)), {});
     EXPECT_EQ(content, "this is not a database, but it is somebody's progress");
+}
+
+TEST_F(ProfileOnDisk, ASaveFromBeforeTheBoostersKeepsItsProgressAndGetsTheStarterStock) {
+    // What an earlier version wrote: no booster entry at all.
+    ASSERT_TRUE(Prefs::Shared().Open(file));
+    Prefs::Shared().SetInt(UserProfileUtils::currentLevelKey, 12);
+    Prefs::Shared().SetString(UserProfileUtils::scoreKey, "1:900;2:1200");
+    Prefs::Shared().SetString(UserProfileUtils::tipsKey, "first_level");
+    ASSERT_TRUE(Prefs::Shared().Save());
+    Prefs::Shared().Close();
+
+    ASSERT_TRUE(Prefs::Shared().Open(file));
+    UserProfile p = UserProfileUtils::ReadProfileFromDevice();
+    EXPECT_EQ(p.current_level, 12);
+    EXPECT_EQ(Scores(p), (std::vector<std::pair<int, int>>{{1, 900}, {2, 1200}}));
+    EXPECT_EQ(p.tips_seen, (std::vector<std::string>{"first_level"}));
+    EXPECT_EQ(p.boosters, UserProfile::kStarterBoosters);
+    EXPECT_TRUE(warnings.empty());
+
+    // Spent down to none, the stock stays spent: no second starter stock.
+    p.boosters = {0, 1, 0};
+    UserProfileUtils::WriteProfileOnDevice(p);
+    EXPECT_EQ(Prefs::Shared().GetString(UserProfileUtils::boostersKey), "hammer:0;swap:1;moves:0");
+    Prefs::Shared().Close();
+    ASSERT_TRUE(Prefs::Shared().Open(file));
+    UserProfile back = UserProfileUtils::ReadProfileFromDevice();
+    EXPECT_EQ(back.boosters, (std::array<int, 3>{0, 1, 0}));
+    EXPECT_EQ(back.current_level, 12);
+}
+
+TEST_F(ProfileStore, BoosterCountsAreReadLenientlyAndCapped) {
+    struct Case {
+        const char* text;
+        std::array<int, 3> counts;
+        bool warned;
+    };
+    const std::vector<Case> cases = {
+        {"hammer:3;swap:0;moves:1", {3, 0, 1}, false},
+        {"moves:1;hammer:3", {3, 0, 1}, false},  // order free, a missing one has none
+        {"", {0, 0, 0}, false},                  // stored, and empty: all spent
+        {"hammer:x;swap:2", {0, 2, 0}, true},
+        {"hammer:-2;swap:1", {0, 1, 0}, true},
+        {"laser:4;swap:1", {0, 1, 0}, true},  // a booster this version does not know
+        {"hammer", {0, 0, 0}, true},
+        {"hammer:100000", {UserProfile::kMostBoosters, 0, 0}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        warnings.clear();
+        Prefs::Shared().DeleteAll();
+        Prefs::Shared().SetString(UserProfileUtils::boostersKey, c.text);
+        Prefs::Shared().SetInt(UserProfileUtils::currentLevelKey, 3);
+        UserProfile p = UserProfileUtils::ReadProfileFromDevice();
+        EXPECT_EQ(p.boosters, c.counts);
+        EXPECT_EQ(p.current_level, 3);
+        EXPECT_EQ(warnings.size(), c.warned ? 1u : 0u);
+    }
+}
+
+TEST_F(ProfileStore, TheProgressFileCarriesTheBoostersAndAnOlderFileGetsTheStarterStock) {
+    UserProfile p;
+    p.current_level = 6;
+    p.boosters = {4, 0, 3};
+    UserProfileUtils::WriteProfileOnDevice(p);
+    const std::string saved = progressfile::Write(Prefs::Shared());
+
+    Prefs::Shared().DeleteAll();
+    progressfile::Replace(Prefs::Shared(), progressfile::Read(saved));
+    EXPECT_EQ(UserProfileUtils::ReadProfileFromDevice().boosters, (std::array<int, 3>{4, 0, 3}));
+
+    // A file from before the boosters: its progress, and the starter stock.
+    const progressfile::Reading older = progressfile::Read(
+        R"({"game": "match3", "progress": 1, "values": {"Profile_current_level": 9}})");
+    ASSERT_EQ(older.refusal, "");
+    // Loading it would take boosters from this game: the player is asked.
+    EXPECT_EQ(progressfile::WhatItLowers(older, Prefs::Shared()),
+              "You hold more boosters here than in the file.");
+    progressfile::Replace(Prefs::Shared(), older);
+    UserProfile back = UserProfileUtils::ReadProfileFromDevice();
+    EXPECT_EQ(back.current_level, 9);
+    EXPECT_EQ(back.boosters, UserProfile::kStarterBoosters);
+}
+
+TEST(BoosterRewards, ThreeStarsOnceGiveOneAndAnEpisodesLastLevelOneOfEach) {
+    struct Case {
+        const char* what;
+        BoosterWin win;
+        std::array<int, 3> earned;
+    };
+    const std::vector<Case> cases = {
+        {"first win, two stars", {4, true, 0, 2}, {0, 0, 0}},
+        {"three stars at once on level 4: a hammer", {4, true, 0, 3}, {1, 0, 0}},
+        {"three stars on level 5: a free swap", {5, false, 2, 3}, {0, 1, 0}},
+        {"three stars on level 6: extra moves", {6, false, 1, 3}, {0, 0, 1}},
+        {"three stars again: nothing", {6, false, 3, 3}, {0, 0, 0}},
+        {"an episode's last level, first won", {15, true, 0, 1}, {1, 1, 1}},
+        {"and with three stars", {30, true, 0, 3}, {1, 1, 2}},
+        {"the last level won again", {15, false, 1, 2}, {0, 0, 0}},
+        {"not a level", {0, true, 0, 3}, {0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(BoostersEarned(c.win), c.earned);
+    }
 }
 
 }  // namespace

@@ -183,18 +183,29 @@ TEST_F(LabelsTest, TheGoalSentenceOfTheSelectedLevel) {
               "You have only 20 moves to accomplish this.");
 }
 
-TEST_F(LabelsTest, TheBoosterIconHasNoWordAndStaysAsItWas) {
+TEST_F(LabelsTest, TheBoosterIconShowsThePickedBoosterAndKeepsItsPictureWhileNoneIs) {
     engine::GameObject* o = w.scene.CreateObject("Booster");
     o->SetActive(false);
     auto* image = o->AddComponent<engine::Image>();
     image->sprite = "icon_play";
     auto* icon = o->AddComponent<SelectedBoosterIcon>();
-    icon->names = {"Hammer"};
-    icon->icons = {"icon_close"};
+    icon->names = {"Hammer", "Free swap"};
+    icon->icons = {"icon_hammer", "icon_free_swap"};
     o->SetActive(true);
+    // None picked: the word is empty, which names no icon.
     EXPECT_EQ(image->sprite.name(), "icon_play");
-    EXPECT_EQ(errorLines.size(), 1u);
-    for (const auto& m : messageLines) EXPECT_NE(m.rfind("Refresh ", 0), 0u) << m;
+    EXPECT_TRUE(errorLines.empty());
+    ASSERT_FALSE(messageLines.empty());
+    EXPECT_EQ(messageLines.back(), "Refresh ");
+
+    session->selectedBooster = Booster::FreeSwap;
+    icon->Refresh();
+    EXPECT_EQ(image->sprite.name(), "icon_free_swap");
+    EXPECT_EQ(messageLines.back(), "Refresh Free swap");
+    session->selectedBooster = Booster::Hammer;
+    icon->Refresh();
+    EXPECT_EQ(image->sprite.name(), "icon_hammer");
+    EXPECT_TRUE(errorLines.empty());
 }
 
 }  // namespace
