@@ -52,9 +52,16 @@ std::optional<engine::Vector2> ElementCentre(const std::string& path) {
 }  // namespace
 
 std::string LevelOutcome::Line() const {
-    return "level " + std::to_string(level) + ": " + (won ? "won" : "lost") + " score " +
-           std::to_string(score) + " stars " + std::to_string(stars) + " moves left " +
-           std::to_string(movesLeft);
+    std::string line = "level " + std::to_string(level) + ": " + (won ? "won" : "lost") +
+                       " score " + std::to_string(score) + " stars " + std::to_string(stars) +
+                       " moves left " + std::to_string(movesLeft);
+    if (boostersUsed != std::array<int, 3>{}) {
+        line += " boosters";
+        for (Booster b : kBoosters)
+            line += " " + std::string(BoosterId(b)) + " " +
+                    std::to_string(boostersUsed[BoosterIndex(b)]);
+    }
+    return line;
 }
 
 void Autoplayer::Awake() {
@@ -69,10 +76,12 @@ void Autoplayer::OnPage(const std::string& page) {
     page_ = page;
     SessionAssistant* s = SessionAssistant::main;
     if (page == "Field" && LevelProfile::main) level_ = LevelProfile::main->level;
+    // A lost level played on with five moves more has not ended yet.
+    playsOn_ = page == "YouLose" && TakesExtraMoves();
+    const bool lost = page == "YouLose" && !playsOn_;
     // Leftover moves turn into bombs on the way to the win page; count them here.
-    if ((page == "TargetIsReached" || page == "YouLose") && movesAtEnd_ < 0 && s)
-        movesAtEnd_ = s->movesCount;
-    if ((page == "YouWin" || page == "YouWinBestScore" || page == "YouLose") && s) {
+    if ((page == "TargetIsReached" || lost) && movesAtEnd_ < 0 && s) movesAtEnd_ = s->movesCount;
+    if ((page == "YouWin" || page == "YouWinBestScore" || lost) && s) {
         LevelOutcome o;
         o.level = level_;
         o.won = page != "YouLose";
@@ -83,6 +92,8 @@ void Autoplayer::OnPage(const std::string& page) {
         o.cratesLeft = s->result.cratesLeft;
         o.dropsLeft = s->result.dropsLeft;
         o.mossLeft = s->result.mossLeft;
+        for (Booster b : kBoosters)
+            o.boostersUsed[BoosterIndex(b)] = s->boostersUsed[BoosterIndex(b)];
         outcomes.push_back(o);
         movesAtEnd_ = -1;
         wait_ = 30;
@@ -157,7 +168,17 @@ void Autoplayer::Update() {
         acted = PressStart();
     else if (page == "Field")
         acted = PlayMove();
-    else if (page == "YouWin" || page == "YouWinBestScore" || page == "YouLose") {
+    else if (page == "YouLose" && playsOn_) {
+        // A recorded use comes at its frame.
+        if (script && (*script)[scriptNext_].frame > engine::Time::frameCount()) return;
+        if (auto at = ElementCentre("YouLose/Window/ExtraMovesButton")) {
+            if (script) ++scriptNext_;
+            NoteMove({0, 0}, Side::Right, std::string(BoosterId(Booster::ExtraMoves)));
+            playsOn_ = false;
+            Begin(*at, *at, 2);
+            acted = true;
+        }
+    } else if (page == "YouWin" || page == "YouWinBestScore" || page == "YouLose") {
         if (auto at = ElementCentre(page + "/Window/HomeButton")) {
             Begin(*at, *at, 2);
             acted = true;
@@ -199,6 +220,9 @@ bool Autoplayer::TapLevelButton() {
 bool Autoplayer::PressStart() {
     auto at = ElementCentre("LevelSelectedPopup/Window/StartButton");
     if (!at) return false;
+    // The bot's own stock each game, whatever the profile held.
+    if (bot.boosters && ProfileAssistant::main)
+        ProfileAssistant::main->local_profile.boosters = kBotBoosters;
     Begin(*at, *at, 2);
     return true;
 }
@@ -206,14 +230,38 @@ bool Autoplayer::PressStart() {
 bool Autoplayer::PlayMove() {
     SessionAssistant* s = SessionAssistant::main;
     if (!s || !GameCamera::cam || !s->isPlaying) return false;
+    if (boardTouch_) {
+        // The booster's button is pressed: now its touch of the board.
+        const BoosterPlan plan = *boardTouch_;
+        boardTouch_.reset();
+        Slot* cell = Slot::GetSlot(plan.cell);
+        if (!cell) return false;
+        const engine::Vector3 p = GameCamera::cam->WorldToScreenPoint(cell->transform().position());
+        const engine::Vector2 at{p.x, p.y};
+        if (plan.booster == Booster::Hammer) {
+            Begin(at, at, 2);
+        } else {
+            const engine::Vector2 dir{static_cast<float>(Utils::SideOffsetX(plan.direction)),
+                                      static_cast<float>(Utils::SideOffsetY(plan.direction))};
+            Begin(at, at + dir * (0.08f * ScreenSize().y), 4);
+        }
+        return true;
+    }
     if (script) {
         if (scriptNext_ >= script->size()) return false;
         const BotMove& next = (*script)[scriptNext_];
         if (next.frame > engine::Time::frameCount()) return false;
+        // The extra moves wait for the lost page.
+        if (next.booster == BoosterId(Booster::ExtraMoves)) return false;
         ++scriptNext_;
+        if (auto kind = BoosterFromId(next.booster))
+            return UseBooster(*kind, next.cell, next.direction);
         return Drag(next.cell, next.direction);
     }
     if (!watch_.Settled()) return false;
+    if (bot.boosters && LevelProfile::main)
+        if (auto plan = PlanBoardBooster(*s, *LevelProfile::main))
+            return UseBooster(plan->booster, plan->cell, plan->direction);
     std::vector<Move> found = s->FindMoves();
     AimAtGoals(found, bot.aims);
     const int pick = ChooseMove(found, bot, engine::Random::Bot());
@@ -223,19 +271,48 @@ bool Autoplayer::PlayMove() {
     return Drag(m.from, m.to.x > m.from.x ? Side::Right : Side::Top);
 }
 
-bool Autoplayer::Drag(int2 cell, Side direction) {
+void Autoplayer::NoteMove(int2 cell, Side direction, const std::string& booster) {
     SessionAssistant* s = SessionAssistant::main;
-    engine::Camera* cam = GameCamera::cam;
-    if (!cam || !s) return false;
     BotMove made;
     made.frame = engine::Time::frameCount();
     made.cell = cell;
     made.direction = direction;
     made.score = s->score;
     made.movesBefore = s->movesCount;
-    made.boardWasQuiet = s->CanIWait() && !s->swaping && s->FindSolutions().empty();
+    // The extra moves are taken off the board, from the lost page.
+    made.boardWasQuiet = booster == BoosterId(Booster::ExtraMoves) ||
+                         (s->CanIWait() && !s->swaping && s->FindSolutions().empty());
+    made.booster = booster;
     moves.push_back(made);
     watch_.Reset();
+}
+
+bool Autoplayer::TakesExtraMoves() const {
+    const SessionAssistant* s = SessionAssistant::main;
+    if (!s || !s->CanTakeExtraMoves()) return false;
+    if (script)
+        return scriptNext_ < script->size() &&
+               (*script)[scriptNext_].booster == BoosterId(Booster::ExtraMoves);
+    return bot.boosters && LevelProfile::main && LostWithinReach(s->result, *LevelProfile::main);
+}
+
+bool Autoplayer::UseBooster(Booster booster, int2 cell, Side direction) {
+    if (!SessionAssistant::main) return false;
+    NoteMove(cell, direction, std::string(BoosterId(booster)));
+    const std::string name = booster == Booster::Hammer ? "Hammer" : "FreeSwap";
+    auto at = ElementCentre("Field/Portrait/Layout/BottomBar/Boosters/" + name);
+    if (!at) at = ElementCentre("Field/Landscape/Layout/LeftColumn/Boosters/" + name);
+    if (!at) return false;
+    Begin(*at, *at, 2);
+    boardTouch_ = BoosterPlan{booster, cell, direction};
+    return true;
+}
+
+bool Autoplayer::Drag(int2 cell, Side direction) {
+    SessionAssistant* s = SessionAssistant::main;
+    engine::Camera* cam = GameCamera::cam;
+    if (!cam || !s) return false;
+    NoteMove(cell, direction, "");
     // A move on a cell the board lacks (a changed replay) is noted and goes nowhere.
     Slot* a = Slot::GetSlot(cell);
     if (!a) return false;

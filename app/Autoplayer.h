@@ -10,6 +10,7 @@
 // With a script (a replay) it makes the scripted moves at their frames
 // instead of choosing, and notes what the board was like at each.
 
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "board/Side.h"
 #include "board/int2.h"
 #include "bot/BoardWatch.h"
+#include "bot/BoosterUse.h"
 #include "bot/BotMove.h"
 #include "bot/BotPolicy.h"
 #include "engine/Component.h"
@@ -35,6 +37,9 @@ struct LevelOutcome {
     int cratesLeft = 0;
     int dropsLeft = 0;
     int mossLeft = 0;
+    // Boosters used in the game, by `BoosterIndex`.
+    std::array<int, 3> boostersUsed{};
+    // " boosters hammer 1 swap 0 moves 1" after the outcome, when any was used.
     std::string Line() const;
 };
 
@@ -64,6 +69,12 @@ class Autoplayer : public engine::ComponentOf<Autoplayer> {
     bool PressStart();
     bool PlayMove();
     bool Drag(int2 cell, Side direction);
+    // Notes a booster's use and presses its button; a board booster's touch
+    // of the board follows once the press is done.
+    bool UseBooster(Booster booster, int2 cell, Side direction);
+    // Whether the lost page's offer of moves is to be taken.
+    bool TakesExtraMoves() const;
+    void NoteMove(int2 cell, Side direction, const std::string& booster);
 
     std::string page_;
     int wait_ = 0;
@@ -75,6 +86,10 @@ class Autoplayer : public engine::ComponentOf<Autoplayer> {
     int level_ = 0;
     std::size_t scriptNext_ = 0;
     BoardWatch watch_;
+    // The touch of the board a picked booster waits for.
+    std::optional<BoosterPlan> boardTouch_;
+    // The lost page was left for five moves more, not for the map.
+    bool playsOn_ = false;
 };
 
 }  // namespace app

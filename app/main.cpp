@@ -31,7 +31,7 @@ namespace {
 constexpr const char* kUsage =
     "usage: match3 [--headless] [--frames N] [--dt S] [--screenshot FILE.png] [--seed N]\n"
     "              [--gallery] [--data-dir DIR] [--check-levels [DIR]] [--size WxH]\n"
-    "              [--level N] [--autoplay] [--policy P] [--temperature T] [--debug]\n"
+    "              [--level N] [--autoplay] [--policy P] [--temperature T] [--boosters] [--debug]\n"
     "              [--verbose] [--help]\n"
     "       match3 --simulate LEVELS --games N [--jobs J] [--shard K/N] [--check]\n"
     "       match3 --merge F.json... (both with [--json F] [--report F.html])\n"
@@ -176,6 +176,10 @@ int main(int argc, char** argv) {
     cli.add_option("--policy", policy,
                    "How the bot picks its moves: greedy, random or player (default player)")
         ->check(PolicyName());
+    bool boosters = false;
+    cli.add_flag("--boosters", boosters,
+                 "The bot holds one hammer, free swap and +5 moves a game and uses them "
+                 "near the end when a goal is close");
     cli.add_option("--temperature", temperature,
                    "The player policy's softmax temperature, in rating points (default 2)")
         ->check(PositiveNumber());
@@ -244,6 +248,7 @@ int main(int argc, char** argv) {
     bot.temperature = temperature;
     std::string aimError;
     ParseAimWeights(aims, bot.aims, aimError);
+    bot.boosters = boosters;
 
     if (merging->count() > 0) {
         merge.jsonPath = simulation.jsonPath;

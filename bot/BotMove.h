@@ -3,6 +3,7 @@
 // which way, and what the board looked like just before it.
 
 #include <cstdint>
+#include <string>
 
 #include "board/Side.h"
 #include "board/int2.h"
@@ -19,4 +20,8 @@ struct BotMove {
     // The board was quiet (nothing busy, no swap under way) and held no match
     // waiting to be resolved when the drag began.
     bool boardWasQuiet = false;
+    // A booster used instead of a move: its id ("hammer", "swap", "moves"),
+    // empty for a plain move. The hammer touches `cell`; the extra moves
+    // touch no cell.
+    std::string booster;
 };

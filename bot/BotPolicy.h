@@ -24,6 +24,9 @@ struct BotSettings {
     float temperature = kDefaultTemperature;
     // How much each goal's aim raises a move's rating.
     GoalAimWeights aims;
+    // The bot holds boosters and uses them by the rules of bot/BoosterUse.h;
+    // without, it plays as if there were none.
+    bool boosters = false;
 };
 
 std::optional<BotPolicy> ParseBotPolicy(std::string_view name);

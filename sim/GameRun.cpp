@@ -85,9 +85,11 @@ GameRecord RecordOf(int level, int index, std::uint64_t seed, const GameResult& 
     r.cratesLeft = g.outcome.cratesLeft;
     r.dropsLeft = g.outcome.dropsLeft;
     r.mossLeft = g.outcome.mossLeft;
+    for (std::size_t k = 0; k < r.boostersUsed.size(); ++k)
+        r.boostersUsed[k] = g.outcome.boostersUsed[k];
     r.frames = g.frames;
     for (const BotMove& m : g.moves)
-        if (m.movesBefore == 1) r.scoreBeforeLastMove = m.score;
+        if (m.movesBefore == 1 && m.booster.empty()) r.scoreBeforeLastMove = m.score;
     return r;
 }
 

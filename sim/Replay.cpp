@@ -58,8 +58,15 @@ std::string LevelPath(const std::string& assetsDir, int level, std::string& erro
 }
 
 std::string OutcomeText(const app::LevelOutcome& o) {
-    return std::string(o.won ? "won" : "lost") + " score " + std::to_string(o.score) + " stars " +
-           std::to_string(o.stars) + " moves left " + std::to_string(o.movesLeft);
+    const std::string line = o.Line();
+    return line.substr(line.find(": ") + 2);
+}
+
+// The moves left before the move after `m`, had `m` been accepted: a plain
+// move uses one, a booster none, and the extra moves give five.
+int MovesAfter(const BotMove& m) {
+    if (m.booster.empty()) return m.movesBefore - 1;
+    return m.movesBefore + (m.booster == BoosterId(Booster::ExtraMoves) ? kExtraMoves : 0);
 }
 
 }  // namespace
@@ -91,23 +98,24 @@ std::string ReplayToText(const ReplayFile& r) {
     s << "  \"seed\": " << r.seed << ",\n";
     s << "  \"policy\": " << json(BotPolicyName(r.bot.policy)).dump() << ",\n";
     s << "  \"temperature\": " << json(r.bot.temperature).dump() << ",\n";
-    s << "  \"outcome\": "
-      << json{{"won", r.outcome.won},
-              {"score", r.outcome.score},
-              {"stars", r.outcome.stars},
-              {"movesLeft", r.outcome.movesLeft}}
-             .dump()
-      << ",\n";
+    if (r.bot.boosters) s << "  \"boosters\": true,\n";
+    json outcome = {{"won", r.outcome.won},
+                    {"score", r.outcome.score},
+                    {"stars", r.outcome.stars},
+                    {"movesLeft", r.outcome.movesLeft}};
+    if (r.outcome.boostersUsed != std::array<int, 3>{})
+        outcome["boostersUsed"] = r.outcome.boostersUsed;
+    s << "  \"outcome\": " << outcome.dump() << ",\n";
     s << "  \"moves\": [";
     for (std::size_t i = 0; i < r.moves.size(); ++i) {
         const BotMove& m = r.moves[i];
-        s << (i ? ",\n" : "\n") << "    "
-          << json{{"frame", m.frame},
-                  {"cell", {m.cell.x, m.cell.y}},
-                  {"direction", StraightSideName(m.direction)},
-                  {"score", m.score},
-                  {"movesLeft", m.movesBefore}}
-                 .dump();
+        json move = {{"frame", m.frame},
+                     {"cell", {m.cell.x, m.cell.y}},
+                     {"direction", StraightSideName(m.direction)},
+                     {"score", m.score},
+                     {"movesLeft", m.movesBefore}};
+        if (!m.booster.empty()) move["booster"] = m.booster;
+        s << (i ? ",\n" : "\n") << "    " << move.dump();
     }
     s << (r.moves.empty() ? "]\n" : "\n  ]\n") << "}\n";
     return s.str();
@@ -157,6 +165,7 @@ std::optional<ReplayFile> ParseReplay(const std::string& text, const std::string
             f.Problem("policy", "unknown policy " + engine::json::Preview(nlohmann::json(policy)));
     }
     f.Float("temperature", r.bot.temperature, true, 0, 1e6);
+    f.Bool("boosters", r.bot.boosters, false);
     if (!f.Has("outcome") || !f["outcome"].is_object()) {
         f.Problem("outcome", "expected an object");
     } else {
@@ -165,6 +174,19 @@ std::optional<ReplayFile> ParseReplay(const std::string& text, const std::string
         o.Int("score", r.outcome.score, true, 0);
         o.Int("stars", r.outcome.stars, true, 0, 3);
         o.Int("movesLeft", r.outcome.movesLeft, true, 0);
+        if (o.Has("boostersUsed")) {
+            const auto& used = o["boostersUsed"];
+            if (!used.is_array() || used.size() != 3)
+                o.Problem(o.Name("boostersUsed"), "expected [hammer, swap, moves]");
+            else
+                for (std::size_t k = 0; k < 3; ++k) {
+                    if (!used[k].is_number_integer() || used[k].get<int>() < 0) {
+                        o.Problem(o.Name("boostersUsed"), "expected counts of 0 or more");
+                        break;
+                    }
+                    r.outcome.boostersUsed[k] = used[k].get<int>();
+                }
+        }
     }
     if (!f.Has("moves") || !f["moves"].is_array()) {
         f.Problem("moves", "expected a list");
@@ -195,6 +217,8 @@ std::optional<ReplayFile> ParseReplay(const std::string& text, const std::string
             }
             m.Int("score", move.score, true, 0);
             m.Int("movesLeft", move.movesBefore, true, 0);
+            if (m.String("booster", move.booster, false) && !BoosterFromId(move.booster))
+                m.Problem(m.Name("booster"), "expected hammer, swap or moves");
             r.moves.push_back(move);
         }
     }
@@ -204,8 +228,12 @@ std::optional<ReplayFile> ParseReplay(const std::string& text, const std::string
 }
 
 std::string DescribeMove(std::size_t index, const BotMove& m) {
-    return "move " + std::to_string(index + 1) + " (frame " + std::to_string(m.frame) + ", cell " +
-           m.cell.ToString() + ", " + StraightSideName(m.direction) + ")";
+    const std::string used = m.booster.empty() ? "" : m.booster + ", ";
+    if (m.booster == BoosterId(Booster::ExtraMoves))
+        return "move " + std::to_string(index + 1) + " (frame " + std::to_string(m.frame) + ", " +
+               m.booster + ")";
+    return "move " + std::to_string(index + 1) + " (frame " + std::to_string(m.frame) + ", " +
+           used + "cell " + m.cell.ToString() + ", " + StraightSideName(m.direction) + ")";
 }
 
 std::string FirstDifference(const ReplayFile& recorded, const std::vector<BotMove>& made,
@@ -217,7 +245,9 @@ std::string FirstDifference(const ReplayFile& recorded, const std::vector<BotMov
         const BotMove& m = made[i];
         const std::string name = DescribeMove(i, want[i]);
         if (m.frame != want[i].frame) return name + " was made at frame " + std::to_string(m.frame);
-        if (i > 0 && m.movesBefore != made[i - 1].movesBefore - 1)
+        if (m.booster != want[i].booster)
+            return name + " was made as " + (m.booster.empty() ? "a plain move" : m.booster);
+        if (i > 0 && m.movesBefore != MovesAfter(made[i - 1]))
             return DescribeMove(i - 1, want[i - 1]) + " was not accepted";
         if (!m.boardWasQuiet)
             return name + " came while the board was not quiet or held a match waiting";
@@ -227,14 +257,15 @@ std::string FirstDifference(const ReplayFile& recorded, const std::vector<BotMov
                    std::to_string(want[i].score) + " with " + std::to_string(want[i].movesBefore);
     }
     if (!outcome) return "";
-    if (!made.empty() && outcome->movesLeft != made.back().movesBefore - 1)
+    if (!made.empty() && made.back().booster.empty() &&
+        outcome->movesLeft != MovesAfter(made.back()))
         return DescribeMove(made.size() - 1, want[made.size() - 1]) + " was not accepted";
     if (made.size() < want.size())
         return "the level ended after " + std::to_string(made.size()) + " of " +
                std::to_string(want.size()) + " moves";
     const app::LevelOutcome& o = recorded.outcome;
     if (outcome->won != o.won || outcome->score != o.score || outcome->stars != o.stars ||
-        outcome->movesLeft != o.movesLeft)
+        outcome->movesLeft != o.movesLeft || outcome->boostersUsed != o.boostersUsed)
         return "the outcome is " + OutcomeText(*outcome) + ", recorded " + OutcomeText(o);
     return "";
 }

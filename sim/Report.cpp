@@ -1,6 +1,7 @@
 #include "sim/Report.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -74,6 +75,17 @@ void WriteTable(std::ostream& out, const Summary& summary) {
         }
         out << line << "\n";
     }
+    if (summary.request.bot.boosters) {
+        int games = 0, boosted = 0;
+        std::array<int, 3> used{};
+        for (const LevelFigures& f : summary.levels) {
+            games += f.games;
+            boosted += f.gamesWithBoosters;
+            for (std::size_t k = 0; k < used.size(); ++k) used[k] += f.boostersUsed[k];
+        }
+        out << "boosters used in " << boosted << " of " << games << " games: hammer " << used[0]
+            << ", free swap " << used[1] << ", +5 moves " << used[2] << "\n";
+    }
     out.flush();
 }
 
@@ -99,6 +111,7 @@ std::string ToHtml(const Summary& summary, const Summary* against) {
     s << "<h1>Difficulty report</h1>\n<p class=\"note\">" << r.games << " games per level, policy "
       << Escape(BotPolicyName(r.bot.policy));
     if (r.bot.policy == BotPolicy::player) s << " (temperature " << r.bot.temperature << ")";
+    if (r.bot.boosters) s << ", with boosters";
     s << ", seed " << r.seed << "; " << summary.games.size() << " games in "
       << Format("%.1f", summary.wallSeconds) << " s on " << summary.jobs << " workers";
     if (summary.shares > 1) s << " in " << summary.shares << " shares";

@@ -50,6 +50,11 @@ json LevelJson(const LevelFigures& f) {
     l["stuck"] = f.stuck;
     l["crashed"] = f.crashed;
     l["broken"] = f.broken;
+    if (f.gamesWithBoosters > 0)
+        l["boosters"] = {{"games", f.gamesWithBoosters},
+                         {"hammer", f.boostersUsed[0]},
+                         {"swap", f.boostersUsed[1]},
+                         {"moves", f.boostersUsed[2]}};
     l["framesPerGame"] = f.framesPerGame;
     l["gamesPerSecondPerCore"] = f.gamesPerSecond;
     return l;
@@ -70,8 +75,10 @@ json GameJson(const GameRecord& g) {
                  {"scoreBeforeLastMove", g.scoreBeforeLastMove},
                  {"frames", g.frames},
                  {"cpuSeconds", g.cpuSeconds}};
-    // Only where moss was left, so that a run of levels without it reads as before.
+    // Only where moss was left, or boosters used, so that a run of levels
+    // without them reads as before.
     if (g.mossLeft > 0) game["mossLeft"] = g.mossLeft;
+    if (g.boostersUsed != std::array<std::int32_t, 3>{}) game["boostersUsed"] = g.boostersUsed;
     return game;
 }
 
@@ -198,6 +205,17 @@ std::optional<GameRecord> ReadGame(const json& value, const std::string& path, s
     g.scoreBeforeLastMove = static_cast<std::int32_t>(f.Whole("scoreBeforeLastMove", -1, kMaxInt));
     g.frames = f.Whole("frames", 0, 1ll << 53);
     g.cpuSeconds = f.Number("cpuSeconds");
+    // Only games that used a booster name them.
+    if (value.is_object() && value.contains("boostersUsed")) {
+        const json& used = value["boostersUsed"];
+        bool ok = used.is_array() && used.size() == 3;
+        for (std::size_t k = 0; ok && k < 3; ++k) {
+            ok = used[k].is_number_integer() && used[k].get<std::int64_t>() >= 0 &&
+                 used[k].get<std::int64_t>() <= kMaxInt;
+            if (ok) g.boostersUsed[k] = static_cast<std::int32_t>(used[k].get<std::int64_t>());
+        }
+        if (!ok) f.Fail("boostersUsed", "must be three counts of 0 or more");
+    }
     if (!error.empty()) return std::nullopt;
     return g;
 }
@@ -206,6 +224,7 @@ std::string ToJson(const Summary& summary) {
     json j;
     j["policy"] = BotPolicyName(summary.request.bot.policy);
     j["temperature"] = summary.request.bot.temperature;
+    if (summary.request.bot.boosters) j["boosters"] = true;
     j["seed"] = summary.request.seed;
     j["gamesPerLevel"] = summary.request.games;
     if (summary.request.shardCount > 1)
@@ -240,6 +259,12 @@ std::optional<Summary> ParseRunFile(const std::string& text, std::string& error)
     if (!policy) top.Fail("policy", "must be one of " + BotPolicyNames());
     if (policy) s.request.bot.policy = *policy;
     s.request.bot.temperature = static_cast<float>(top.Number("temperature"));
+    if (j.contains("boosters")) {
+        if (!j["boosters"].is_boolean())
+            top.Fail("boosters", "must be true or false");
+        else
+            s.request.bot.boosters = j["boosters"].get<bool>();
+    }
     s.request.seed = static_cast<std::uint64_t>(top.Whole("seed", 0, 999999999999999999ll));
     s.request.games = static_cast<int>(top.Whole("gamesPerLevel", 1, kMaxInt));
     if (j.is_object() && j.contains("shard")) {

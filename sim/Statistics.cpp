@@ -70,6 +70,12 @@ LevelFigures Summarise(const LevelTargets& targets, const std::vector<GameRecord
         if (g.status == GameStatus::Broken) ++f.broken;
         frames += static_cast<double>(g.frames);
         cpu += g.cpuSeconds;
+        bool boosted = false;
+        for (std::size_t k = 0; k < f.boostersUsed.size(); ++k) {
+            f.boostersUsed[k] += g.boostersUsed[k];
+            boosted = boosted || g.boostersUsed[k] > 0;
+        }
+        if (boosted) ++f.gamesWithBoosters;
         if (g.status != GameStatus::Finished) {
             leftAll.push_back(0);
             f.starShare[0] += 1;

@@ -36,6 +36,8 @@ struct GameRecord {
     // The score when the move that used the last move began (-1 without one):
     // with one move fewer, a game of a score level would have ended there.
     std::int32_t scoreBeforeLastMove = -1;
+    // Boosters used, by BoosterIndex (hammer, free swap, extra moves).
+    std::array<std::int32_t, 3> boostersUsed{};
 };
 
 struct LevelTargets {
@@ -89,6 +91,9 @@ struct LevelFigures {
     };
     int lostGames = 0;
     std::vector<Shortfall> lost;
+    // Games in which the bot used a booster, and the boosters used in all.
+    int gamesWithBoosters = 0;
+    std::array<int, 3> boostersUsed{};
 };
 
 // Whether the game would have been won with one move fewer: a win with a move

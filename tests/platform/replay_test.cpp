@@ -152,6 +152,67 @@ TEST_F(Replay, AFileThatIsNoReplayOfTheseLevelsIsRefusedWithItsReason) {
     EXPECT_NE(missing.err.find("cannot read"), std::string::npos) << missing.err;
 }
 
+TEST_F(Replay, AGameWithBoostersRecordsEachUseAndPlaysBackTheSame) {
+    // A game of the first crates level in which the bot uses the hammer and
+    // plays on with the extra moves.
+    const auto file = dir / "boosted.json";
+    nlohmann::json j;
+    for (int seed = 1; seed <= 80 && j.is_null(); ++seed) {
+        Result r = Match3("--record " + file.string() + " --level 8 --boosters --seed " +
+                          std::to_string(seed));
+        ASSERT_EQ(r.code, 0) << r.err;
+        if (r.out.find("boosters hammer 1") != std::string::npos &&
+            r.out.find("moves 1") != std::string::npos)
+            j = nlohmann::json::parse(ReadFile(file));
+    }
+    ASSERT_FALSE(j.is_null()) << "no game of level 8 used the hammer and the extra moves";
+    EXPECT_EQ(j["boosters"], true);
+    int hammer = -1, extra = -1;
+    for (std::size_t i = 0; i < j["moves"].size(); ++i) {
+        const std::string used = j["moves"][i].value("booster", "");
+        if (used == "hammer") hammer = static_cast<int>(i);
+        if (used == "moves") extra = static_cast<int>(i);
+    }
+    ASSERT_GE(hammer, 0);
+    ASSERT_GE(extra, 0);
+    // The hammer used no move; after the extra moves there were five.
+    if (hammer + 1 < static_cast<int>(j["moves"].size())) {
+        EXPECT_EQ(j["moves"][hammer + 1]["movesLeft"], j["moves"][hammer]["movesLeft"]);
+    }
+    EXPECT_EQ(j["moves"][extra]["movesLeft"], 0);
+    if (extra + 1 < static_cast<int>(j["moves"].size())) {
+        EXPECT_EQ(j["moves"][extra + 1]["movesLeft"], 5);
+    }
+
+    Result played = Match3("--replay " + file.string());
+    EXPECT_EQ(played.code, 0) << played.err;
+    EXPECT_NE(played.out.find("boosters hammer 1"), std::string::npos) << played.out;
+
+    struct Case {
+        const char* what;
+        std::function<void(nlohmann::json&)> change;
+        int code;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"the outcome without the boosters",
+         [](nlohmann::json& o) { o["outcome"].erase("boostersUsed"); }, 1, "the outcome is"},
+        {"the extra moves not taken",
+         [&](nlohmann::json& o) { o["moves"].erase(static_cast<std::size_t>(extra)); }, 1, ""},
+        {"a booster this game does not have",
+         [&](nlohmann::json& o) { o["moves"][hammer]["booster"] = "laser"; }, 2,
+         "expected hammer, swap or moves"},
+    };
+    for (const Case& c : cases) {
+        nlohmann::json changed = j;
+        c.change(changed);
+        const auto p = Write("changed.json", changed.dump(1));
+        Result r = Match3("--replay " + p.string());
+        EXPECT_EQ(r.code, c.code) << c.what << "\n" << r.err;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << c.what << "\n" << r.err;
+    }
+}
+
 TEST_F(Replay, RecordingRefusesALevelThatDoesNotExistAndWritesNothing) {
     const auto file = dir / "game.json";
     for (const char* args : {"--level 999", "--level 0", ""}) {

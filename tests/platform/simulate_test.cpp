@@ -82,6 +82,53 @@ TEST_F(Simulate, EachGameIsTheGameAutoplayedWithDrawingFromItsSeed) {
     }
 }
 
+TEST_F(Simulate, ABotGivenBoostersUsesThemAndTheFiguresSaySoAndOneWithoutNever) {
+    const auto with = dir / "with.json", without = dir / "without.json";
+    Result a =
+        Match3("--simulate 8 --games 12 --seed 6 --jobs 2 --boosters --json " + with.string(), dir);
+    Result b = Match3("--simulate 8 --games 12 --seed 6 --jobs 2 --json " + without.string(), dir);
+    ASSERT_EQ(a.code, 0) << a.err;
+    ASSERT_EQ(b.code, 0) << b.err;
+    const nlohmann::json j = nlohmann::json::parse(std::ifstream(with));
+    const nlohmann::json n = nlohmann::json::parse(std::ifstream(without));
+    EXPECT_EQ(j["boosters"], true);
+    EXPECT_FALSE(n.contains("boosters"));
+    int boosted = 0, hammers = 0;
+    const nlohmann::json* used = nullptr;
+    for (const auto& g : j["games"])
+        if (g.contains("boostersUsed")) {
+            ++boosted;
+            hammers += g["boostersUsed"][0].get<int>();
+            used = &g;
+        }
+    ASSERT_GT(boosted, 0) << "the bot never used a booster on a crates level";
+    EXPECT_EQ(j["levels"][0]["boosters"]["games"], boosted);
+    EXPECT_EQ(j["levels"][0]["boosters"]["hammer"], hammers);
+    EXPECT_NE(a.out.find("boosters used in " + std::to_string(boosted) + " of 12 games"),
+              std::string::npos)
+        << a.out;
+    for (const auto& g : n["games"]) EXPECT_FALSE(g.contains("boostersUsed"));
+    EXPECT_EQ(b.out.find("boosters"), std::string::npos) << b.out;
+
+    // A game that used one plays the same with drawing, and its line says which.
+    const auto data = dir / "data";
+    std::filesystem::create_directories(data);
+    Result drawn = Match3(
+        "--headless --autoplay --silent --size 90x160 --boosters --level 8 --seed " +
+            std::to_string((*used)["seed"].get<std::uint64_t>()) + " --data-dir " + data.string(),
+        dir);
+    ASSERT_EQ(drawn.code, 0) << drawn.err;
+    const auto& u = (*used)["boostersUsed"];
+    EXPECT_NE(drawn.out.find(" score " + std::to_string((*used)["score"].get<int>()) + " "),
+              std::string::npos)
+        << drawn.out;
+    EXPECT_NE(drawn.out.find("boosters hammer " + std::to_string(u[0].get<int>()) + " swap " +
+                             std::to_string(u[1].get<int>()) + " moves " +
+                             std::to_string(u[2].get<int>())),
+              std::string::npos)
+        << drawn.out;
+}
+
 TEST_F(Simulate, BadArgumentsAreNamedAndNothingIsWritten) {
     struct Case {
         std::string args;
