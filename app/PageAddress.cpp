@@ -111,6 +111,8 @@ PageOptions ParsePageAddress(const std::string& query) {
             if (ok) o.replay = value;
         } else if (name == "editor") {
             ok = Flag(value, o.editor), expected = "1 or 0";
+        } else if (name == "boosters") {
+            ok = Flag(value, o.boosters), expected = "1 or 0";
         } else if (name == "policy") {
             ok = !value.empty(), expected = "a policy name";
             if (ok) o.policy = value;

@@ -13,6 +13,7 @@ struct PageOptions {
     bool autoplay = false;  // play one level by itself, then show its outcome
     long long seed = -1;    // -1: a different game every time
     std::string policy;     // the self-player's policy, by name
+    bool boosters = false;  // the self-player holds boosters and uses them
     bool debug = false;     // the debug panel
     bool verbose = false;   // every log line to the console, not only warnings and errors
     int frames = -1;        // stop after N frames

@@ -135,6 +135,7 @@ int main() {
         game.autoplay = page.autoplay;
         game.oneLevel = page.autoplay;
         game.debug = page.debug;
+        game.bot.boosters = page.boosters;
         if (!page.policy.empty()) {
             if (auto policy = ParseBotPolicy(page.policy))
                 game.bot.policy = *policy;

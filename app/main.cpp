@@ -31,7 +31,7 @@ namespace {
 constexpr const char* kUsage =
     "usage: match3 [--headless] [--frames N] [--dt S] [--screenshot FILE.png] [--seed N]\n"
     "              [--gallery] [--data-dir DIR] [--check-levels [DIR]] [--size WxH]\n"
-    "              [--level N] [--autoplay] [--policy P] [--temperature T] [--boosters] [--debug]\n"
+    "              [--level N] [--autoplay] [--policy P] [--temperature T] [--debug]\n"
     "              [--verbose] [--help]\n"
     "       match3 --simulate LEVELS --games N [--jobs J] [--shard K/N] [--check]\n"
     "       match3 --merge F.json... (both with [--json F] [--report F.html])\n"

@@ -7,8 +7,9 @@ namespace {
 using app::ParsePageAddress;
 
 TEST(PageAddress, TakesTheCommandLinesOptions) {
-    app::PageOptions o =
-        ParsePageAddress("?level=3&autoplay=1&seed=7&policy=greedy&debug&dt=0.02&editor=1&pace=4");
+    app::PageOptions o = ParsePageAddress(
+        "?level=3&autoplay=1&seed=7&policy=greedy&debug&dt=0.02&editor=1&pace=4"
+        "&boosters=1");
     EXPECT_EQ(o.level, 3);
     EXPECT_TRUE(o.editor);
     EXPECT_TRUE(o.autoplay);
@@ -17,6 +18,7 @@ TEST(PageAddress, TakesTheCommandLinesOptions) {
     EXPECT_TRUE(o.debug);
     EXPECT_FLOAT_EQ(o.dt, 0.02f);
     EXPECT_EQ(o.pace, 4);
+    EXPECT_TRUE(o.boosters);
     EXPECT_TRUE(o.problems.empty());
 
     app::PageOptions none = ParsePageAddress("");
@@ -25,6 +27,7 @@ TEST(PageAddress, TakesTheCommandLinesOptions) {
     EXPECT_EQ(none.seed, -1);
     EXPECT_EQ(none.touch, -1);
     EXPECT_FALSE(none.editor);
+    EXPECT_FALSE(none.boosters);
 }
 
 TEST(PageAddress, DecodesEscapesAndReadsFlagWords) {

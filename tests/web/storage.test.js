@@ -122,3 +122,29 @@ test('storage that refuses every write lets the game play, said in one line', as
   assert.strictEqual(said.length, 1, 'said once, however many saves fail');
   await page.context_.close();
 });
+
+test('a store from before the boosters keeps its progress, gets the starter stock, and keeps what is spent', async () => {
+  const old = '{"prefs": [["Profile_current_level", 0, 9], ["Profile_score", 2, "1:3833;2:935"]]}';
+  const page = await openPage(env, '?seed=7', {before: storing(old)});
+  const map = await until(page, quietOn('LevelList'), 'the map');
+  assert.strictEqual(map.currentLevel, 9);
+  assert.ok(button(map, 1).stars > 0, 'level 1 keeps its stars');
+  const saved = JSON.parse((await storage(page))[KEY]).prefs;
+  const stock = saved.find(([key]) => key === 'Profile_boosters');
+  assert.ok(stock, JSON.stringify(saved));
+  assert.strictEqual(stock[2], 'hammer:2;swap:2;moves:1');
+  await page.context_.close();
+
+  // The bot with boosters plays level 8 as on the desktop, and the store keeps what it spent.
+  const played = await openPage(env, '?level=8&autoplay=1&seed=30&boosters=1');
+  await played.waitForFunction(() => document.title.startsWith('level 8:'), {timeout: 120000});
+  // Level 8 has crates: on this seed the bot uses the hammer, as the desktop build's replay of it does.
+  const title = await played.title();
+  const used = title.match(/ boosters hammer (\d+) swap (\d+) moves (\d+)$/);
+  assert.ok(used, title);
+  const rows = JSON.parse((await storage(played))[KEY]).prefs;
+  const boosters = rows.find(([key]) => key === 'Profile_boosters');
+  assert.ok(boosters, JSON.stringify(rows));
+  assert.strictEqual(boosters[2], `hammer:${1 - used[1]};swap:${1 - used[2]};moves:${1 - used[3]}`);
+  await played.context_.close();
+});
