@@ -35,9 +35,9 @@ int Pick() {
 const char* BoosterBar::Instruction(Booster b) {
     switch (b) {
         case Booster::Hammer:
-            return "Tap a chip or an obstacle to break it";
+            return "Tap a chip or an obstacle";
         case Booster::FreeSwap:
-            return "Swap any two neighbours, match or not";
+            return "Swap two neighbours, match or not";
         case Booster::ExtraMoves:
             break;
     }
@@ -85,18 +85,21 @@ void BoosterBar::Show() {
             ring->SetActive(pick == static_cast<int>(BoosterIndex(e.booster)));
         if (engine::Image* icon = e.icon.get()) icon->color.a = n > 0 ? 1.0f : kEmptyAlpha;
     }
-    engine::GameObject* shown = selected.get();
-    if (!shown) return;
-    const bool wasShown = shown->activeSelf();
-    if (engine::Text* t = instruction.get())
-        t->text = pick >= 0 ? Instruction(kBoosters[static_cast<std::size_t>(pick)]) : "";
-    // Coming into view the icon and the name refresh themselves; one picked
-    // in place of another is refreshed here.
-    shown->SetActive(pick >= 0);
-    if (pick < 0 || !wasShown) return;
-    for (SelectedBoosterIcon* icon : shown->GetComponentsInChildren<SelectedBoosterIcon>())
-        icon->Refresh();
-    for (DinaLabel* label : shown->GetComponentsInChildren<DinaLabel>()) label->UpdateLabel();
+    const char* line = pick >= 0 ? Instruction(kBoosters[static_cast<std::size_t>(pick)]) : "";
+    for (auto& t : instructions)
+        if (t) t->text = line;
+    for (auto& ref : selected) {
+        engine::GameObject* shown = ref.get();
+        if (!shown) continue;
+        const bool wasShown = shown->activeSelf();
+        // Coming into view the icon and the name refresh themselves; one
+        // picked in place of another is refreshed here.
+        shown->SetActive(pick >= 0);
+        if (pick < 0 || !wasShown) continue;
+        for (SelectedBoosterIcon* icon : shown->GetComponentsInChildren<SelectedBoosterIcon>())
+            icon->Refresh();
+        for (DinaLabel* label : shown->GetComponentsInChildren<DinaLabel>()) label->UpdateLabel();
+    }
 }
 
 void ShowBoosterUsed(Booster b, Slot* cell) {

@@ -1,7 +1,7 @@
 #pragma once
 // The boosters on the play page: a button for each with the number in hand,
-// the picked one ringed, and over the board the picked booster's icon, name
-// and what to do with it. The back key lets a picked booster go before it
+// the picked one ringed, and beside them the picked booster's icon, name and
+// what to do with it. The back key lets a picked booster go before it
 // could pause the level. Also where a booster used is seen and heard.
 
 #include <array>
@@ -28,9 +28,10 @@ class BoosterBar : public engine::ComponentOf<BoosterBar> {
         engine::Ref<engine::Image> icon;
     };
     std::vector<Entry> entries;
-    // Shown while a booster is picked: its icon and name, and a line on its use.
-    engine::Ref<engine::GameObject> selected;
-    engine::Ref<engine::Text> instruction;
+    // Shown while a booster is picked (one in each layout): its icon and
+    // name, and a line on its use.
+    std::vector<engine::Ref<engine::GameObject>> selected;
+    std::vector<engine::Ref<engine::Text>> instructions;
 
     // What to do with the picked booster, for the line under its name.
     static const char* Instruction(Booster b);

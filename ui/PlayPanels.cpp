@@ -152,7 +152,7 @@ void BoosterRow(GameObject* parent, Vector2 anchor, Vector2 position, float spac
         // Behind the button: the ring of the picked one.
         GameObject* ring = Element(row, std::string(look.name) + "Ring", {0.5f, 0.5f}, {x, 0},
                                    {diameter * 1.22f, diameter * 1.22f});
-        AddImage(ring, "button_round", kGold)->raycastTarget = false;
+        AddImage(ring, "selection")->raycastTarget = false;
         ring->SetActive(false);
         entry.ring = ring;
         GameObject* button = nullptr;
@@ -182,22 +182,30 @@ void BoosterRow(GameObject* parent, Vector2 anchor, Vector2 position, float spac
     }
 }
 
-// Over the board's lower edge while a booster is picked: its icon and name,
-// and what to do with it.
-void SelectedBooster(GameObject* parent, BoosterBar* bar) {
-    GameObject* o = Element(parent, "SelectedBooster", {0.5f, 0}, {0, kBottomBar + 80}, {600, 120});
+// While a booster is picked: its icon and name, and what to do with it, in
+// place of what is under it (the bar's lower row, or the column's foot).
+void SelectedBooster(GameObject* parent, Vector2 anchor, Vector2 position, Vector2 size,
+                     BoosterBar* bar) {
+    GameObject* o = Element(parent, "SelectedBooster", anchor, position, size);
     AddImage(o, "button_blue")->raycastTarget = false;
-    GameObject* icon = Element(o, "Icon", {0, 0.5f}, {70, 4}, {84, 84});
+    GameObject* icon = Element(o, "Icon", {0, 0.5f}, {44, 2}, {60, 60});
     AddImage(icon, "icon_hammer")->raycastTarget = false;
     auto* shows = icon->AddComponent<SelectedBoosterIcon>();
     for (const BoosterLook& look : kBoosterLooks) {
         shows->names.emplace_back(BoosterName(look.booster));
         shows->icons.emplace_back(look.icon);
     }
-    Dina(Label(o, "Name", "", {50, 22}, 34, kOnColour, true, 460), "{booster}",
+    const float textWidth = size.x - 100;
+    // The name on the first line, what to do under it (wrapped where it is narrow).
+    const float nameY = size.y / 2 - 26;
+    Dina(Label(o, "Name", "", {38, nameY}, 28, kOnColour, true, textWidth), "{booster}",
          {{"booster", "BoosterSelectedName"}});
-    bar->instruction = Label(o, "Instruction", "", {50, -24}, kCaptionSize, kOnColour, false, 460);
-    bar->selected = o;
+    GameObject* line = Element(o, "Instruction", {0.5f, 0.5f}, {38, nameY - 26 - (size.y - 84) / 2},
+                               {textWidth, size.y - 44});
+    engine::Text* text = AddText(line, "", 21, kOnColour);
+    line->AddComponent<TextWrap>()->text = text;
+    bar->instructions.push_back(text);
+    bar->selected.push_back(o);
     o->SetActive(false);
 }
 
@@ -230,6 +238,7 @@ CPanel* Field(GameObject* root) {
     Card(bottom);
     BoosterRow(bottom, {0.5f, 0.5f}, {0, 36}, 150, kBoosterButton, boosters);
     TargetAndBest(bottom, {-228, -66}, {228, -66});
+    SelectedBooster(bottom, {0.5f, 0.5f}, {0, -58}, {640, 84}, boosters);
 
     // Wide: the board takes the height but for a margin, the score and the moves
     // stand in columns beside it, so the cells stay large enough to touch. What
@@ -246,7 +255,8 @@ CPanel* Field(GameObject* root) {
     Card(left);
     PauseButton(left, {0.5f, 1}, {0, -100});
     ScoreBlock(left, {0.5f, 0.5f}, {0, 10}, kSideColumn - 40);
-    BoosterRow(left, {0.5f, 0}, {0, 150}, 88, 78, boosters);
+    BoosterRow(left, {0.5f, 0}, {0, 200}, 88, 76, boosters);
+    SelectedBooster(left, {0.5f, 0}, {0, 76}, {kSideColumn - 24, 112}, boosters);
 
     GameObject* right = SideColumn(wide, "RightColumn", false);
     Card(right);
@@ -256,7 +266,6 @@ CPanel* Field(GameObject* root) {
     right->Find("Goals")->transform().localScale = {1.05f, 1.05f, 1};
     TargetAndBest(right, {0, -140}, {0, -190});
 
-    SelectedBooster(o, boosters);
     // Over the lower part of the board in either layout.
     GameObject* skip = Element(o, "TapToSkip", {0.5f, 0}, {0, 250}, {560, 60});
     skip->AddComponent<TapToSkip>();

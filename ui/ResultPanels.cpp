@@ -1,6 +1,7 @@
 // The end of a level: won, won with a new best score, lost.
 
 #include "ui/AndroidBackButton.h"
+#include "ui/BoostersEarnedLabel.h"
 #include "ui/DefaultButton.h"
 #include "ui/ExtraMovesOffer.h"
 #include "ui/GoalsLeftLabel.h"
@@ -41,6 +42,11 @@ CPanel* Result(GameObject* root, const std::string& name, Outcome outcome) {
     Label(window, "Score", "0", {0, -30 + extra / 2}, 64, kInk, true)
         ->gameObject()
         ->AddComponent<ScoreCountUp>();
+    if (won) {
+        GameObject* earned = Element(window, "BoostersEarned", {0.5f, 0.5f}, {0, -104}, {560, 44});
+        AddText(earned, "", kCaptionSize + 4, kGold, true);
+        earned->AddComponent<BoostersEarnedLabel>();
+    }
     if (!won) {
         Dina(Label(window, "Target", "Target", {0, -96 + extra / 2}, kCaptionSize + 2, kInkSoft,
                    true),

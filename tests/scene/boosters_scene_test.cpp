@@ -7,10 +7,12 @@
 
 #include <string>
 
+#include "board/LevelProfile.h"
 #include "board/Slot.h"
 #include "chips/BoosterBlow.h"
 #include "chips/Chip.h"
 #include "engine/GameObject.h"
+#include "engine/Prefs.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "map/ProfileAssistant.h"
@@ -72,22 +74,26 @@ TEST(BoostersInTheGame, PickedOnTheBarShownOverTheBoardAndLetGoByTheBackKey) {
     EXPECT_EQ(Shown(g, kBar + "Hammer/Badge/Count/Text"), "2");
     EXPECT_EQ(Shown(g, kBar + "FreeSwap/Badge/Count/Text"), "2");
     EXPECT_EQ(Shown(g, kBar + "ExtraMoves/Badge/Count/Text"), "1");
-    EXPECT_FALSE(g.Find("Field/SelectedBooster")->activeSelf());
+    EXPECT_FALSE(g.Find("Field/Portrait/Layout/BottomBar/SelectedBooster")->activeSelf());
 
     ASSERT_TRUE(g.TapElement(kBar + "FreeSwap"));
     g.Frames(2);
     EXPECT_EQ(SessionAssistant::main->selectedBooster, Booster::FreeSwap);
     EXPECT_TRUE(g.Find(kBar + "FreeSwapRing")->activeSelf());
-    ASSERT_TRUE(g.Find("Field/SelectedBooster")->activeInHierarchy());
-    EXPECT_EQ(Shown(g, "Field/SelectedBooster/Name/Text"), "Free swap");
-    EXPECT_EQ(g.Find("Field/SelectedBooster/Icon")->GetComponent<engine::Image>()->sprite.name(),
+    ASSERT_TRUE(g.Find("Field/Portrait/Layout/BottomBar/SelectedBooster")->activeInHierarchy());
+    EXPECT_EQ(Shown(g, "Field/Portrait/Layout/BottomBar/SelectedBooster/Name/Text"), "Free swap");
+    EXPECT_EQ(g.Find("Field/Portrait/Layout/BottomBar/SelectedBooster/Icon")
+                  ->GetComponent<engine::Image>()
+                  ->sprite.name(),
               "icon_free_swap");
 
     // One picked in place of another: the icon and the name follow.
     ASSERT_TRUE(g.TapElement(kBar + "Hammer"));
     g.Frames(2);
-    EXPECT_EQ(Shown(g, "Field/SelectedBooster/Name/Text"), "Hammer");
-    EXPECT_EQ(g.Find("Field/SelectedBooster/Icon")->GetComponent<engine::Image>()->sprite.name(),
+    EXPECT_EQ(Shown(g, "Field/Portrait/Layout/BottomBar/SelectedBooster/Name/Text"), "Hammer");
+    EXPECT_EQ(g.Find("Field/Portrait/Layout/BottomBar/SelectedBooster/Icon")
+                  ->GetComponent<engine::Image>()
+                  ->sprite.name(),
               "icon_hammer");
     EXPECT_FALSE(g.Find(kBar + "FreeSwapRing")->activeSelf());
 
@@ -96,7 +102,7 @@ TEST(BoostersInTheGame, PickedOnTheBarShownOverTheBoardAndLetGoByTheBackKey) {
     g.Frames(30);
     EXPECT_FALSE(SessionAssistant::main->selectedBooster);
     EXPECT_EQ(g.Page(), "Field");
-    EXPECT_FALSE(g.Find("Field/SelectedBooster")->activeSelf());
+    EXPECT_FALSE(g.Find("Field/Portrait/Layout/BottomBar/SelectedBooster")->activeSelf());
     // With nothing picked it pauses, as ever.
     g.Key(engine::KeyCode::Escape);
     EXPECT_TRUE(g.RunUntil([&] { return g.Settled("Pause"); }, 3));
@@ -185,3 +191,48 @@ TEST(BoostersInTheGame, APlayerWithoutExtraMovesIsNotOfferedThem) {
 }
 
 }  // namespace
+
+namespace {
+
+// Wins the level being played with its three stars, as the tester's command does.
+void WinWithThreeStars(ShippedGame& g) {
+    ASSERT_TRUE(g.RunUntil([&] { return Playing(g); }, 10));
+    SessionAssistant* s = SessionAssistant::main;
+    s->score = LevelProfile::main->thirdStarScore;
+    s->movesCount = 0;
+    s->reachedTheTarget = true;
+    ASSERT_TRUE(g.RunUntil([&] { return g.Settled("YouWin") || g.Settled("YouWinBestScore"); }, 30))
+        << g.Page() << " " << SessionAssistant::main->movesCount;
+}
+
+std::string EarnedLine(ShippedGame& g) {
+    return Shown(g, g.Page() + "/Window/BoostersEarned");
+}
+
+}  // namespace
+
+TEST(BoostersInTheGame, AWinEarnsWhatTheRulesGiveOnceAndThePageSaysSo) {
+    ShippedGame::Options o;
+    o.storedInts = {{"Profile_current_level", 16}};
+    o.storedTexts = {{"Profile_score", "1:100"}};
+    o.level = 15;
+    ShippedGame g(o);
+    ASSERT_TRUE(g.RunUntil([&] { return g.Settled("LevelSelectedPopup"); }, 5));
+    const std::array<int, 3> before = ProfileAssistant::main->local_profile.boosters;
+    ASSERT_TRUE(g.TapElement("LevelSelectedPopup/Window/StartButton"));
+
+    // An episode's last level, first won, with three stars: one of each and
+    // the three stars' extra moves.
+    WinWithThreeStars(g);
+    std::array<int, 3> now = ProfileAssistant::main->local_profile.boosters;
+    EXPECT_EQ(now, (std::array<int, 3>{before[0] + 1, before[1] + 1, before[2] + 2}));
+    EXPECT_EQ(EarnedLine(g), "Earned: a hammer, a free swap and 2 x +5 moves");
+    // Kept in the store at once.
+    EXPECT_NE(engine::Prefs::Shared().GetString("Profile_boosters"), "");
+
+    // Won again: nothing more.
+    ASSERT_TRUE(g.TapElement(g.Page() + "/Window/RestartButton"));
+    WinWithThreeStars(g);
+    EXPECT_EQ(ProfileAssistant::main->local_profile.boosters, now);
+    EXPECT_EQ(EarnedLine(g), "");
+}
