@@ -16,6 +16,9 @@ constexpr int kNearTheEnd = 2;
 std::optional<BoosterPlan> PlanBoardBooster(const SessionAssistant& session,
                                             const LevelProfile& level) {
     if (session.movesCount > kNearTheEnd) return std::nullopt;
+    if (level.HasGoal("clear") && session.CanUseBooster(Booster::Hammer))
+        for (Slot* s : Slot::AllLive())
+            if (s->HasMoss()) return BoosterPlan{Booster::Hammer, s->coord, Side::Bottom};
     if (level.HasGoal("crates") && session.CanUseBooster(Booster::Hammer)) {
         const Slot* weakest = nullptr;
         for (Slot* s : Slot::AllLive())
@@ -37,5 +40,6 @@ std::optional<BoosterPlan> PlanBoardBooster(const SessionAssistant& session,
 
 bool LostWithinReach(const LevelResult& result, const LevelProfile& level) {
     return result.pointsShort * 4 <= level.firstStarScore && result.cratesLeft <= 3 &&
-           result.dropsLeft <= 1 && result.jellyLeft <= 3 && result.ordersLeft <= 6;
+           result.dropsLeft <= 1 && result.jellyLeft <= 3 && result.ordersLeft <= 6 &&
+           result.mossLeft <= 3;
 }

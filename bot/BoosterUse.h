@@ -3,12 +3,13 @@
 // holds one of each (kBotBoosters) and uses them by three plain rules, near
 // the end of a level when a goal is close:
 //   - the hammer, with two moves or fewer left on a crates level: on the
-//     crate with the fewest layers left;
+//     crate with the fewest layers left (on a moss level: on a cell of moss);
 //   - the free swap, with two moves or fewer left on a drops level: a drop
 //     traded with the chip under it, a cell nearer its exit;
 //   - the five extra moves, on the lost page of a level lost within reach:
 //     a quarter of the first star's score short or less, and at most three
-//     crates, one drop, three coats of jelly and six ordered chips left.
+//     crates, one drop, three coats of jelly, six ordered chips and three
+//     cells of moss left.
 
 #include <array>
 #include <optional>

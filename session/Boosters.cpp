@@ -24,8 +24,9 @@ int InHand(Booster b) {
 }  // namespace
 
 bool SessionAssistant::CanUseBooster(Booster b) const {
+    // While the moss has its turn after a move no swap is taken, and no booster either.
     return isPlaying && iteraction && !onHold && !guidedMove && !swaping && !bonusRunning &&
-           movesCount > 0 && Chip::busyList.empty() && InHand(b) > 0;
+           !spreadDue && movesCount > 0 && Chip::busyList.empty() && InHand(b) > 0;
 }
 
 bool SessionAssistant::SelectBooster(std::optional<Booster> b) {
@@ -62,7 +63,9 @@ bool SessionAssistant::UseHammer(Slot* cell) {
     // born in the current one would refuse to go off.
     eventCount += 1;
     SpendBooster(Booster::Hammer, cell);
-    if (block) {
+    // One layer: the moss covering the cell, or one hit of its crate.
+    if (cell->BreakMoss()) {
+    } else if (block) {
         block->BlockCrush(true);
     } else {
         chip->SetScore(1);

@@ -94,6 +94,16 @@ TEST_F(BoosterTest, TheHammerBreaksOneChipOrOneLayerAndRefusesWhatCannotBreak) {
          1,
          true,
          [](TestWorld& t) { EXPECT_FALSE(t.SlotAt(1, 1)->block); }},
+        {"moss goes, and the crate beside it keeps its layers",
+         {"R~1", "GBR"},
+         1,
+         1,
+         true,
+         [](TestWorld& t) {
+             EXPECT_FALSE(t.SlotAt(1, 1)->HasMoss());
+             ASSERT_TRUE(t.SlotAt(2, 1)->block);
+             EXPECT_EQ(t.SlotAt(2, 1)->block->level, 1);
+         }},
         {"a stone",
          {"RGB", "G@R", "BRG"},
          1,
