@@ -6,6 +6,7 @@ const assert = require('node:assert');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
+const {execFileSync} = require('child_process');
 const puppeteer = require('puppeteer-core');
 const {serve} = require('../../scripts/web-serve.js');
 
@@ -153,6 +154,35 @@ function keep(name, png) {
   }
 }
 
+// The desktop game built beside the page (MATCH3_DESKTOP_GAME names another), if any.
+function desktopGame() {
+  return [
+    process.env.MATCH3_DESKTOP_GAME, path.join(ROOT, 'build/release/app/match3'),
+    path.join(ROOT, 'build/app/match3')
+  ].filter(Boolean).find((p) => fs.existsSync(p));
+}
+
+// The line the desktop game ends level 1 with, played by itself on `seed`,
+// with `levelText` over level 1's file (the shipped assets as they are without it).
+function desktopLine(game, levelText, seed = 7) {
+  const assets = fs.mkdtempSync(path.join(os.tmpdir(), 'match3-assets-'));
+  const data = fs.mkdtempSync(path.join(os.tmpdir(), 'match3-data-'));
+  try {
+    fs.cpSync(path.join(ROOT, 'assets'), assets, {recursive: true});
+    if (levelText !== undefined) fs.writeFileSync(path.join(assets, 'levels/001.json'), levelText);
+    const out = execFileSync(
+        game,
+        ['--headless', '--level', '1', '--autoplay', '--seed', String(seed), '--data-dir', data,
+         '--assets', assets],
+        {env: {...process.env, SDL_VIDEODRIVER: 'dummy', SDL_AUDIODRIVER: 'dummy'}, encoding: 'utf8',
+         stdio: ['ignore', 'pipe', 'ignore']});
+    return out.trim().split('\n').pop();
+  } finally {
+    fs.rmSync(assets, {recursive: true, force: true});
+    fs.rmSync(data, {recursive: true, force: true});
+  }
+}
+
 module.exports = {
   PredefinedNetworkConditions: puppeteer.PredefinedNetworkConditions,
   start,
@@ -165,5 +195,7 @@ module.exports = {
   quietOn,
   noErrors,
   distinctColours,
+  desktopGame,
+  desktopLine,
   ROOT
 };

@@ -8,7 +8,7 @@ const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const {execFileSync} = require('child_process');
-const {start, drag, keep, ROOT} = require('./browser.js');
+const {start, drag, keep, desktopGame, desktopLine, ROOT} = require('./browser.js');
 const {serve} = require('../../scripts/web-serve.js');
 const {levelRoute} = require('../../scripts/web-edit.js');
 
@@ -66,13 +66,6 @@ const key = async (page, combo) => {
   await page.keyboard.press(combo);
   await page.keyboard.up('Control');
 };
-
-function desktopGame() {
-  return [
-    process.env.MATCH3_DESKTOP_GAME, path.join(ROOT, 'build/release/app/match3'),
-    path.join(ROOT, 'build/app/match3')
-  ].filter(Boolean).find((p) => fs.existsSync(p));
-}
 
 test('a row of crates painted by hand brings the refill warning; undo and redo take it back and forth',
      async () => {
@@ -186,29 +179,9 @@ test('"Play" plays the drawn level unsaved, as the desktop plays the same file',
 
   const desktop = desktopGame();
   if (!desktop) return;
-  const assets = fs.mkdtempSync(path.join(os.tmpdir(), 'match3-assets-'));
-  const data = fs.mkdtempSync(path.join(os.tmpdir(), 'match3-data-'));
-  try {
-    fs.cpSync(path.join(ROOT, 'assets'), assets, {recursive: true});
-    fs.writeFileSync(path.join(assets, 'levels/001.json'), text);
-    const out = execFileSync(
-        desktop,
-        ['--headless', '--level', '1', '--autoplay', '--seed', '7', '--data-dir', data, '--assets', assets],
-        {env: {...process.env, SDL_VIDEODRIVER: 'dummy', SDL_AUDIODRIVER: 'dummy'}, encoding: 'utf8',
-         stdio: ['ignore', 'pipe', 'ignore']});
-    assert.strictEqual(line, out.trim().split('\n').pop());
-    // And it is the drawn level that played, not the shipped one.
-    const shipped = execFileSync(
-        desktop,
-        ['--headless', '--level', '1', '--autoplay', '--seed', '7', '--data-dir', data, '--assets',
-         path.join(ROOT, 'assets')],
-        {env: {...process.env, SDL_VIDEODRIVER: 'dummy', SDL_AUDIODRIVER: 'dummy'}, encoding: 'utf8',
-         stdio: ['ignore', 'pipe', 'ignore']});
-    assert.notStrictEqual(line, shipped.trim().split('\n').pop());
-  } finally {
-    fs.rmSync(assets, {recursive: true, force: true});
-    fs.rmSync(data, {recursive: true, force: true});
-  }
+  assert.strictEqual(line, desktopLine(desktop, text));
+  // And it is the drawn level that played, not the shipped one.
+  assert.notStrictEqual(line, desktopLine(desktop));
   await page.browserContext().close();
 });
 

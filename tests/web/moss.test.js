@@ -6,11 +6,9 @@
 const test = require('node:test');
 const assert = require('node:assert');
 const fs = require('fs');
-const os = require('os');
 const path = require('path');
-const {execFileSync} = require('child_process');
-const {start, openPage, probe, until, pixels, keep, quietOn, noErrors, ROOT} =
-    require('./browser.js');
+const {start, openPage, probe, until, pixels, keep, quietOn, noErrors, desktopGame, desktopLine,
+       ROOT} = require('./browser.js');
 
 const LEVEL = fs.readFileSync(path.join(ROOT, 'tests/scene/levels/moss.json'), 'utf8');
 
@@ -21,13 +19,6 @@ test.before(async () => {
 test.after(async () => {
   if (env) await env.stop();
 });
-
-function desktopGame() {
-  return [
-    process.env.MATCH3_DESKTOP_GAME, path.join(ROOT, 'build/release/app/match3'),
-    path.join(ROOT, 'build/app/match3')
-  ].filter(Boolean).find((p) => fs.existsSync(p));
-}
 
 const handOver = (file, text) => {
   localStorage.setItem('match3.editor.level', JSON.stringify({file, text}));
@@ -62,21 +53,6 @@ test('a moss level plays itself as the desktop plays it', async () => {
   noErrors(page);
 
   const desktop = desktopGame();
-  if (!desktop) return;
-  const assets = fs.mkdtempSync(path.join(os.tmpdir(), 'match3-moss-assets-'));
-  const data = fs.mkdtempSync(path.join(os.tmpdir(), 'match3-moss-data-'));
-  try {
-    fs.cpSync(path.join(ROOT, 'assets'), assets, {recursive: true});
-    fs.writeFileSync(path.join(assets, 'levels/001.json'), LEVEL);
-    const out = execFileSync(
-        desktop,
-        ['--headless', '--level', '1', '--autoplay', '--seed', '7', '--data-dir', data, '--assets', assets],
-        {env: {...process.env, SDL_VIDEODRIVER: 'dummy', SDL_AUDIODRIVER: 'dummy'}, encoding: 'utf8',
-         stdio: ['ignore', 'pipe', 'ignore']});
-    assert.strictEqual(line, out.trim().split('\n').pop());
-  } finally {
-    fs.rmSync(assets, {recursive: true, force: true});
-    fs.rmSync(data, {recursive: true, force: true});
-  }
+  if (desktop) assert.strictEqual(line, desktopLine(desktop, LEVEL));
   await page.context_.close();
 });
