@@ -477,6 +477,12 @@ TEST(TipsInTheGame, EachNewObstacleHasItsCardOnTheFirstLevelThatShowsIt) {
         {"stones", HasStones, "stone"},
         {"jelly", [](const LevelProfile& l) { return l.HasGoal("jelly"); }, "jelly_2"},
         {"collect", [](const LevelProfile& l) { return l.HasGoal("collect"); }, "chip_red"},
+        {"moss",
+         [](const LevelProfile& l) {
+             return std::any_of(l.slots->begin(), l.slots->end(),
+                                [](const SlotSettings& s) { return s.HasMoss(); });
+         },
+         "moss"},
         {"islands", [](const LevelProfile& l) { return l.Pieces() > 1; }, "tip_islands"},
         {"crate_jelly",
          [](const LevelProfile& l) {
