@@ -91,6 +91,8 @@ void Autoplayer::OnPage(const std::string& page) {
         o.pointsShort = s->result.pointsShort;
         o.cratesLeft = s->result.cratesLeft;
         o.dropsLeft = s->result.dropsLeft;
+        o.jellyLeft = s->result.jellyLeft;
+        o.ordersLeft = s->result.ordersLeft;
         o.mossLeft = s->result.mossLeft;
         for (Booster b : kBoosters)
             o.boostersUsed[BoosterIndex(b)] = s->boostersUsed[BoosterIndex(b)];

@@ -36,6 +36,8 @@ struct LevelOutcome {
     int pointsShort = 0;
     int cratesLeft = 0;
     int dropsLeft = 0;
+    int jellyLeft = 0;
+    int ordersLeft = 0;
     int mossLeft = 0;
     // Boosters used in the game, by `BoosterIndex`.
     std::array<int, 3> boostersUsed{};

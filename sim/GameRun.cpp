@@ -84,6 +84,8 @@ GameRecord RecordOf(int level, int index, std::uint64_t seed, const GameResult& 
     r.pointsShort = g.outcome.pointsShort;
     r.cratesLeft = g.outcome.cratesLeft;
     r.dropsLeft = g.outcome.dropsLeft;
+    r.jellyLeft = g.outcome.jellyLeft;
+    r.ordersLeft = g.outcome.ordersLeft;
     r.mossLeft = g.outcome.mossLeft;
     for (std::size_t k = 0; k < r.boostersUsed.size(); ++k)
         r.boostersUsed[k] = g.outcome.boostersUsed[k];

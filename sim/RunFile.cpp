@@ -75,8 +75,10 @@ json GameJson(const GameRecord& g) {
                  {"scoreBeforeLastMove", g.scoreBeforeLastMove},
                  {"frames", g.frames},
                  {"cpuSeconds", g.cpuSeconds}};
-    // Only where moss was left, or boosters used, so that a run of levels
-    // without them reads as before.
+    // Only where jelly, orders or moss were left, or boosters used, so that a
+    // run of levels without them reads as before.
+    if (g.jellyLeft > 0) game["jellyLeft"] = g.jellyLeft;
+    if (g.ordersLeft > 0) game["ordersLeft"] = g.ordersLeft;
     if (g.mossLeft > 0) game["mossLeft"] = g.mossLeft;
     if (g.boostersUsed != std::array<std::int32_t, 3>{}) game["boostersUsed"] = g.boostersUsed;
     return game;
@@ -201,7 +203,10 @@ std::optional<GameRecord> ReadGame(const json& value, const std::string& path, s
     g.cratesLeft = static_cast<std::int32_t>(f.Whole("cratesLeft", 0, kMaxInt));
     g.dropsLeft = static_cast<std::int32_t>(f.Whole("dropsLeft", 0, kMaxInt));
     g.pointsShort = static_cast<std::int32_t>(f.Whole("pointsShort", 0, kMaxInt));
-    if (f.Has("mossLeft")) g.mossLeft = static_cast<std::int32_t>(f.Whole("mossLeft", 0, kMaxInt));
+    for (auto [name, left] :
+         {std::pair{"jellyLeft", &g.jellyLeft}, std::pair{"ordersLeft", &g.ordersLeft},
+          std::pair{"mossLeft", &g.mossLeft}})
+        if (f.Has(name)) *left = static_cast<std::int32_t>(f.Whole(name, 0, kMaxInt));
     g.scoreBeforeLastMove = static_cast<std::int32_t>(f.Whole("scoreBeforeLastMove", -1, kMaxInt));
     g.frames = f.Whole("frames", 0, 1ll << 53);
     g.cpuSeconds = f.Number("cpuSeconds");

@@ -24,7 +24,7 @@ LevelTargets TargetsOf(const LevelProfile& p) {
     t.level = p.level;
     t.thresholds = {p.firstStarScore, p.secondStarScore, p.thirdStarScore};
     t.limit = p.limit;
-    for (const char* goal : {"score", "crates", "drops", "clear"})
+    for (const char* goal : {"score", "crates", "drops", "jelly", "collect", "clear"})
         if (p.HasGoal(goal)) t.goals.emplace_back(goal);
     t.board = LevelSketch(p);
     return t;
@@ -89,10 +89,12 @@ LevelFigures Summarise(const LevelTargets& targets, const std::vector<GameRecord
         } else {
             ++f.lostGames;
             for (std::size_t k = 0; k < goals.size(); ++k) {
-                const int gap = goals[k] == "score"    ? g.pointsShort
-                                : goals[k] == "crates" ? g.cratesLeft
-                                : goals[k] == "clear"  ? g.mossLeft
-                                                       : g.dropsLeft;
+                const int gap = goals[k] == "score"     ? g.pointsShort
+                                : goals[k] == "crates"  ? g.cratesLeft
+                                : goals[k] == "drops"   ? g.dropsLeft
+                                : goals[k] == "jelly"   ? g.jellyLeft
+                                : goals[k] == "collect" ? g.ordersLeft
+                                                        : g.mossLeft;
                 if (gap > 0) shortBy[k].push_back(gap);
             }
         }

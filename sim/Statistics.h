@@ -31,6 +31,8 @@ struct GameRecord {
     // What a lost game fell short on, as the session found it at the end.
     std::int32_t cratesLeft = 0;
     std::int32_t dropsLeft = 0;
+    std::int32_t jellyLeft = 0;
+    std::int32_t ordersLeft = 0;
     std::int32_t mossLeft = 0;
     std::int32_t pointsShort = 0;
     // The score when the move that used the last move began (-1 without one):

@@ -85,30 +85,41 @@ TEST(SimulationFigures, ALostGameCountsWhatEachGoalFellShortOn) {
     GameRecord lost = Game(false, 0, 60);
     lost.pointsShort = 40;
     lost.cratesLeft = 3;
+    lost.dropsLeft = 2;
+    lost.jellyLeft = 7;
+    lost.ordersLeft = 9;
     lost.mossLeft = 5;
     std::vector<GameRecord> games = {lost, Game(true, 2, 40)};
-    const sim::LevelFigures f = sim::Summarise(Level({"score", "crates", "clear"}), games);
-    ASSERT_EQ(f.lost.size(), 3u);
-    EXPECT_EQ(f.lost[0].goal, "score");
-    EXPECT_EQ(f.lost[0].median, 40);
-    EXPECT_EQ(f.lost[1].median, 3);
-    EXPECT_EQ(f.lost[2].goal, "clear");
-    EXPECT_EQ(f.lost[2].games, 1);
-    EXPECT_EQ(f.lost[2].median, 5);
+    const sim::LevelFigures f =
+        sim::Summarise(Level({"score", "crates", "drops", "jelly", "collect", "clear"}), games);
+    const std::vector<std::pair<std::string, int>> expected = {
+        {"score", 40}, {"crates", 3}, {"drops", 2}, {"jelly", 7}, {"collect", 9}, {"clear", 5}};
+    ASSERT_EQ(f.lost.size(), expected.size());
+    for (std::size_t k = 0; k < expected.size(); ++k) {
+        EXPECT_EQ(f.lost[k].goal, expected[k].first);
+        EXPECT_EQ(f.lost[k].games, 1) << expected[k].first;
+        EXPECT_EQ(f.lost[k].median, expected[k].second) << expected[k].first;
+    }
 }
 
-// Moss left is written only where there was some, so a run of levels without
-// moss reads as it always did.
-TEST(SimulationFigures, MossLeftIsKeptInTheRunFileOnlyWhereThereWasSome) {
+// What jelly, orders or moss a game left is written only where there was some,
+// so a run of levels without them reads as it always did.
+TEST(SimulationFigures, GoalsLeftAreKeptInTheRunFileOnlyWhereThereWereSome) {
     GameRecord lost = Game(false, 0, 60);
+    lost.jellyLeft = 4;
+    lost.ordersLeft = 6;
     lost.mossLeft = 5;
     for (GameRecord g : {lost, Game(true, 2, 40)}) {
         g.level = 1;
         const nlohmann::json j = sim::GameJson(g);
+        EXPECT_EQ(j.contains("jellyLeft"), g.jellyLeft > 0) << j;
+        EXPECT_EQ(j.contains("ordersLeft"), g.ordersLeft > 0) << j;
         EXPECT_EQ(j.contains("mossLeft"), g.mossLeft > 0) << j;
         std::string error;
         const std::optional<GameRecord> back = sim::ReadGame(j, "games[0]", error);
         ASSERT_TRUE(back) << error;
+        EXPECT_EQ(back->jellyLeft, g.jellyLeft);
+        EXPECT_EQ(back->ordersLeft, g.ordersLeft);
         EXPECT_EQ(back->mossLeft, g.mossLeft);
     }
 }
