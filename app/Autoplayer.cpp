@@ -222,9 +222,13 @@ bool Autoplayer::TapLevelButton() {
 bool Autoplayer::PressStart() {
     auto at = ElementCentre("LevelSelectedPopup/Window/StartButton");
     if (!at) return false;
-    // The bot's own stock each game, whatever the profile held.
-    if (bot.boosters && ProfileAssistant::main)
-        ProfileAssistant::main->local_profile.boosters = kBotBoosters;
+    // The bot's own stock each game, whatever the profile held; the player's
+    // counts are kept aside, untouched by the bot's games.
+    if (bot.boosters && ProfileAssistant::main) {
+        UserProfile& profile = ProfileAssistant::main->local_profile;
+        if (!profile.ownBoosters) profile.ownBoosters = profile.boosters;
+        profile.boosters = kBotBoosters;
+    }
     Begin(*at, *at, 2);
     return true;
 }

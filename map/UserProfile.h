@@ -6,6 +6,7 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <ratio>
 #include <string>
 #include <utility>
@@ -34,6 +35,9 @@ class UserProfile {
     static constexpr int kMostBoosters = 99;
     // Boosters in hand, by `BoosterIndex`.
     std::array<int, 3> boosters = kStarterBoosters;
+    // While the bot plays with a stock of its own, the player's own counts wait
+    // here, and they are what the store keeps.
+    std::optional<std::array<int, 3>> ownBoosters;
 
     int GetScore(int level_number) const;
     // Keeps the higher of the stored best and `value`.

@@ -135,11 +135,13 @@ void UserProfileUtils::TipsFromString(const std::string& text, UserProfile& prof
 
 std::string UserProfileUtils::BoostersToString(const UserProfile& profile) {
     std::string out;
+    const std::array<int, 3>& counts =
+        profile.ownBoosters ? *profile.ownBoosters : profile.boosters;
     for (Booster b : kBoosters) {
         if (!out.empty()) out += ';';
         out += BoosterId(b);
         out += ':';
-        out += std::to_string(profile.BoosterCount(b));
+        out += std::to_string(counts[BoosterIndex(b)]);
     }
     return out;
 }

@@ -115,6 +115,33 @@ TEST_F(Autoplay, LevelsPlayedInMapOrderUnlockTheNextAndTheStoreHoldsWhatWasRepor
     }
 }
 
+// The bot plays with a stock of its own: the boosters the player earned are
+// what the store still holds after it has used some.
+TEST_F(Autoplay, TheBotsBoostersLeaveThePlayersOwnCountsInTheStore) {
+    const std::string own = "hammer:5;swap:4;moves:3";
+    bool used = false;
+    for (int seed = 1; seed <= 8 && !used; ++seed) {
+        std::filesystem::remove_all(dir / "d");
+        std::filesystem::create_directories(dir / "d");
+        {
+            engine::Prefs prefs;
+            prefs.Open((dir / "d" / "prefs.sqlite").string());
+            prefs.SetString(UserProfileUtils::boostersKey, own);
+            prefs.Save();
+            prefs.Close();
+        }
+        GameRun r = Play("--seed " + std::to_string(seed) + " --level 45 --boosters --data-dir " +
+                         (dir / "d").string());
+        ASSERT_EQ(r.code, 0) << r.out;
+        used = r.out.find(" boosters ") != std::string::npos;
+        engine::Prefs prefs;
+        prefs.Open((dir / "d" / "prefs.sqlite").string());
+        EXPECT_EQ(prefs.GetString(UserProfileUtils::boostersKey), own) << "seed " << seed;
+        prefs.Close();
+    }
+    EXPECT_TRUE(used) << "no game of level 45 used a booster";
+}
+
 // A touch platform reads fingers and ignores the mouse: self-play there goes
 // by finger, over the map's tap and the board's drags, and plays the same game.
 TEST_F(Autoplay, ATouchPlatformIsPlayedByFingerToTheSameOutcome) {
