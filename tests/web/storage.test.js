@@ -123,7 +123,7 @@ test('storage that refuses every write lets the game play, said in one line', as
   await page.context_.close();
 });
 
-test('a store from before the boosters keeps its progress, gets the starter stock, and keeps what is spent', async () => {
+test('a store from before the boosters keeps its progress and gets the starter stock; the bot spends its own', async () => {
   const old = '{"prefs": [["Profile_current_level", 0, 9], ["Profile_score", 2, "1:3833;2:935"]]}';
   const page = await openPage(env, '?seed=7', {before: storing(old)});
   const map = await until(page, quietOn('LevelList'), 'the map');
@@ -135,7 +135,8 @@ test('a store from before the boosters keeps its progress, gets the starter stoc
   assert.strictEqual(stock[2], 'hammer:2;swap:2;moves:1');
   await page.context_.close();
 
-  // The bot with boosters plays level 8 as on the desktop, and the store keeps what it spent.
+  // The bot with boosters plays level 8 as on the desktop, with a stock of its own:
+  // the store keeps the player's counts, a new player's starter stock.
   const played = await openPage(env, '?level=8&autoplay=1&seed=30&boosters=1');
   await played.waitForFunction(() => document.title.startsWith('level 8:'), {timeout: 120000});
   // Level 8 has crates: on this seed the bot uses the hammer, as the desktop build's replay of it does.
@@ -145,6 +146,7 @@ test('a store from before the boosters keeps its progress, gets the starter stoc
   const rows = JSON.parse((await storage(played))[KEY]).prefs;
   const boosters = rows.find(([key]) => key === 'Profile_boosters');
   assert.ok(boosters, JSON.stringify(rows));
-  assert.strictEqual(boosters[2], `hammer:${1 - used[1]};swap:${1 - used[2]};moves:${1 - used[3]}`);
+  assert.ok(Number(used[1]) + Number(used[2]) + Number(used[3]) > 0, title);
+  assert.strictEqual(boosters[2], 'hammer:2;swap:2;moves:1');
   await played.context_.close();
 });
