@@ -19,40 +19,41 @@ void SlotGravity::Update() {
     Slot* s = slot.get();
     if (!s) return;
     Chip* c = s->chip();
-    if (c && !c->busy()) GravityReaction();
+    if (c && !c->busy()) React(*s, *c);
 }
 
 void SlotGravity::GravityReaction() {
-    if (!SessionAssistant::main || !SessionAssistant::main->isPlaying) return;
     Slot* s = slot.get();
     if (!s) return;
-    Chip* c = s->chip();
-    if (!c) return;
+    if (Chip* c = s->chip()) React(*s, *c);
+}
+
+void SlotGravity::React(Slot& s, Chip& c) {
+    if (!SessionAssistant::main || !SessionAssistant::main->isPlaying) return;
     if (!Chip::gravityBlockers.empty()) return;
     // Only a chip that has arrived at the centre moves on. A chip of this cell
     // with no offset is there exactly (every resting chip, every frame), which
     // spares the walk up both chains of parents.
-    const engine::Transform& ct = c->transform();
-    const bool atCentre =
-        (ct.localPosition.x == 0 && ct.localPosition.y == 0 && ct.localPosition.z == 0 &&
-         c->gameObject()->parent() == s->gameObject()) ||
-        (ct.position() - s->transform().position()).magnitude() < 0.00001f;
+    const engine::Transform& ct = c.transform();
+    const bool atCentre = (ct.localPosition.x == 0 && ct.localPosition.y == 0 &&
+                           ct.localPosition.z == 0 && c.gameObject()->parent() == s.gameObject()) ||
+                          (ct.position() - s.transform().position()).magnitude() < 0.00001f;
     if (!atCentre) return;
     // A drop resting on an exit is leaving the board, not falling on.
-    if (s->sugarDropSlot && c->chipType == "Sugar") return;
+    if (s.sugarDropSlot && c.chipType == "Sugar") return;
 
-    Slot* next = (*s)[gravityDirection];
+    Slot* next = s[gravityDirection];
     // On an obstacle, above a hole, or on a resting chip, the chip can only
     // slide off to one side; a chip still falling below is waited for.
     if (next && !next->block) {
         if (Chip* below = next->chip()) {
             if (below->busy()) return;
         } else {
-            next->setChip(c);
+            next->setChip(&c);
             return;
         }
     }
-    SlideEitherWay();
+    SlideEitherWay(s);
 }
 
 namespace {
@@ -80,13 +81,13 @@ bool OpenTarget(const Slot* target) {
 
 }  // namespace
 
-void SlotGravity::SlideEitherWay() {
+void SlotGravity::SlideEitherWay(const Slot& self) {
     // Once one slide has taken the chip, the other finds the cell empty.
     const bool leftFirst = engine::Random::Rules().Value() > 0.5f;
     // A chip resting among others asks every frame; with both diagonal cells
     // taken neither slide can move it, but the draw above is still made.
-    if (const Slot* self = slot.get(); self && !OpenTarget((*self)[kTurn(gravityDirection, 1)]) &&
-                                       !OpenTarget((*self)[kTurn(gravityDirection, -1)]))
+    if (!OpenTarget(self[kTurn(gravityDirection, 1)]) &&
+        !OpenTarget(self[kTurn(gravityDirection, -1)]))
         return;
     if (leftFirst) {
         SlideLeft();

@@ -5,6 +5,7 @@
 #include "engine/Component.h"
 #include "engine/Ref.h"
 
+class Chip;
 class Slot;
 
 class SlotGravity : public engine::ComponentOf<SlotGravity> {
@@ -32,8 +33,10 @@ class SlotGravity : public engine::ComponentOf<SlotGravity> {
     static void Reshading();
 
   private:
+    // The reaction for the cell and the chip it holds.
+    void React(Slot& s, Chip& c);
     // Both diagonal slides, in a random order.
-    void SlideEitherWay();
+    void SlideEitherWay(const Slot& self);
     // Into the neighbour on `d`, around the corner by `s`.
     void Slide(Side d, Side s);
 };

@@ -11,10 +11,6 @@ int RandomStream::Range(int minInclusive, int maxExclusive) {
     return static_cast<int>(minInclusive + static_cast<std::int64_t>(r));
 }
 
-float RandomStream::Value() {
-    return static_cast<float>(Next() >> 8) * (1.0f / 16777216.0f);
-}
-
 float RandomStream::Range(float minInclusive, float maxInclusive) {
     return minInclusive +
            (maxInclusive - minInclusive) * (static_cast<float>(Next() >> 8) / 16777215.0f);

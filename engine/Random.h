@@ -17,8 +17,8 @@ class RandomStream {
     std::uint32_t Next() { return static_cast<std::uint32_t>(gen_()); }
     // Uniform integer in [minInclusive, maxExclusive); minInclusive when the range is empty.
     int Range(int minInclusive, int maxExclusive);
-    // Uniform float in [0, 1).
-    float Value();
+    // Uniform float in [0, 1). Every resting chip draws one each frame: inline.
+    float Value() { return static_cast<float>(Next() >> 8) * (1.0f / 16777216.0f); }
     // Uniform float in [minInclusive, maxInclusive].
     float Range(float minInclusive, float maxInclusive);
 

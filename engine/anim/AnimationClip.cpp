@@ -30,13 +30,21 @@ AnimationClip& AnimationClip::SetCurve(const std::string& path, AnimProperty pro
                                        std::vector<Keyframe> keys, Interpolation interpolation) {
     std::stable_sort(keys.begin(), keys.end(),
                      [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
+    bool replaced = false;
     for (auto& c : curves)
         if (c.path == path && c.property == property) {
             c.keys = std::move(keys);
             c.interpolation = interpolation;
-            return *this;
+            replaced = true;
+            break;
         }
-    curves.push_back({path, property, interpolation, std::move(keys)});
+    if (!replaced) curves.push_back({path, property, interpolation, std::move(keys)});
+    // A replaced curve may have ended later than the new one.
+    float l = 0;
+    for (auto& c : curves)
+        if (!c.keys.empty()) l = std::max(l, c.keys.back().time);
+    for (auto& e : events) l = std::max(l, e.time);
+    lastKeyOrEvent_ = l;
     return *this;
 }
 
@@ -46,16 +54,8 @@ AnimationClip& AnimationClip::AddEvent(float time, std::string functionName,
     auto it = std::upper_bound(events.begin(), events.end(), time,
                                [](float v, const AnimationEvent& x) { return v < x.time; });
     events.insert(it, std::move(e));
+    lastKeyOrEvent_ = std::max(lastKeyOrEvent_, time);
     return *this;
-}
-
-float AnimationClip::length() const {
-    if (length_ >= 0) return length_;
-    float l = 0;
-    for (auto& c : curves)
-        if (!c.keys.empty()) l = std::max(l, c.keys.back().time);
-    for (auto& e : events) l = std::max(l, e.time);
-    return l;
 }
 
 }  // namespace engine

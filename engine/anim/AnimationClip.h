@@ -55,6 +55,7 @@ class AnimationClip {
   public:
     std::string name;
     WrapMode wrapMode = WrapMode::Once;
+    // Read only: changed through SetCurve and AddEvent, which keep the length.
     std::vector<AnimationCurve> curves;
     std::vector<AnimationEvent> events;  // kept sorted by time
 
@@ -67,12 +68,14 @@ class AnimationClip {
                             std::vector<Keyframe> keys,
                             Interpolation interpolation = Interpolation::Linear);
     AnimationClip& AddEvent(float time, std::string functionName, std::string parameter = "");
-    // The end of the last key or event, unless set explicitly.
-    float length() const;
+    // The end of the last key or event, unless set explicitly. Asked several
+    // times a frame by every player of the clip, so kept as keys are added.
+    float length() const { return length_ >= 0 ? length_ : lastKeyOrEvent_; }
     void setLength(float seconds) { length_ = seconds; }
 
   private:
     float length_ = -1;
+    float lastKeyOrEvent_ = 0;
 };
 
 using ClipPtr = std::shared_ptr<const AnimationClip>;
