@@ -206,6 +206,10 @@ int main(int argc, char** argv) {
                         ->expected(1, -1);
     cli.add_option("--against", simulation.againstPath,
                    "With --report: compare each level with the run of this JSON file");
+    cli.add_option(
+        "--quiet-step", simulation.quietStep,
+        "With --simulate: quicker games that are not the exact ones: a frame that "
+        "begins with no chip moving advances N steps (2 to 8; default 1, the exact games)");
     cli.add_option("--json", simulation.jsonPath, "Write --simulate's figures to FILE as JSON");
     cli.add_flag("--check", simulation.check,
                  "With --simulate: check the board's rules after every frame and stop a game "

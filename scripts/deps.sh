@@ -10,6 +10,7 @@ MATCH3_PACKAGES=(
   xvfb xauth xdotool x11-utils imagemagick
   clang-14 libclang-rt-14-dev
   parallel  # scripts/simulate-cluster spreads a simulation's shares with it
+  python3-scipy  # scripts/quick-games-check tests quick games against the exact ones
 )
 
 # The web page: its compiler, the browser and node that its tests drive, and

@@ -1,6 +1,7 @@
 #include "sim/GameRun.h"
 
 #include "app/GameApp.h"
+#include "chips/Chip.h"
 #include "engine/Log.h"
 #include "engine/Prefs.h"
 #include "engine/Random.h"
@@ -55,8 +56,10 @@ GameResult PreparedGame::Play(std::uint64_t seed, const std::function<bool()>& s
     engine::Random::Seed(seed);
     while (r.frames < setup_.frameCap) {
         engine::Input::BeginFrame();
-        scene_->Update(kFixedStep);
-        ++r.frames;
+        const int steps = setup_.quietStep > 1 && Chip::busyList.empty() ? setup_.quietStep : 1;
+        scene_->Update(kFixedStep * static_cast<float>(steps));
+        r.frames += steps;
+        ++r.updates;
         if (!autoplayer_->outcomes.empty()) break;
         if (engine::Application::quitRequested()) break;
         if (stop && stop()) break;

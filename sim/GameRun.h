@@ -33,13 +33,20 @@ struct GameSetup {
     // Moves to make instead of choosing (a replay).
     const std::vector<BotMove>* script = nullptr;
     std::int64_t frameCap = kFrameCap;
+    // Above 1, a quicker game that is not the exact one (--quiet-step N): a
+    // frame that begins with no chip moving or going advances N fixed steps
+    // of game time at once. The games differ from the exact ones (fewer
+    // gravity draws among other things); only their figures are alike.
+    int quietStep = 1;
 };
 
 struct GameResult {
     // The level reached its result page within the frame cap.
     bool finished = false;
     app::LevelOutcome outcome;
+    // In fixed steps of game time; with a quiet step, more than the scene's updates.
     std::int64_t frames = 0;
+    std::int64_t updates = 0;
     std::vector<BotMove> moves;
 };
 

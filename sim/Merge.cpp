@@ -51,6 +51,9 @@ std::string OtherRun(const Summary& a, const std::string& aName, const Summary& 
                std::to_string(a.request.bot.temperature);
     if (b.request.bot.boosters != a.request.bot.boosters)
         return head + (b.request.bot.boosters ? "a bot with boosters" : "a bot without boosters");
+    if (b.request.quietStep != a.request.quietStep)
+        return head + "quiet step " + std::to_string(b.request.quietStep) + ", not " +
+               std::to_string(a.request.quietStep);
     const std::string levelsA = LevelList(a.levels), levelsB = LevelList(b.levels);
     if (levelsA != levelsB) return head + "levels " + levelsB + ", not " + levelsA;
     for (std::size_t i = 0; i < a.levels.size(); ++i)

@@ -116,6 +116,9 @@ std::string ToHtml(const Summary& summary, const Summary* against) {
       << Format("%.1f", summary.wallSeconds) << " s on " << summary.jobs << " workers";
     if (summary.shares > 1) s << " in " << summary.shares << " shares";
     s << ".";
+    if (r.quietStep > 1)
+        s << " Quick games: a quiet frame took " << r.quietStep
+          << " steps, so these are games like the exact ones, not the exact ones.";
     if (against) {
         s << " Compared with a run of " << against->request.games << " games per level, policy "
           << Escape(BotPolicyName(against->request.bot.policy)) << ", seed "

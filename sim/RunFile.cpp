@@ -232,6 +232,8 @@ std::string ToJson(const Summary& summary) {
     if (summary.request.bot.boosters) j["boosters"] = true;
     j["seed"] = summary.request.seed;
     j["gamesPerLevel"] = summary.request.games;
+    // Written only for quick games, so an exact run's file stays as it was.
+    if (summary.request.quietStep > 1) j["quietStep"] = summary.request.quietStep;
     if (summary.request.shardCount > 1)
         j["shard"] = {{"index", summary.request.shardIndex}, {"count", summary.request.shardCount}};
     j["rulesHash"] = summary.rulesHash;
@@ -272,6 +274,8 @@ std::optional<Summary> ParseRunFile(const std::string& text, std::string& error)
     }
     s.request.seed = static_cast<std::uint64_t>(top.Whole("seed", 0, 999999999999999999ll));
     s.request.games = static_cast<int>(top.Whole("gamesPerLevel", 1, kMaxInt));
+    if (j.is_object() && j.contains("quietStep"))
+        s.request.quietStep = static_cast<int>(top.Whole("quietStep", 1, 8));
     if (j.is_object() && j.contains("shard")) {
         Fields shard(j["shard"], "shard", error);
         s.request.shardCount = static_cast<int>(shard.Whole("count", 1, kMaxInt));

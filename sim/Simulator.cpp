@@ -70,6 +70,7 @@ void PlayLevel(const SimulationRequest& request, int level, const std::vector<It
     setup.assetsDir = request.assetsDir;
     setup.level = level;
     setup.bot = request.bot;
+    setup.quietStep = request.quietStep;
     PreparedGame prepared(setup);
     if (!prepared.ok()) return;  // the parent counts the missing games as crashed
     for (const Item& item : items) {
@@ -200,6 +201,10 @@ int RunSimulation(const SimulationRequest& request, std::ostream& out, std::ostr
     };
     if (request.games < 1) return bad("--games must be 1 or more");
     if (request.jobs < 0) return bad("--jobs must be 1 or more");
+    if (request.quietStep < 1 || request.quietStep > 8) return bad("--quiet-step must be 1 to 8");
+    if (request.quietStep > 1)
+        err << "match3: --simulate: quick games, a quiet frame takes " << request.quietStep
+            << " steps: these are not the exact games, only games like them\n";
     std::optional<Summary> against;
     if (std::string why =
             CheckRunOutputs(request.jsonPath, request.reportPath, request.againstPath, against);

@@ -31,6 +31,8 @@ struct SimulationRequest {
     std::string assetsDir;
     // Check the board's invariants after every frame (--check).
     bool check = false;
+    // The quick games of GameSetup::quietStep (--quiet-step N); 1 plays the exact ones.
+    int quietStep = 1;
     // Draw the progress bar on standard error.
     bool progress = true;
 };

@@ -82,6 +82,7 @@ TEST_F(Shards, FilesThatAreNotTheSharesOfOneRunAreRefusedWithTheReason) {
     const std::string level1 = Simulate("1 --games 4 --seed 4 --shard 2/2", "level1.json");
     const std::string greedy = Simulate(run + " --shard 2/2 --policy greedy", "greedy.json");
     const std::string third = Simulate("1-2 --games 4 --seed 4 --shard 2/3", "third.json");
+    const std::string quick = Simulate(run + " --shard 2/2 --quiet-step 4", "quick.json");
     // The same run on a level file that was edited in between.
     const fs::path assets = dir / "assets";
     fs::copy(std::string(MATCH3_SOURCE_DIR) + "/assets", assets, fs::copy_options::recursive);
@@ -109,6 +110,7 @@ TEST_F(Shards, FilesThatAreNotTheSharesOfOneRunAreRefusedWithTheReason) {
         {a + " " + games6, "6 games per level, not 4"},
         {a + " " + level1, "levels 1, not 1-2"},
         {a + " " + greedy, "policy greedy"},
+        {a + " " + quick, "quiet step 4, not 1"},
         {a + " " + edited, "level 2 was played from another level file"},
         {a + " " + a, "are both share 1/2"},
         {a, "share 2/2 is missing"},

@@ -148,6 +148,8 @@ TEST_F(Simulate, BadArgumentsAreNamedAndNothingIsWritten) {
         {"--simulate 1 --games 2 --against /no/such/run.json", "--against /no/such/run.json"},
         {"--simulate 1 --games 2 --shard 3/2", "--shard must be K/N"},
         {"--simulate 1 --games 2 --shard 0/2", "--shard must be K/N"},
+        {"--simulate 1 --games 2 --quiet-step 0", "--quiet-step must be 1 to 8"},
+        {"--simulate 1 --games 2 --quiet-step 9", "--quiet-step must be 1 to 8"},
     };
     for (const Case& c : cases) {
         const auto json = dir / "out.json";
@@ -162,6 +164,32 @@ TEST_F(Simulate, BadArgumentsAreNamedAndNothingIsWritten) {
         EXPECT_FALSE(std::filesystem::exists(json)) << c.args;
         EXPECT_FALSE(std::filesystem::exists(html)) << c.args;
     }
+}
+
+// Quick games are other games than the exact ones, and say so wherever their
+// figures go: on the terminal, in the JSON file and in the report.
+TEST_F(Simulate, QuickGamesAreOtherGamesAndSaySoInEveryOutput) {
+    const auto exact = dir / "exact.json", quick = dir / "quick.json", html = dir / "quick.html";
+    Result e = Match3("--simulate 1 --games 3 --seed 3 --jobs 2 --json " + exact.string(), dir);
+    Result q = Match3("--simulate 1 --games 3 --seed 3 --jobs 2 --quiet-step 4 --json " +
+                          quick.string() + " --report " + html.string(),
+                      dir);
+    ASSERT_EQ(e.code, 0) << e.err;
+    ASSERT_EQ(q.code, 0) << q.err;
+    EXPECT_EQ(e.err.find("not the exact games"), std::string::npos) << e.err;
+    EXPECT_NE(q.err.find("not the exact games"), std::string::npos) << q.err;
+    const auto a = nlohmann::json::parse(test::ReadFile(exact));
+    const auto b = nlohmann::json::parse(test::ReadFile(quick));
+    EXPECT_FALSE(a.contains("quietStep"));
+    EXPECT_EQ(b.value("quietStep", 0), 4);
+    EXPECT_NE(test::ReadFile(html).find("not the exact ones"), std::string::npos);
+    int differ = 0;
+    for (std::size_t i = 0; i < a["games"].size(); ++i) {
+        EXPECT_EQ(a["games"][i]["seed"], b["games"][i]["seed"]);
+        differ += a["games"][i]["score"] != b["games"][i]["score"] ||
+                  a["games"][i]["frames"] != b["games"][i]["frames"];
+    }
+    EXPECT_GT(differ, 0) << "the quick games played exactly the exact ones";
 }
 
 // Two tiny levels that no one move can win: crates that no match reaches, an
