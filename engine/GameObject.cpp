@@ -116,6 +116,7 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->owner_ = this;
     components_.push_back(std::move(c));
+    ++componentsVersion_;
     if (template_) return;
     scene_->RegisterComponent(raw);
     if (activeInHierarchy_) NotifyComponent(raw);

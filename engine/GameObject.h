@@ -85,6 +85,9 @@ class GameObject final : public Object {
         return out;
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // Changes whenever a component arrives or goes, so that what was found
+    // among them can be kept until then.
+    std::uint32_t componentsVersion() const { return componentsVersion_; }
     // Removes one component at the end of the frame.
     void RemoveComponent(Component* c);
 
@@ -123,6 +126,7 @@ class GameObject final : public Object {
     bool template_ = false;
     bool destroyRequested_ = false;
     std::uint64_t creationOrder_ = 0;  // set by the scene
+    std::uint32_t componentsVersion_ = 0;
 };
 
 template <class T>

@@ -99,6 +99,7 @@ GameObject* Scene::CloneTree(const GameObject& original, GameObject* parent) {
         copy->owner_ = o;
         RegisterComponent(copy.get());
         o->components_.push_back(std::move(copy));
+        ++o->componentsVersion_;
     }
     for (auto* ch : original.children_)
         if (!ch->destroyRequested_) CloneTree(*ch, o);
@@ -243,6 +244,7 @@ void Scene::DestroyNow(GameObject* object) {
 bool Scene::EndComponent(Component* c) {
     if (c->destroyed_) return false;
     c->destroyed_ = true;
+    if (c->owner_) ++c->owner_->componentsVersion_;
     if (c->owner_ && c->owner_->scene_) c->owner_->scene_->updatesChanged_ = true;
     MarkKindsToCompact(c);
     if (c->enabledNotified_) {

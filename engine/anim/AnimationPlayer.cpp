@@ -53,24 +53,39 @@ void SetColorChannel(Color& c, AnimProperty p, float v) {
     }
 }
 
-// The components a target's colour curves write, looked up once per target
-// and frame rather than once per curve.
-struct ColourTargets {
+// What one target of the pose is written to; its colour components are looked
+// up once per target and frame at most, and kept by the player between frames.
+struct ApplyTarget {
     GameObject* object = nullptr;
-    bool found = false;
-    SpriteRenderer* sprite = nullptr;
-    Graphic* graphic = nullptr;
-    TextMesh* mesh = nullptr;
-    void Find() {
-        if (found) return;
-        found = true;
-        sprite = object->GetComponent<SpriteRenderer>();
-        graphic = object->GetComponent<Graphic>();
-        mesh = object->GetComponent<TextMesh>();
-    }
+    const AnimationPlayer::ColourTargets* colour = nullptr;
 };
 
-void ApplyValue(ColourTargets& targets, AnimProperty p, float v) {
+}  // namespace
+
+const AnimationPlayer::ColourTargets& AnimationPlayer::ColourTargetsOf(GameObject* object) {
+    for (const ColourTargets& t : colourTargets_)
+        if (t.object.MadeFrom(object) && t.version == object->componentsVersion()) return t;
+    ColourTargets found;
+    found.object = object;
+    found.version = object->componentsVersion();
+    found.sprite = object->GetComponent<SpriteRenderer>();
+    found.graphic = object->GetComponent<Graphic>();
+    found.mesh = object->GetComponent<TextMesh>();
+    for (ColourTargets& t : colourTargets_)
+        if (t.object.MadeFrom(object)) return t = found;
+    // A player writes colours on a few objects; past that the oldest goes.
+    constexpr std::size_t kKept = 8;
+    if (colourTargets_.size() < kKept) {
+        colourTargets_.push_back(found);
+        return colourTargets_.back();
+    }
+    ColourTargets& slot = colourTargets_[nextColourTarget_++ % kKept];
+    return slot = found;
+}
+
+namespace {
+
+void ApplyValue(AnimationPlayer& player, ApplyTarget& targets, AnimProperty p, float v) {
     GameObject* o = targets.object;
     Transform& t = o->transform();
     switch (p) {
@@ -102,10 +117,10 @@ void ApplyValue(ColourTargets& targets, AnimProperty p, float v) {
         case AnimProperty::ColorG:
         case AnimProperty::ColorB:
         case AnimProperty::Alpha:
-            targets.Find();
-            if (auto* s = targets.sprite) SetColorChannel(s->color, p, v);
-            if (auto* g = targets.graphic) SetColorChannel(g->color, p, v);
-            if (auto* m = targets.mesh) SetColorChannel(m->color, p, v);
+            if (!targets.colour) targets.colour = &player.ColourTargetsOf(o);
+            if (auto* s = targets.colour->sprite) SetColorChannel(s->color, p, v);
+            if (auto* g = targets.colour->graphic) SetColorChannel(g->color, p, v);
+            if (auto* m = targets.colour->mesh) SetColorChannel(m->color, p, v);
             break;
     }
 }
@@ -279,14 +294,14 @@ void AnimationPlayer::Apply() {
         }
     }
     const std::string* lastPath = nullptr;
-    ColourTargets target;
+    ApplyTarget target;
     for (const Blend& b : blend_) {
         if (!lastPath || *lastPath != *b.path) {
             lastPath = b.path;
             target = {};
             target.object = b.path->empty() ? self : self->Find(*b.path);
         }
-        if (target.object && b.weight > 0) ApplyValue(target, b.property, b.sum / b.weight);
+        if (target.object && b.weight > 0) ApplyValue(*this, target, b.property, b.sum / b.weight);
     }
 }
 

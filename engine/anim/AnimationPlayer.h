@@ -15,9 +15,15 @@
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/Ref.h"
 #include "engine/anim/AnimationClip.h"
 
 namespace engine {
+
+class GameObject;
+class Graphic;
+class SpriteRenderer;
+class TextMesh;
 
 class AnimationState {
   public:
@@ -104,6 +110,23 @@ class AnimationPlayer : public ComponentOf<AnimationPlayer> {
     std::vector<std::string> advancingNames_;
     bool walking_ = false, walkByName_ = false;
     std::vector<AnimationState*> finished_;
+
+  public:
+    // The components a colour curve writes on one target, kept while the
+    // target's components stay as they are: looking them up was most of what
+    // a fading score cost each frame.
+    struct ColourTargets {
+        Ref<GameObject> object;
+        std::uint32_t version = 0;
+        SpriteRenderer* sprite = nullptr;
+        Graphic* graphic = nullptr;
+        TextMesh* mesh = nullptr;
+    };
+    const ColourTargets& ColourTargetsOf(GameObject* object);
+
+  private:
+    std::vector<ColourTargets> colourTargets_;
+    std::size_t nextColourTarget_ = 0;
 };
 
 }  // namespace engine

@@ -92,6 +92,27 @@ TEST_F(AnimationPlayerTest, ChildPathsAndColourCurvesReachTheirTargets) {
     EXPECT_NEAR(sr->color.a, 0.5f, 1e-4f);
 }
 
+// The player keeps what it found on a target between frames: a renderer that
+// arrives later is faded too, and one destroyed is no longer written.
+TEST_F(AnimationPlayerTest, AColourCurveFollowsTheRenderersItsTargetHasNow) {
+    GameObject* face = scene.CreateObject("Face", obj);
+    auto* first = face->AddComponent<SpriteRenderer>();
+    AnimationClip c("Fade");
+    c.SetCurve("Face", AnimProperty::Alpha, {{0, 1}, {1, 0}});
+    anim->AddClip(c);
+    anim->Play("Fade");
+    scene.Update(0.25f);
+    EXPECT_NEAR(first->color.a, 0.75f, 1e-4f);
+    auto* second = face->AddComponent<SpriteRenderer>();
+    scene.Update(0.25f);
+    EXPECT_NEAR(first->color.a, 0.5f, 1e-4f);
+    EXPECT_NEAR(second->color.a, 1.0f, 1e-4f) << "only the first renderer is the target's";
+    scene.Destroy(first);
+    scene.Update(0.25f);  // destroyed at the end of this frame: still written
+    scene.Update(0.125f);
+    EXPECT_NEAR(second->color.a, 0.125f, 1e-4f);
+}
+
 TEST_F(AnimationPlayerTest, EventsFireOncePerPassWithTheirStringArgument) {
     AnimationClip c = Slide("Pulse", WrapMode::Loop);
     c.AddEvent(0.0f, "Note", "start");
