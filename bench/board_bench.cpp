@@ -218,6 +218,12 @@ void BM_BoardFrameAtRest(benchmark::State& state) {
     for (auto _ : state) w.scene.Update(kDt);
     state.counters["allocs_per_frame"] =
         static_cast<double>(g_allocations - before) / static_cast<double>(state.iterations());
+    // What the frames held, so that a board that was not at rest shows it.
+    int chips = 0;
+    for (auto& [coord, slot] : Slot::all)
+        if (slot && slot->chip()) ++chips;
+    state.SetLabel(std::to_string(Slot::all.size()) + " cells, " + std::to_string(chips) +
+                   " chips, " + std::to_string(Chip::busyList.size()) + " moving");
 }
 BENCHMARK(BM_BoardFrameAtRest)->Unit(benchmark::kMicrosecond);
 
