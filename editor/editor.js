@@ -651,8 +651,6 @@ function drawFigures(run) {
   const [main, more, opened] = run.phases;
   const f = main.games.length ? figuresOf(run, main.text, main.games) : null;
   run.figures.main = f;
-  const total = run.games * run.phases.length;
-  const played = run.phases.reduce((n, p) => n + p.games.length, 0);
   const seconds = (t) => ((t - run.started) / 1000).toFixed(1);
   let status = `${main.games.length} of ${run.games} games played (seed ${run.seed})`;
   if (run.doneAt !== null) {
@@ -662,7 +660,11 @@ function drawFigures(run) {
     else if (run.finished) status += '; all measured';
   }
   document.getElementById('measure-status').textContent = status;
-  document.getElementById('measure-fill').style.width = `${(100 * played) / total}%`;
+  // The bar follows the run in hand: the level's games first, then the two that follow.
+  const inHand = run.phases[Math.min(run.at, run.phases.length - 1)];
+  const fill = document.getElementById('measure-fill');
+  fill.style.width = `${(100 * inHand.games.length) / run.games}%`;
+  fill.classList.toggle('after', run.doneAt !== null);
   if (!f) return;
   document.getElementById('fig-win').textContent = percent(f.winRate);
   const [low, high] = f.winRateInterval90;
@@ -838,10 +840,13 @@ async function start() {
   document.getElementById('play').addEventListener('click', play);
   document.getElementById('open').addEventListener('click', () => open(document.getElementById('open-level').value));
   document.getElementById('new').addEventListener('click', () => fresh(document.getElementById('new-size').value));
-  window.addEventListener('resize', () => {
+  const relayout = () => {
     layout();
     draw();
-  });
+  };
+  window.addEventListener('resize', relayout);
+  // The figures grow under the board as they come in: the board makes room.
+  new ResizeObserver(relayout).observe(document.getElementById('measure'));
   document.getElementById('tune-apply').addEventListener('click', applyProposal);
   document.getElementById('tune-target').addEventListener('input', () => {
     measuring.want = null;
