@@ -14,8 +14,13 @@ class SimulatorPool {
   // Plays `job` ({file, text, level, seed, games, policy}); `on.game(game)`
   // for each game as it ends, `on.done()` once all have, `on.error(reason)`.
   // A later start or a stop ends it: its games that still come are dropped.
-  start(job, on) {
+  // The workers load the simulator while the page does other things.
+  warm() {
     while (this.workers.length < this.size) this.workers.push(new Worker('editor-sim-worker.js'));
+  }
+
+  start(job, on) {
+    this.warm();
     const id = ++this.run;
     const shares = Math.min(this.size, job.games);
     let finished = 0;

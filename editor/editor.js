@@ -669,7 +669,8 @@ function drawFigures(run) {
   document.getElementById('fig-win').textContent = percent(f.winRate);
   const [low, high] = f.winRateInterval90;
   document.getElementById('fig-interval').textContent =
-      `90 % interval ${percent(low)} – ${percent(high)} · ${f.games} games`;
+      `90 % interval ${percent(low)} – ${percent(high)} · ${f.games} games` +
+      (f.stuck ? ` · ${f.stuck} stuck` : '');
   const bar = document.getElementById('fig-stars');
   bar.textContent = '';
   f.starShare.forEach((share, stars) => {
@@ -694,8 +695,11 @@ function drawFigures(run) {
   const lost = f.lost;
   const parts = Object.keys(GOAL_WORDS).filter((g) => lost[g] && lost[g].games > 0)
                     .map((g) => `${g} unmet in ${lost[g].games} (median ${GOAL_WORDS[g](lost[g].medianShort)})`);
+  // A game's record tells points, crates and drops short, not what other goals left.
+  const untold = (run.fields.goals || []).filter((g) => !(g in GOAL_WORDS));
+  if (untold.length) parts.push(`what ${untold.join(' and ')} left is not counted`);
   document.getElementById('fig-lost').textContent = lost.games ?
-      `${lost.games} games lost: ${parts.join('; ') || 'none of the goals counted'}` : 'no game lost';
+      `${lost.games} games lost: ${parts.join('; ')}` : 'no game lost';
   if (opened.games.length === run.games) propose(run);
 }
 
@@ -865,6 +869,7 @@ async function start() {
   } catch (e) {
     state.writable = false;
   }
+  if (measuring.games) measuring.pool.warm();
   state.checker = await LevelCheck();
   state.ready = true;
   const level = Number(query.get('level'));
