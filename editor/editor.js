@@ -150,7 +150,10 @@ const TOOLS = {
     ['exit', 'drop exit', (c) => F.full({...(c || {chip: 'SimpleChip'}), sugarDropSlot: true})],
   ],
   obstacles: [0, 1, 2].map((level) => [`block${level}`, `crate ${level + 1} hit${level ? 's' : ''}`,
-    (c) => F.full({...keep(c), block_type: 'Block', block_level: level})]),
+    (c) => F.full({...keep(c), block_type: 'Block', block_level: level})]).concat([
+    // Moss never lies on a generator or a drop exit: it would stop what comes out.
+    ['moss', 'moss', () => F.full({block_type: 'Moss'})],
+  ]),
   // Jelly is a layer under the cell's piece: these paint the coats only.
   jelly: [0, 1, 2].map((n) => [`jelly${n}`, n ? `jelly ${n} coat${n > 1 ? 's' : ''}` : 'no jelly', null, n]),
   pieces: [
@@ -311,7 +314,7 @@ const NUMBERS = [
   ['secondStarScore', 'second star', 0], ['thirdStarScore', 'third star', 0],
   ['targetSugarDropsCount', 'drops to bring out', 1], ['sugarDropRate', 'drop rate', 0, 1],
 ];
-const GOALS = ['score', 'crates', 'drops', 'jelly', 'collect'];
+const GOALS = ['score', 'crates', 'drops', 'jelly', 'collect', 'clear'];
 
 // A labelled row of the panel holding one input.
 function panelRow(parent, label, type, id) {
@@ -645,6 +648,7 @@ const STAR_COLOURS = ['#5b4c86', '#c98a3e', '#c9c9d9', '#ffd52c'];
 const GOAL_WORDS = {
   score: (n) => `${n} points short`, crates: (n) => `${n} crate${n === 1 ? '' : 's'} left`,
   drops: (n) => `${n} drop${n === 1 ? '' : 's'} left`,
+  clear: (n) => `${n} cell${n === 1 ? '' : 's'} of moss left`,
 };
 
 function drawFigures(run) {

@@ -370,3 +370,31 @@ test('colour orders are edited in the panel and checked by the game', async () =
   assert.deepStrictEqual(page.errors, []);
   await page.browserContext().close();
 });
+
+test('moss painted from the palette, with the clear goal, is measured as --simulate measures it', async () => {
+  const page = await openEditor(env.url, '?level=1&measure=8&seed=4');
+  await page.click('[data-tool="moss"]');
+  const [w, h] = await page.evaluate(() => [window.editor.state.level.grid[0].length, window.editor.state.level.grid.length]);
+  for (const x of [0, 1, w - 2, w - 1]) {
+    const at = await centre(page, x, h - 1);
+    await page.mouse.click(at.x, at.y);
+  }
+  await page.click('#goal-clear');
+  const text = await page.evaluate(() => window.editor.text());
+  assert.match(text, /"goals": \["clear"\],/);
+  assert.match(text, /"legend": \{\n    "a": \{ "block_type": "Moss" \}\n  \}/);
+  assert.deepStrictEqual((await problems(page)).errors, []);
+  await page.waitForFunction((t) => window.editor.measurement()?.finished && window.editor.measurement().phases[0].text === t,
+                             {timeout: 120000}, text);
+  const run = await page.evaluate(() => ({figures: window.editor.measurement().figures.main,
+                                          games: window.editor.measurement().phases[0].games}));
+  assert.ok('clear' in run.figures.lost, JSON.stringify(run.figures.lost));
+  assert.deepStrictEqual(page.errors, []);
+  await page.browserContext().close();
+
+  const game = desktopGame();
+  if (!game) return;
+  const desktop = simulateDesktop(game, 1, text, 8, 4);
+  assert.deepStrictEqual(sameRun(run.figures), sameRun(desktop.figures));
+  assert.deepStrictEqual(sameGames(run.games), sameGames(desktop.games));
+});

@@ -70,11 +70,13 @@ const CASES = [
   {what: 'jelly', n: 16, like: 16, run: {won: 0.8, moves: 50, score: 1000}},
   {what: 'colour orders', n: 61, like: 61, run: {won: 0.75, moves: 55, score: 1200}},
   {what: "a first-time player's level", n: 3, like: 3, run: {won: 0, moves: 1, score: 1200}, pass: 'intro'},
+  {what: 'moss to clear', n: 70, from: path.join(ROOT, 'fuzz/corpus/level/moss.json'),
+   run: {won: 0.6, moves: 60, score: 900}},
 ];
 
 for (const c of CASES) {
   test(`the proposal for ${c.what} is level-tune's`, () => {
-    const shipped = fs.readFileSync(path.join(SHIPPED, file(c.like)), 'utf8');
+    const shipped = fs.readFileSync(c.from || path.join(SHIPPED, file(c.like)), 'utf8');
     const level = F.parse(shipped);
     const opened = T.openUp(level.fields);
     const list = games(c.n, 60, c.run);
