@@ -93,8 +93,12 @@ GameRecord RecordOf(int level, int index, std::uint64_t seed, const GameResult& 
     for (std::size_t k = 0; k < r.boostersUsed.size(); ++k)
         r.boostersUsed[k] = g.outcome.boostersUsed[k];
     r.frames = g.frames;
-    for (const BotMove& m : g.moves)
-        if (m.movesBefore == 1 && m.booster.empty()) r.scoreBeforeLastMove = m.score;
+    // A booster's use is no move: the scores are those before the last moves.
+    for (const BotMove& m : g.moves) {
+        if (!m.booster.empty()) continue;
+        if (m.movesBefore == 1) r.scoreBeforeLastMove = m.score;
+        if (m.movesBefore == 2) r.scoreTwoMovesBefore = m.score;
+    }
     return r;
 }
 

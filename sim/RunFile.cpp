@@ -73,6 +73,7 @@ json GameJson(const GameRecord& g) {
                  {"dropsLeft", g.dropsLeft},
                  {"pointsShort", g.pointsShort},
                  {"scoreBeforeLastMove", g.scoreBeforeLastMove},
+                 {"scoreTwoMovesBefore", g.scoreTwoMovesBefore},
                  {"frames", g.frames},
                  {"cpuSeconds", g.cpuSeconds}};
     // Only where jelly, orders or moss were left, or boosters used, so that a
@@ -208,6 +209,10 @@ std::optional<GameRecord> ReadGame(const json& value, const std::string& path, s
           std::pair{"mossLeft", &g.mossLeft}})
         if (f.Has(name)) *left = static_cast<std::int32_t>(f.Whole(name, 0, kMaxInt));
     g.scoreBeforeLastMove = static_cast<std::int32_t>(f.Whole("scoreBeforeLastMove", -1, kMaxInt));
+    // Runs written before it was kept have none.
+    if (f.Has("scoreTwoMovesBefore"))
+        g.scoreTwoMovesBefore =
+            static_cast<std::int32_t>(f.Whole("scoreTwoMovesBefore", -1, kMaxInt));
     g.frames = f.Whole("frames", 0, 1ll << 53);
     g.cpuSeconds = f.Number("cpuSeconds");
     // Only games that used a booster name them.

@@ -38,6 +38,9 @@ struct GameRecord {
     // The score when the move that used the last move began (-1 without one):
     // with one move fewer, a game of a score level would have ended there.
     std::int32_t scoreBeforeLastMove = -1;
+    // The same one move earlier: with the last move's score above, the tuning
+    // sees a score level's win rate at one move fewer and one move more.
+    std::int32_t scoreTwoMovesBefore = -1;
     // Boosters used, by BoosterIndex (hammer, free swap, extra moves).
     std::array<std::int32_t, 3> boostersUsed{};
 };
@@ -47,7 +50,7 @@ struct LevelTargets {
     // The three star scores and the move limit.
     std::array<int, 3> thresholds{};
     int limit = 0;
-    // "score", "crates", "drops", "clear": what the level asks.
+    // What the level asks, as its file lists it ("score" when it lists none).
     std::vector<std::string> goals;
     // The board as rows of characters, top row first (LevelSketch).
     std::vector<std::string> board;

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -273,6 +274,63 @@ TEST_F(Simulate, TheReportShowsEachLevelBesideTheRunItIsComparedWith) {
     // The episodes and the target curve are on the chart.
     EXPECT_NE(page.find(">episode 1<"), std::string::npos);
     EXPECT_NE(page.find("stroke-dasharray=\"6 4\" points=\""), std::string::npos);
+}
+
+// The tuning reads a level's win rate at other limits off one run: a game plays
+// the same whatever its limit until the limit runs out. A score level's scores
+// one and two moves before the end are its final scores with one and two moves
+// fewer; a jelly level's game that met its goals with m moves left wins with m
+// moves fewer and loses with one fewer than that.
+TEST_F(Simulate, OneRunTellsHowEachGameEndsWithAnotherLimit) {
+    const auto assets = dir / "assets";
+    std::filesystem::copy(std::string(MATCH3_SOURCE_DIR) + "/assets", assets,
+                          std::filesystem::copy_options::recursive);
+    auto write = [&](int scoreLimit, int jellyLimit) {
+        for (const auto& f : std::filesystem::directory_iterator(assets / "levels"))
+            if (f.path().extension() == ".json") std::filesystem::remove(f.path());
+        const std::string common = R"("width": 5, "height": 5, "colorCount": 4,
+            "secondStarScore": 100001, "thirdStarScore": 100002,)";
+        std::ofstream(assets / "levels/001.json")
+            << "{" << common << R"("limit": )" << scoreLimit << R"(, "firstStarScore": 100000,
+               "board": ["^^^^^", "ooooo", "ooooo", "ooooo", "ooooo"]})";
+        std::ofstream(assets / "levels/002.json") << "{" << common << R"("limit": )" << jellyLimit
+                                                  << R"(, "firstStarScore": 10, "goals": ["jelly"],
+               "board": ["^^^^^", "ooooo", "ooooo", "ooooo", "ooooo"],
+               "jelly": [".....", ".....", ".111.", ".111.", "....."]})";
+    };
+    auto run = [&](int scoreLimit, int jellyLimit) {
+        write(scoreLimit, jellyLimit);
+        const auto json = dir / "run.json";
+        Result r = Match3("--simulate all --games 6 --seed 4 --assets " + assets.string() +
+                              " --json " + json.string(),
+                          dir);
+        EXPECT_EQ(r.code, 0) << r.err;
+        std::ifstream in(json);
+        return nlohmann::json::parse(in);
+    };
+    // The score level's first star is out of reach: its games play every move.
+    const nlohmann::json full = run(6, 30), fewer = run(5, 30), fewest = run(4, 30);
+    EXPECT_EQ(full["levels"][1]["goals"], nlohmann::json::array({"jelly"}));
+    std::map<int, int> needed;  // a won jelly game's index: the moves it took
+    for (std::size_t i = 0; i < full["games"].size(); ++i) {
+        const auto& g = full["games"][i];
+        if (g["level"] == 1) {
+            EXPECT_EQ(g["scoreBeforeLastMove"], fewer["games"][i]["score"]) << g;
+            EXPECT_EQ(g["scoreTwoMovesBefore"], fewest["games"][i]["score"]) << g;
+        } else if (g["won"].get<bool>()) {
+            needed[g["index"].get<int>()] = 30 - g["movesLeft"].get<int>();
+        }
+    }
+    ASSERT_GE(needed.size(), 2u);
+    const auto [first, took] = *needed.begin();
+    for (int limit : {took, took - 1}) {
+        const nlohmann::json other = run(6, limit);
+        for (const auto& g : other["games"]) {
+            if (g["level"] == 2 && g["index"] == first) {
+                EXPECT_EQ(g["won"].get<bool>(), limit == took) << limit << " moves: " << g;
+            }
+        }
+    }
 }
 
 }  // namespace
