@@ -67,7 +67,7 @@ LEVEL = """{
   "targetSugarDropsCount": 4,
   "orders": [ { "color": "red", "count": 12 }, { "color": "blue", "count": 20 } ],
   "legend": {
-    "a": { "block_type": "Block", "block_level": 1 },
+    "a": { "block_type": "Block", "block_level": 0 },
     "b": { "block_type": "Block", "block_level": 2 },
     "c": { "block_type": "Block", "block_level": 0 }
   },
@@ -90,13 +90,20 @@ def check_lengthen(lt, bad):
         want["targetSugarDropsCount"] = 6
         want["orders"][0]["count"] = 20
         want["orders"][1]["count"] = 30
-        want["legend"]["a"]["block_level"] = 2  # "b" is at its most, "c" not on the board
+        want["legend"]["a"]["block_level"] = 1  # "b" is at its most, "c" not on the board
         if got != want:
             bad.append("lengthen wrote %s" % json.dumps(got))
         if len(text.splitlines()) != len(LEVEL.splitlines()):
             bad.append("lengthen changed the file's layout:\n" + text)
         if not changes or len(changes) != 3:
             bad.append("lengthen said %s" % changes)
+        # Raised once more, "a" would be "b": one crate under two keys, which
+        # the editor makes one. It stays, and the drops grow again.
+        changes = lt.lengthen(path)
+        with open(path) as fh:
+            again = json.load(fh)
+        if again["legend"] != want["legend"] or again["targetSugarDropsCount"] != 9:
+            bad.append("lengthen again wrote %s" % json.dumps(again))
         # A score level: a quarter more moves.
         with open(path, "w") as fh:
             fh.write('{"limit": 24, "width": 5, "height": 5, "colorCount": 4,\n'

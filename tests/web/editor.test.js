@@ -239,7 +239,8 @@ test('measured in the page with a fixed seed, a level wins what --simulate wins 
        assert.deepStrictEqual(sameRun(run.figures.main), sameRun(desktop.figures));
        assert.deepStrictEqual(sameGames(run.games[0]), sameGames(desktop.games));
        // The same games with one move more are those of the file with one move more.
-       assert.strictEqual(run.texts[1], run.texts[0].replace('"limit": 8,', '"limit": 9,'));
+       const limit = JSON.parse(run.texts[0]).limit;
+       assert.strictEqual(run.texts[1], run.texts[0].replace(`"limit": ${limit},`, `"limit": ${limit + 1},`));
        const more = simulateDesktop(game, 29, run.texts[1], 12, 5);
        assert.deepStrictEqual(sameRun(run.figures.more), sameRun(more.figures));
        assert.match(run.moves, new RegExp(`one more ${(100 * more.figures.winRate).toFixed(1)} %`));

@@ -34,8 +34,12 @@ function games(level, count, {won, moves, score, stuck = 0}) {
   const next = () => (x = (x * 1103515245 + 12345) % 2147483648) / 2147483648;
   return Array.from({length: count}, (_, index) => {
     const status = index < stuck ? 'stuck' : 'finished';
+    const last = Math.floor(score * (0.4 + next()));
+    // A score level's games also show their score one and two moves before the end.
     return {level, index, status, won: status === 'finished' && next() < won,
-            movesLeft: Math.floor(next() * moves), score: Math.floor(score * (0.4 + next()))};
+            movesLeft: Math.floor(next() * moves), score: last,
+            scoreBeforeLastMove: Math.floor(last * (0.9 + 0.08 * next())),
+            scoreTwoMovesBefore: Math.floor(last * (0.8 + 0.08 * next()))};
   });
 }
 
@@ -62,8 +66,8 @@ const STARS = ['firstStarScore', 'secondStarScore', 'thirdStarScore'];
 // Level n with the board of a shipped level `like`, and a run of its opened-up file.
 const CASES = [
   {what: 'a goal level amid an episode', n: 22, like: 22, run: {won: 0.7, moves: 60, score: 900}},
-  {what: "an episode's last level, kept the hardest", n: 30, like: 30, run: {won: 0.6, moves: 70, score: 800}},
-  {what: 'the first episode, never below its share', n: 13, like: 13, run: {won: 0.95, moves: 40, score: 700}},
+  {what: "an episode's last level", n: 30, like: 30, run: {won: 0.6, moves: 70, score: 800}},
+  {what: 'the first episode, kept above its floor', n: 13, like: 13, run: {won: 0.95, moves: 40, score: 700}},
   {what: 'goals that even the opened limit misses', n: 40, like: 40, run: {won: 0.2, moves: 20, score: 500}},
   {what: 'a score level, with games that did not end', n: 20, like: 20,
    run: {won: 0, moves: 1, score: 1500, stuck: 3}},
