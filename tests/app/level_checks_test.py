@@ -21,7 +21,7 @@ def row(level, won, games=1000):
             "target": won,
             "tuned": {"games": games, "winsOneFewer": wins - 50, "wins": wins,
                       "winsOneMore": wins + 30},
-            "check": {"games": games, "wins": wins, "winsOneFewer": wins - 60, "threeStars": 10},
+            "check": {"games": games, "wins": wins, "winsOneFewer": wins - 60},
             "greedy": {"games": 200, "wins": min(200, round(won * 200) + 10), "rankAbove": 0.7,
                        "rankAboveError": 0.02},
             "random": {"games": 200, "wins": round(won * 100), "rankAbove": 0.8,
