@@ -61,9 +61,8 @@ LevelFigures Summarise(const LevelTargets& targets, const std::vector<GameRecord
     double frames = 0, cpu = 0;
     int oneFewer = 0;
     std::vector<std::string> goals = {"score"};
-    // A game's record counts what is left of crates, drops and moss only.
     for (const std::string& g : targets.goals)
-        if (g == "crates" || g == "drops" || g == "clear") goals.push_back(g);
+        if (g != "score") goals.push_back(g);
     std::vector<std::vector<int>> shortBy(goals.size());
     for (const GameRecord& g : games) {
         if (g.status == GameStatus::Stuck) ++f.stuck;
