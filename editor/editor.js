@@ -648,6 +648,8 @@ const STAR_COLOURS = ['#5b4c86', '#c98a3e', '#c9c9d9', '#ffd52c'];
 const GOAL_WORDS = {
   score: (n) => `${n} points short`, crates: (n) => `${n} crate${n === 1 ? '' : 's'} left`,
   drops: (n) => `${n} drop${n === 1 ? '' : 's'} left`,
+  jelly: (n) => `${n} jelly coat${n === 1 ? '' : 's'} left`,
+  collect: (n) => `${n} ordered chip${n === 1 ? '' : 's'} left`,
   clear: (n) => `${n} cell${n === 1 ? '' : 's'} of moss left`,
 };
 
@@ -699,7 +701,7 @@ function drawFigures(run) {
   const lost = f.lost;
   const parts = Object.keys(GOAL_WORDS).filter((g) => lost[g] && lost[g].games > 0)
                     .map((g) => `${g} unmet in ${lost[g].games} (median ${GOAL_WORDS[g](lost[g].medianShort)})`);
-  // A game's record tells points, crates and drops short, not what other goals left.
+  // A goal the game's record does not count yet is named as such, not left out.
   const untold = (run.fields.goals || []).filter((g) => !(g in GOAL_WORDS));
   if (untold.length) parts.push(`what ${untold.join(' and ')} left is not counted`);
   document.getElementById('fig-lost').textContent = lost.games ?
