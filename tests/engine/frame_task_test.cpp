@@ -196,6 +196,9 @@ TEST_F(FrameTaskTest, TasksStartedThisFrameWaitForTheNext) {
     EXPECT_EQ(log, (std::vector<std::string>{"first"}));
     Frames(1);
     EXPECT_EQ(log.back(), "second");
+    // Run it out, so that its frame is freed while `freed` still exists.
+    Frames(1);
+    EXPECT_EQ(freed, 1);
 }
 
 FrameTask WaitThenFlag(bool& flag, bool& cond) {
