@@ -367,7 +367,8 @@ test('level 1 is played to its result page with a finger alone', async () => {
   const popup = await until(page, quietOn('LevelSelectedPopup'), 'the start page', 30000);
   keep('webapp-phone.png', (await pixels(page)).png);
   await page.touchscreen.tap(popup.start.x, popup.start.y);
-  const end = Date.now() + 240000;
+  // Generous: on two cores the software-drawn page plays level 1 in minutes.
+  const end = Date.now() + 600000;
   let p = {};
   while (Date.now() < end) {
     p = await probe(page);
