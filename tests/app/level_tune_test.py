@@ -6,20 +6,19 @@ level file are the ones meant, the rest of the file as it was.
 """
 
 import importlib.machinery
-import importlib.util
 import json
 import os
 import shutil
 import sys
 import tempfile
+import types
 
 
 def load(source):
     path = os.path.join(source, "scripts", "level-tune")
-    loader = importlib.machinery.SourceFileLoader("level_tune", path)
-    spec = importlib.util.spec_from_loader("level_tune", loader)
-    module = importlib.util.module_from_spec(spec)
-    loader.exec_module(module)
+    # The script has no .py ending, so it is loaded by hand as a module.
+    module = types.ModuleType("level_tune")
+    importlib.machinery.SourceFileLoader("level_tune", path).exec_module(module)
     return module
 
 

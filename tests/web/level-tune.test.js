@@ -20,11 +20,9 @@ const file = (n) => `${String(n).padStart(3, '0')}.json`;
 // The target level-tune aims level n at, exactly as the script has it.
 function scriptTarget(n) {
   return Number(execFileSync('python3', ['-c', `
-import importlib.machinery, importlib.util
-loader = importlib.machinery.SourceFileLoader("tune", ${JSON.stringify(SCRIPT)})
-spec = importlib.util.spec_from_loader("tune", loader)
-tune = importlib.util.module_from_spec(spec)
-loader.exec_module(tune)
+import importlib.machinery, types
+tune = types.ModuleType("tune")
+importlib.machinery.SourceFileLoader("tune", ${JSON.stringify(SCRIPT)}).exec_module(tune)
 print(repr(tune.target(${n})))`], {encoding: 'utf8'}));
 }
 
